@@ -1,0 +1,39 @@
+#pragma once
+// The command line of skellow-brumb. Parsing never exits by itself: it says
+// what to do, so tests can try every argument.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    long frames = -1;
+    std::optional<unsigned long long> seed;
+    std::string dataDir;
+    std::string assetsDir;
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    bool fullscreen = false;
+    std::string inputFile;
+    std::string traceFile;
+    std::string screenshotFile;
+    long screenshotAt = -1;
+    std::string localTime;
+    std::string platform;
+    bool showHelp = false;
+    bool showVersion = false;
+};
+
+struct ParseResult {
+    bool ok = true;
+    std::string error;  // what was wrong, for the message before the usage
+    Options options;
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+std::string usage();
+
+}  // namespace app

@@ -1,0 +1,154 @@
+#include "app/Launcher.h"
+
+#include "app/CommandLine.h"
+#include "content/BuildSettings.h"
+#include "content/Content.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Trace.h"
+#include "engine/platform/Backends.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+std::string defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
+        return std::string(xdg) + "/skellow-brumb";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
+        return std::string(home) + "/.local/share/skellow-brumb";
+    }
+    return ".skellow-brumb";
+}
+
+namespace {
+std::string findAssets(const std::string& executablePath) {
+    std::error_code ec;
+    fs::path exe = fs::canonical("/proc/self/exe", ec);
+    if (ec) {
+        exe = fs::absolute(executablePath, ec);
+    }
+    const fs::path beside = exe.parent_path() / "assets";
+    if (fs::is_directory(beside, ec)) {
+        return beside.string();
+    }
+    return content::build::INSTALLED_ASSETS;
+}
+}  // namespace
+
+int launch(const std::vector<std::string>& args, const std::string& executablePath) {
+    const ParseResult parsed = parseCommandLine(args);
+    if (!parsed.ok) {
+        std::fprintf(stderr, "skellow-brumb: %s\n\n%s", parsed.error.c_str(), usage().c_str());
+        return 2;
+    }
+    const Options& o = parsed.options;
+    if (o.showHelp) {
+        std::fputs(usage().c_str(), stdout);
+        return 0;
+    }
+    if (o.showVersion) {
+        std::printf("skellow-brumb %s\n", content::build::VERSION);
+        return 0;
+    }
+
+    engine::InputScript script;
+    if (!o.inputFile.empty()) {
+        std::string error;
+        if (!engine::InputScript::load(o.inputFile, script, &error)) {
+            std::fprintf(stderr, "skellow-brumb: bad input script %s: %s\n\n%s", o.inputFile.c_str(), error.c_str(),
+                         usage().c_str());
+            return 2;
+        }
+    }
+    if (!o.traceFile.empty() && !engine::Trace::open(o.traceFile)) {
+        std::fprintf(stderr, "skellow-brumb: cannot write the trace to %s\n", o.traceFile.c_str());
+        return 2;
+    }
+
+    engine::Application::reset();
+    engine::Application::setOption("platform", o.platform.empty() ? content::build::DEFAULT_PLATFORM : o.platform);
+    if (!o.localTime.empty()) {
+        engine::LocalTime t;
+        engine::Clock::parseLocalTime(o.localTime, t);
+        engine::Clock::setLocalTimeOverride(t);
+    }
+    const auto seed = o.seed ? *o.seed
+                             : static_cast<unsigned long long>(
+                                   std::chrono::steady_clock::now().time_since_epoch().count());
+    engine::Random::seed(seed);
+
+    // Saves.
+    const fs::path dataDir = o.dataDir.empty() ? fs::path(defaultDataDir()) : fs::path(o.dataDir);
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec) {
+        engine::logLine("cannot create the data folder %s (%s); progress will not be kept",
+                        dataDir.string().c_str(), ec.message().c_str());
+    }
+    engine::Preferences prefs(dataDir / "prefs.ini");
+    prefs.onWrite = [](const std::string& key, int value) {
+        engine::Trace::Event("save").field("key", key).field("value", value).emit();
+    };
+    engine::Preferences::setActive(&prefs);
+
+    // Window and sound.
+    std::unique_ptr<engine::platform::Window> window;
+    std::string error;
+    if (o.headless) {
+        window = o.screenshotFile.empty() ? engine::platform::createHeadlessWindow(o.windowWidth, o.windowHeight)
+                                          : engine::platform::createOffscreenWindow(o.windowWidth, o.windowHeight, &error);
+    } else {
+        engine::platform::WindowOptions wo;
+        wo.width = o.windowWidth;
+        wo.height = o.windowHeight;
+        wo.fullscreen = o.fullscreen;
+        window = engine::platform::createDesktopWindow(wo, &error);
+    }
+    if (!window) {
+        std::fprintf(stderr, "skellow-brumb: %s\n", error.c_str());
+        engine::Preferences::setActive(nullptr);
+        engine::Trace::close();
+        return 1;
+    }
+    std::unique_ptr<engine::platform::AudioDevice> audio =
+        o.headless ? engine::platform::makeSilentAudioDevice() : engine::platform::createOpenAlDevice();
+
+    engine::Resources::setRoot(o.assetsDir.empty() ? findAssets(executablePath) : o.assetsDir);
+
+    engine::EngineConfig config;
+    config.headless = o.headless;
+    config.maxFrames = o.frames;
+    config.screenshotPath = o.screenshotFile;
+    config.screenshotAt = o.screenshotAt;
+    int code = 0;
+    {
+        engine::Engine engine(std::move(window), std::move(audio), engine::platform::createSdlDecoders(), config);
+        if (!o.inputFile.empty()) {
+            engine.setInputScript(std::move(script));
+        }
+        content::registerAll();
+        if (!engine.loadScene(content::FIRST_SCENE)) {
+            code = 1;
+        } else {
+            code = engine.run();
+        }
+    }
+    prefs.flush();
+    engine::Preferences::setActive(nullptr);
+    engine::Trace::close();
+    return code;
+}
+
+}  // namespace app

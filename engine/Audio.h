@@ -1,0 +1,61 @@
+#pragma once
+// Sound clips and the sources that play them. A source keeps its own play
+// position (advanced by real time, times the pitch), so a headless run
+// reports the same isPlaying() and time as a run with a sound card.
+
+#include "engine/GameObject.h"
+#include "engine/platform/Platform.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct AudioClip {
+    std::string name;
+    platform::AudioDevice::ClipId clip = 0;
+    float length = 0;  // seconds
+};
+
+class AudioSource final : public Component {
+public:
+    AudioSource();
+    ~AudioSource() override;
+
+    std::shared_ptr<AudioClip> clip;
+    bool loop = false;
+
+    float volume() const { return _volume; }
+    void setVolume(float volume);
+    float pitch() const { return _pitch; }
+    void setPitch(float pitch);
+    // Playback position in seconds.
+    float time() const { return _time; }
+    void setTime(float seconds);
+
+    void play();
+    void stop();
+    bool isPlaying() const { return _playing; }
+
+    void onDestroy() override;
+
+    // Advances every live source by one frame of real time (the engine calls this).
+    static void advanceAll(float unscaledSeconds);
+    static void setDevice(platform::AudioDevice* device) { _device = device; }
+    static platform::AudioDevice* device() { return _device; }
+
+private:
+    void advance(float seconds);
+    void stopVoice();
+
+    float _volume = 1.0f;
+    float _pitch = 1.0f;
+    float _time = 0.0f;
+    bool _playing = false;
+    platform::AudioDevice::VoiceId _voice = 0;
+    static inline platform::AudioDevice* _device = nullptr;
+    static std::vector<AudioSource*>& live();
+};
+
+}  // namespace engine

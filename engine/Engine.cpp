@@ -1,0 +1,308 @@
+#include "engine/Engine.h"
+
+#include "engine/Application.h"
+#include "engine/Audio.h"
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/Resources.h"
+#include "engine/Sprite.h"
+#include "engine/Time.h"
+#include "engine/Trace.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace engine {
+
+Engine::Engine(std::unique_ptr<platform::Window> window, std::unique_ptr<platform::AudioDevice> audio,
+               std::unique_ptr<platform::Decoders> decoders, EngineConfig config)
+    : _window(std::move(window)), _audio(std::move(audio)), _decoders(std::move(decoders)), _config(config),
+      _scene(std::make_unique<Scene>("Empty")) {
+    if (!_audio) {
+        _audio = platform::makeSilentAudioDevice();
+    }
+    Time::reset();
+    Input::reset();
+    Application::setHeadless(_config.headless);
+    AudioSource::setDevice(_audio.get());
+    Resources::attach(_decoders.get(), &_window->renderer(), _audio.get());
+    Scene::setActive(_scene.get());
+}
+
+Engine::~Engine() {
+    // The scene's parts let go of their pictures and sounds before the devices go.
+    _scene.reset();
+    Scene::setActive(nullptr);
+    Resources::attach(nullptr, nullptr, nullptr);
+    AudioSource::setDevice(nullptr);
+}
+
+bool Engine::loadScene(const std::string& name) {
+    if (Scenes::find(name) == nullptr) {
+        logLine("no scene named \"%s\"", name.c_str());
+        return false;
+    }
+    switchScene(name);
+    return true;
+}
+
+void Engine::switchScene(const std::string& name) {
+    const Scenes::Builder* builder = Scenes::find(name);
+    if (builder == nullptr) {
+        logLine("no scene named \"%s\"", name.c_str());
+        return;
+    }
+    auto survivors = _scene->takeSurvivors();
+    _scene.reset();
+    _scene = std::make_unique<Scene>(name);
+    Scene::setActive(_scene.get());
+    _scene->adopt(std::move(survivors));
+    Time::markLevelLoaded();
+    _fixedAccumulator = 0.0;
+    Trace::Event("scene").field("name", name).emit();
+    _scene->beginBuild();
+    (*builder)(*_scene);
+    _scene->endBuild();
+    updateViewport();
+}
+
+void Engine::updateViewport() {
+    Camera* cam = _scene->mainCamera();
+    if (cam == nullptr) {
+        return;
+    }
+    const float w = static_cast<float>(std::max(1, _window->renderer().outputWidth()));
+    const float h = static_cast<float>(std::max(1, _window->renderer().outputHeight()));
+    float vw = w;
+    float vh = h;
+    // Keep the camera's vertical extent; bars only where the shape is outside what the game is made for.
+    if (w / h > _config.maxAspect) {
+        vw = std::round(h * _config.maxAspect);
+    } else if (w / h < _config.minAspect) {
+        vh = std::round(w / _config.minAspect);
+    }
+    cam->viewX = std::floor((w - vw) * 0.5f);
+    cam->viewY = std::floor((h - vh) * 0.5f);
+    cam->viewW = vw;
+    cam->viewH = vh;
+}
+
+void Engine::readInput() {
+    Input::beginFrame();
+    _events.clear();
+    _window->pollEvents(_events);
+    using Type = platform::InputEvent::Type;
+    for (const auto& e : _events) {
+        if (e.type == Type::Quit) {
+            Application::quit();
+            continue;
+        }
+        const bool scripted = _script.has_value();
+        const bool fromPlayer = e.type == Type::PointerDown || e.type == Type::PointerUp || e.type == Type::PointerMove ||
+                                e.type == Type::KeyDown || e.type == Type::KeyUp || e.type == Type::Text;
+        if (scripted && fromPlayer) {
+            continue;  // the script stands in for the pointer and the keyboard
+        }
+        Input::apply(e);
+    }
+    if (!_script) {
+        return;
+    }
+    _script->eventsAt(Time::frameCount(), _scriptEvents);
+    Camera* cam = _scene->mainCamera();
+    for (const ScriptEvent* s : _scriptEvents) {
+        platform::InputEvent e;
+        if (s->kind == ScriptEvent::Kind::Press || s->kind == ScriptEvent::Kind::Release ||
+            s->kind == ScriptEvent::Kind::Move) {
+            const Vec3 screen = cam != nullptr ? cam->worldToScreenPoint({s->world.x, s->world.y, 0}) : Vec3{};
+            e.x = screen.x;
+            e.y = screen.y;
+        }
+        switch (s->kind) {
+        case ScriptEvent::Kind::Press: e.type = Type::PointerDown; break;
+        case ScriptEvent::Kind::Release: e.type = Type::PointerUp; break;
+        case ScriptEvent::Kind::Move: e.type = Type::PointerMove; break;
+        case ScriptEvent::Kind::KeyDown: e.type = Type::KeyDown; e.name = s->text; break;
+        case ScriptEvent::Kind::KeyUp: e.type = Type::KeyUp; e.name = s->text; break;
+        case ScriptEvent::Kind::Text: e.type = Type::Text; e.text = s->text; break;
+        }
+        Input::apply(e);
+    }
+}
+
+bool Engine::stepFrame(float seconds) {
+    Scene::setActive(_scene.get());
+    Time::beginFrame(seconds);
+    updateViewport();
+    readInput();
+
+    _scene->runStarts();
+
+    _fixedAccumulator += static_cast<double>(Time::deltaTime());
+    const double step = static_cast<double>(Time::fixedDeltaTime());
+    int steps = 0;
+    while (_fixedAccumulator + 1e-9 >= step && Time::timeScale() > 0.0f) {
+        if (steps == _config.maxFixedStepsPerFrame) {
+            _fixedAccumulator = 0.0;  // drop the backlog rather than spiral
+            break;
+        }
+        _fixedAccumulator -= step;
+        ++steps;
+        Time::beginFixedStep();
+        _scene->runFixedStep();
+        _scene->detectContacts();
+        Time::endFixedStep();
+    }
+
+    _scene->runUpdates();
+    for (auto& hook : _frameHooks) {
+        hook();
+    }
+    _scene->flushDestroyed();
+    AudioSource::advanceAll(Time::unscaledDeltaTime());
+
+    Preferences& prefs = Preferences::active();
+    if (prefs.isDirty()) {
+        prefs.flush();
+    }
+
+    if (!Application::pendingScene().empty()) {
+        const std::string next = Application::pendingScene();
+        Application::clearPendingScene();
+        switchScene(next);
+    }
+
+    const bool shotNow = !_config.screenshotPath.empty() && Time::frameCount() == _config.screenshotAt;
+    if (_window->paced() || shotNow || _config.drawEveryFrame) {
+        draw();
+    }
+    if (shotNow) {
+        writeScreenshot();
+    }
+
+    Time::endFrame();
+    ++_framesRun;
+    if (_config.maxFrames >= 0 && _framesRun >= _config.maxFrames) {
+        Application::quit();
+    }
+    return !Application::quitRequested();
+}
+
+int Engine::run() {
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    float seconds = _config.headless ? _config.headlessFrameTime : 1.0f / 60.0f;
+    while (stepFrame(seconds)) {
+        if (_config.headless || !_window->paced()) {
+            continue;
+        }
+        // Pace to the target rate ourselves: some drivers ignore vsync.
+        const int fps = std::max(1, Application::targetFrameRate());
+        const auto frameLength = std::chrono::duration<double>(1.0 / fps);
+        const auto target = last + std::chrono::duration_cast<clock::duration>(frameLength);
+        if (clock::now() < target) {
+            std::this_thread::sleep_until(target);
+        }
+        const auto now = clock::now();
+        seconds = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+        last = now;
+    }
+    Preferences::active().flush();
+    if (!_config.screenshotPath.empty() && !_screenshotWritten) {
+        logLine("no screenshot: the run ended before frame %ld", _config.screenshotAt);
+        return 1;
+    }
+    return 0;
+}
+
+void Engine::draw() {
+    platform::Renderer& renderer = _window->renderer();
+    Camera* cam = _scene->mainCamera();
+    if (cam == nullptr) {
+        renderer.beginFrame({0, 0, 0, 1}, {0, 0, 0, 1}, 0, 0, renderer.outputWidth(), renderer.outputHeight());
+        renderer.endFrame();
+        return;
+    }
+    renderer.beginFrame({0, 0, 0, 1}, cam->backgroundColor, int(cam->viewX), int(cam->viewY), int(cam->viewW),
+                        int(cam->viewH));
+    _drawList.clear();
+    for (Renderable* r : _scene->renderables()) {
+        if (r->isActiveAndEnabled() && r->color.a > 0.0f) {
+            _drawList.push_back(r);
+        }
+    }
+    // Layer, then order; ties keep creation order so the picture is stable frame to frame.
+    std::stable_sort(_drawList.begin(), _drawList.end(), [](const Renderable* a, const Renderable* b) {
+        if (a->sortingLayerIndex() != b->sortingLayerIndex()) {
+            return a->sortingLayerIndex() < b->sortingLayerIndex();
+        }
+        return a->sortingOrder < b->sortingOrder;
+    });
+    const float ppu = cam->pixelsPerUnit();
+    for (Renderable* r : _drawList) {
+        std::shared_ptr<Sprite> sprite;
+        bool flipX = false;
+        bool flipY = false;
+        float scaleFactor = 1.0f;
+        if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
+            sprite = sr->sprite;
+            flipX = sr->flipX;
+            flipY = sr->flipY;
+        } else if (auto* tm = dynamic_cast<TextMesh*>(r)) {
+            if (tm->text.empty()) {
+                continue;
+            }
+            if (tm->rasterText != tm->text || tm->rasterSize != tm->fontSize || !tm->raster) {
+                platform::Image image;
+                tm->rasterText = tm->text;
+                tm->rasterSize = tm->fontSize;
+                tm->raster = _decoders->renderText(tm->text, tm->fontSize, tm->bold, image)
+                                 ? Resources::spriteFromImage(image, "text")
+                                 : nullptr;
+            }
+            sprite = tm->raster;
+            scaleFactor = tm->characterSize;
+        }
+        if (!sprite || sprite->texture == 0) {
+            continue;
+        }
+        const Transform& t = r->transform();
+        const Vec3 scale = t.lossyScale();
+        const Bounds b = r->bounds();
+        const Vec2 center = b.center();
+        platform::Quad q;
+        q.texture = sprite->texture;
+        q.srcW = float(sprite->width);
+        q.srcH = float(sprite->height);
+        const Vec3 screen = cam->worldToScreenPoint({center.x, center.y, 0});
+        q.centerX = screen.x;
+        q.centerY = screen.y;
+        q.width = sprite->worldSize().x * std::fabs(scale.x) * scaleFactor * ppu;
+        q.height = sprite->worldSize().y * std::fabs(scale.y) * scaleFactor * ppu;
+        q.angle = -t.rotation();
+        q.flipX = flipX != (scale.x < 0);
+        q.flipY = flipY != (scale.y < 0);
+        q.tint = r->color;
+        renderer.drawQuad(q);
+    }
+    renderer.endFrame();
+}
+
+void Engine::writeScreenshot() {
+    platform::Image image;
+    if (!_window->renderer().readPixels(image)) {
+        logLine("no screenshot: this renderer cannot read its pixels back");
+        return;
+    }
+    if (!_decoders->encodePng(_config.screenshotPath, image)) {
+        logLine("no screenshot: cannot write %s", _config.screenshotPath.c_str());
+        return;
+    }
+    _screenshotWritten = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+// The frame loop: owns the window, the audio device, the decoders and the
+// running scene, and runs one frame after another:
+//   input -> start of new components -> fixed steps owed -> update ->
+//   frame hooks (finished network requests) -> deferred destruction ->
+//   saved preferences -> scene load -> draw.
+// Headless runs take a fixed 1/60 s per frame and never sleep.
+
+#include "engine/InputScript.h"
+#include "engine/Scene.h"
+#include "engine/platform/Platform.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct EngineConfig {
+    bool headless = false;
+    float headlessFrameTime = 1.0f / 60.0f;
+    long maxFrames = -1;             // quit after this many frames; -1 runs until quit
+    std::string screenshotPath;      // written at frame screenshotAt, as drawn
+    long screenshotAt = -1;
+    int maxFixedStepsPerFrame = 5;
+    bool drawEveryFrame = false;     // headless windows normally skip drawing   // a slow frame does not snowball into more work
+    // Aspect ratios outside this range are letterboxed.
+    float minAspect = 4.0f / 3.0f;
+    float maxAspect = 2.4f;
+};
+
+class Engine final {
+public:
+    Engine(std::unique_ptr<platform::Window> window, std::unique_ptr<platform::AudioDevice> audio,
+           std::unique_ptr<platform::Decoders> decoders, EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Replaces the window's pointer and keys with a script.
+    void setInputScript(InputScript script) { _script = std::move(script); }
+
+    // Loads a scene now (the first scene, or tests). False if none has that name.
+    bool loadScene(const std::string& name);
+    Scene& scene() { return *_scene; }
+
+    // Runs one frame of `seconds`. False once the application should stop.
+    bool stepFrame(float seconds);
+    // Runs until quit or maxFrames; returns the process exit code.
+    int run();
+
+    // Work for the "finished network requests" phase of every frame.
+    void addFrameHook(std::function<void()> hook) { _frameHooks.push_back(std::move(hook)); }
+
+    platform::Window& window() { return *_window; }
+    platform::Decoders& decoders() { return *_decoders; }
+    long framesRun() const { return _framesRun; }
+    bool screenshotWritten() const { return _screenshotWritten; }
+
+private:
+    void readInput();
+    void updateViewport();
+    void draw();
+    void writeScreenshot();
+    void switchScene(const std::string& name);
+
+    std::unique_ptr<platform::Window> _window;
+    std::unique_ptr<platform::AudioDevice> _audio;
+    std::unique_ptr<platform::Decoders> _decoders;
+    EngineConfig _config;
+    std::unique_ptr<Scene> _scene;
+    std::optional<InputScript> _script;
+    std::vector<std::function<void()>> _frameHooks;
+    std::vector<platform::InputEvent> _events;
+    std::vector<const ScriptEvent*> _scriptEvents;
+    std::vector<class Renderable*> _drawList;
+    double _fixedAccumulator = 0.0;
+    long _framesRun = 0;
+    bool _screenshotWritten = false;
+};
+
+}  // namespace engine

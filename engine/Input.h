@@ -1,0 +1,58 @@
+#pragma once
+// What the player does this frame: the primary pointer (mouse button or first
+// touch), touches, named keys and typed text. The engine fills it from the
+// window's events (or from an input script) at the start of every frame.
+
+#include "engine/Math.h"
+#include "engine/platform/Platform.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;  // output pixels, origin top left
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input final {
+public:
+    // The primary pointer: button 0 is the left mouse button or a touch.
+    static bool getMouseButtonDown(int button);
+    static bool getMouseButtonUp(int button);
+    static bool getMouseButton(int button);
+    // Output pixels, origin top left, y down.
+    static Vec3 mousePosition() { return {_pointer.x, _pointer.y, 0}; }
+
+    static int touchCount() { return static_cast<int>(_touches.size()); }
+    static Touch getTouch(int index);
+
+    // Keys by engine name: "escape", "space", "backspace", "return", "a" ...
+    static bool getKeyDown(const std::string& name);
+    static bool getKeyUp(const std::string& name);
+    static bool getKey(const std::string& name);
+    // Characters typed this frame.
+    static const std::string& inputString() { return _typed; }
+
+    // The engine's side.
+    static void reset();
+    static void beginFrame();
+    static void apply(const platform::InputEvent& event);
+
+private:
+    static inline Vec2 _pointer;
+    static inline bool _down = false;
+    static inline bool _up = false;
+    static inline bool _held = false;
+    static inline std::vector<Touch> _touches;
+    static inline std::vector<std::string> _keysDown;
+    static inline std::vector<std::string> _keysUp;
+    static inline std::vector<std::string> _keysHeld;
+    static inline std::string _typed;
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// Pictures and sounds by path under the assets root ("Audio/SFX/jump",
+// "ZentavoIntro/bear_intro1"), without extension, loaded once and cached.
+// A missing or unreadable file yields nothing and one log line, never a crash.
+
+#include "engine/Audio.h"
+#include "engine/Sprite.h"
+#include "engine/platform/Platform.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Resources final {
+public:
+    static void setRoot(std::string root) { _root = std::move(root); }
+    static const std::string& root() { return _root; }
+    // Where pictures become textures and sounds become device clips.
+    static void attach(platform::Decoders* decoders, platform::Renderer* renderer, platform::AudioDevice* audio);
+    // Drops every cached resource (their textures and clips go with them).
+    static void clear();
+
+    static std::shared_ptr<Sprite> loadSprite(const std::string& path);
+    static std::shared_ptr<AudioClip> loadAudio(const std::string& path);
+    // A texture for a picture made at run time (text rasters); not cached.
+    static std::shared_ptr<Sprite> spriteFromImage(const platform::Image& image, const std::string& name);
+
+    // Whether a file exists for that resource path (for asset checks).
+    static bool exists(const std::string& path);
+    // WAV reader: 8- or 16-bit PCM, mono or stereo. False for anything else.
+    static bool decodeWav(const std::string& file, platform::Pcm& out);
+
+private:
+    static inline std::string _root = "assets";
+    static inline platform::Decoders* _decoders = nullptr;
+    static inline platform::Renderer* _renderer = nullptr;
+    static inline platform::AudioDevice* _audio = nullptr;
+    static std::map<std::string, std::shared_ptr<Sprite>>& sprites();
+    static std::map<std::string, std::shared_ptr<AudioClip>>& sounds();
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+// Pictures and what draws them: a Sprite is a loaded picture with its size in
+// world units; a SpriteRenderer draws one on an object, sorted by layer then order.
+
+#include "engine/GameObject.h"
+#include "engine/platform/Platform.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Sprite {
+    std::string path;
+    platform::TextureId texture = 0;
+    int width = 0;   // pixels
+    int height = 0;
+    float pixelsPerUnit = 540.0f;
+    Vec2 pivot{0.5f, 0.5f};  // fraction of the picture, from the bottom left
+    Vec2 worldSize() const { return {float(width) / pixelsPerUnit, float(height) / pixelsPerUnit}; }
+};
+
+// The ordered sorting layers; a layer further down the list draws in front.
+class SortingLayers final {
+public:
+    static void set(std::vector<std::string> names);
+    // Index of a layer; unknown names go to "Default" (or 0).
+    static int indexOf(const std::string& name);
+    static const std::vector<std::string>& names();
+};
+
+// Anything drawn in world space: sprites and text.
+class Renderable : public Component {
+public:
+    Color color;
+    const std::string& sortingLayerName() const { return _sortingLayerName; }
+    void setSortingLayerName(const std::string& name);
+    int sortingLayerIndex() const { return _sortingLayerIndex; }
+    int sortingOrder = 0;
+
+    virtual Bounds bounds() const = 0;
+
+private:
+    std::string _sortingLayerName = "Default";
+    int _sortingLayerIndex = 0;
+};
+
+class SpriteRenderer final : public Renderable {
+public:
+    std::shared_ptr<Sprite> sprite;
+    bool flipX = false;
+    bool flipY = false;
+    // World axis-aligned bounds of the drawn picture (empty at the object's place without a sprite).
+    Bounds bounds() const override;
+};
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+// A line (or lines) of text drawn among the sprites.
+class TextMesh final : public Renderable {
+public:
+    std::string text;
+    int fontSize = 48;          // pixels the text is rasterised at
+    float characterSize = 1.0f; // world scale: 540 raster pixels make one world unit at 1
+    bool bold = true;
+    TextAnchor anchor = TextAnchor::MiddleCenter;
+    Bounds bounds() const override;
+
+    // Cached raster, made by the renderer when the text changes.
+    std::shared_ptr<Sprite> raster;
+    std::string rasterText;
+    int rasterSize = 0;
+};
+
+}  // namespace engine

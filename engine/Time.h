@@ -1,0 +1,43 @@
+#pragma once
+// The game clock. The engine advances it once per frame; behaviours read it.
+// Time scale 0 freezes scaled time and the fixed steps; unscaled time goes on.
+
+namespace engine {
+
+class Time final {
+public:
+    // Seconds of this frame, scaled (inside a fixed step: the fixed step length).
+    static float deltaTime();
+    static float unscaledDeltaTime();
+    static float fixedDeltaTime() { return _fixedDeltaTime; }
+    static float timeScale() { return _timeScale; }
+    static void setTimeScale(float scale) { _timeScale = scale < 0 ? 0 : scale; }
+    // Scaled seconds since launch and since the current scene was loaded.
+    static float time() { return static_cast<float>(_time); }
+    static float timeSinceLevelLoad() { return static_cast<float>(_time - _levelLoadTime); }
+    static float realtimeSinceStartup() { return static_cast<float>(_unscaledTime); }
+    static long frameCount() { return _frameCount; }
+    static bool inFixedStep() { return _inFixedStep; }
+
+    // The engine's side.
+    static void reset();
+    static void beginFrame(float unscaledSeconds);
+    // Frames are numbered from 0: the first frame of a launch is frame 0.
+    static void endFrame() { ++_frameCount; }
+    static void beginFixedStep() { _inFixedStep = true; }
+    static void endFixedStep() { _inFixedStep = false; }
+    static void markLevelLoaded() { _levelLoadTime = _time; }
+
+private:
+    static inline float _fixedDeltaTime = 0.02f;
+    static inline float _timeScale = 1.0f;
+    static inline float _deltaTime = 0.0f;
+    static inline float _unscaledDeltaTime = 0.0f;
+    static inline double _time = 0.0;
+    static inline double _unscaledTime = 0.0;
+    static inline double _levelLoadTime = 0.0;
+    static inline long _frameCount = 0;
+    static inline bool _inFixedStep = false;
+};
+
+}  // namespace engine

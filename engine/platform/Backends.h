@@ -1,0 +1,49 @@
+#pragma once
+// Where the engine gets its windows, decoders and sound devices from. The
+// desktop build has three kinds of window: a real one (SDL2), an offscreen one
+// that draws the same pixels into memory (screenshots in tests, no display
+// needed) and a headless one that draws nothing at all. None of this names a
+// library: SDL and OpenAL stay inside the .cpp files behind these functions.
+
+#include "engine/platform/Platform.h"
+
+#include <memory>
+#include <string>
+
+namespace engine::platform {
+
+struct WindowOptions {
+    std::string title = "Skellow Brumb";
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+};
+
+// A resizable, high-DPI aware window with an SDL_Renderer (OpenGL preferred,
+// software otherwise). F11 and Alt+Enter toggle desktop fullscreen inside the
+// window and are not reported. Returns nullptr and a message for the player in
+// *error (when error is not null) if there is no display.
+std::unique_ptr<Window> createDesktopWindow(const WindowOptions& options, std::string* error);
+
+// SDL's software renderer drawing into memory of width x height pixels: the
+// same pixels a window would show, with no display. Never paced, never
+// reports events. Returns nullptr and a message in *error on failure.
+std::unique_ptr<Window> createOffscreenWindow(int width, int height, std::string* error);
+
+// No pixels at all: a NullRenderer that counts what it is asked to draw, no
+// events, not paced. Sizes below 1 become 1.
+std::unique_ptr<Window> createHeadlessWindow(int width, int height);
+
+// An OpenAL Soft device. If no device can be opened, logs one line and returns
+// nullptr: the caller then plays through makeSilentAudioDevice().
+std::unique_ptr<AudioDevice> createOpenAlDevice();
+
+// PNG decoding and encoding (SDL2_image) and text (SDL2_ttf, DejaVu Sans and
+// DejaVu Sans Bold from the system's fonts-dejavu-core).
+// decodeImage is silent on failure (the caller names the resource in its own
+// log line); renderText logs once per font that cannot be opened. Empty text
+// renders as true with an image of width 0 and the font's line height.
+std::unique_ptr<Decoders> createSdlDecoders();
+
+}  // namespace engine::platform

@@ -1,0 +1,131 @@
+#pragma once
+// The seams between the engine and the outside world. Each is a small
+// interface with a real implementation (SDL2, OpenAL) and a test or headless
+// one. Nothing here names a library, so a browser backend can stand beside
+// the desktop one without touching the engine or the game.
+
+#include "engine/Math.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine::platform {
+
+// A decoded picture: tightly packed 8-bit RGBA rows, top row first, straight alpha.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// Decoded sound: interleaved signed 16-bit samples.
+struct Pcm {
+    int sampleRate = 0;
+    int channels = 0;
+    std::vector<std::int16_t> samples;
+    float seconds() const {
+        return sampleRate > 0 && channels > 0 ? float(samples.size() / size_t(channels)) / float(sampleRate) : 0.0f;
+    }
+};
+
+using TextureId = std::uint32_t;  // 0 is "no texture"
+
+// One textured, tinted, rotated rectangle, in output pixels (origin top left, y down).
+struct Quad {
+    TextureId texture = 0;
+    // Source rectangle in texture pixels.
+    float srcX = 0, srcY = 0, srcW = 0, srcH = 0;
+    // Destination centre and size in output pixels.
+    float centerX = 0, centerY = 0, width = 0, height = 0;
+    // Rotation about the centre, degrees clockwise on screen.
+    float angle = 0;
+    bool flipX = false;
+    bool flipY = false;
+    Color tint;
+};
+
+// Draws quads in the order given. Implementations: SDL_Renderer (window or
+// software surface) and a recording null renderer.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual TextureId createTexture(const Image& image) = 0;
+    virtual void destroyTexture(TextureId texture) = 0;
+    // Output size in pixels (the window's drawable or the offscreen surface).
+    virtual int outputWidth() const = 0;
+    virtual int outputHeight() const = 0;
+    // Clears the whole output to `bars`, then the viewport rectangle to `background`.
+    virtual void beginFrame(Color bars, Color background, int viewX, int viewY, int viewW, int viewH) = 0;
+    virtual void drawQuad(const Quad& quad) = 0;
+    virtual void endFrame() = 0;
+    // The last frame drawn, as an image of the output size. False if unsupported.
+    virtual bool readPixels(Image& out) = 0;
+};
+
+// What the window and its devices report; the engine turns these into its input state.
+struct InputEvent {
+    enum class Type {
+        PointerDown,  // primary mouse button or a touch began (x, y in output pixels)
+        PointerUp,
+        PointerMove,
+        KeyDown,      // name: engine key name ("escape", "space", "backspace", "a" ...)
+        KeyUp,
+        Text,         // text: typed characters (UTF-8)
+        Quit,         // the window was closed
+        FocusLost,
+        FocusGained,
+    };
+    Type type = Type::PointerMove;
+    float x = 0;
+    float y = 0;
+    bool touch = false;
+    std::string name;
+    std::string text;
+};
+
+// The window (or its absence): events in, frames out.
+class Window {
+public:
+    virtual ~Window() = default;
+    virtual void pollEvents(std::vector<InputEvent>& out) = 0;
+    virtual Renderer& renderer() = 0;
+    // Whether the frame loop should pace itself (a real window) or run flat out (headless).
+    virtual bool paced() const = 0;
+};
+
+// Plays decoded sound. The engine keeps the authoritative play position
+// itself (so headless runs behave like real ones); a device only makes noise.
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    using ClipId = std::uint32_t;  // 0 is "no clip"
+    using VoiceId = std::uint32_t; // 0 is "no voice"
+    virtual ClipId createClip(const Pcm& pcm) = 0;
+    virtual void destroyClip(ClipId clip) = 0;
+    virtual VoiceId play(ClipId clip, float volume, float pitch, bool loop, float offsetSeconds) = 0;
+    virtual void setVolume(VoiceId voice, float volume) = 0;
+    virtual void setPitch(VoiceId voice, float pitch) = 0;
+    virtual void stop(VoiceId voice) = 0;
+    // Silences everything (window minimised, application paused) without losing state.
+    virtual void setMuted(bool muted) = 0;
+};
+
+// Decoders for resources on disk.
+class Decoders {
+public:
+    virtual ~Decoders() = default;
+    virtual bool decodeImage(const std::string& path, Image& out) = 0;
+    // Writes a PNG; false on failure.
+    virtual bool encodePng(const std::string& path, const Image& image) = 0;
+    // Renders one line of text in white on transparent, at pixelSize.
+    virtual bool renderText(const std::string& text, int pixelSize, bool bold, Image& out) = 0;
+};
+
+// A headless audio device: accepts everything, plays nothing.
+std::unique_ptr<AudioDevice> makeSilentAudioDevice();
+// A renderer that draws nothing but counts, for headless runs and tests.
+class NullRenderer;
+
+}  // namespace engine::platform

@@ -1,0 +1,159 @@
+#include "engine/platform/Backends.h"
+
+#include "engine/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <set>
+#include <utility>
+
+namespace engine::platform {
+
+namespace {
+
+constexpr const char* REGULAR_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* BOLD_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// Larger than any text the game shows; guards the font cache against nonsense sizes.
+constexpr int MAX_PIXEL_SIZE = 1024;
+
+// Copies any surface into tightly packed straight RGBA rows, top row first.
+bool copySurface(SDL_Surface* surface, Image& out) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (rgba == nullptr) {
+        return false;
+    }
+    Image image;
+    image.width = rgba->w;
+    image.height = rgba->h;
+    image.rgba.resize(size_t(image.width) * size_t(image.height) * 4);
+    if (SDL_MUSTLOCK(rgba)) {
+        SDL_LockSurface(rgba);
+    }
+    const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
+    size_t row = size_t(image.width) * 4;
+    for (int y = 0; y < image.height; ++y) {
+        std::memcpy(image.rgba.data() + size_t(y) * row, pixels + size_t(y) * size_t(rgba->pitch), row);
+    }
+    if (SDL_MUSTLOCK(rgba)) {
+        SDL_UnlockSurface(rgba);
+    }
+    SDL_FreeSurface(rgba);
+    out = std::move(image);
+    return true;
+}
+
+// Pictures through SDL2_image, text through SDL2_ttf. Fonts are opened once
+// per size and kept, since the game draws the same few sizes every frame.
+class SdlDecoders final : public Decoders {
+public:
+    SdlDecoders() : _ttfReady(TTF_Init() == 0) {
+        if (!_ttfReady) {
+            logLine("text: SDL_ttf could not start (%s); no text is drawn", TTF_GetError());
+        }
+    }
+
+    ~SdlDecoders() override {
+        for (auto& [key, font] : _fonts) {
+            if (font != nullptr) {
+                TTF_CloseFont(font);
+            }
+        }
+        if (_ttfReady) {
+            TTF_Quit();
+        }
+    }
+
+    SdlDecoders(const SdlDecoders&) = delete;
+    SdlDecoders& operator=(const SdlDecoders&) = delete;
+
+    bool decodeImage(const std::string& path, Image& out) override {
+        SDL_Surface* surface = IMG_Load(path.c_str());
+        if (surface == nullptr) {
+            return false;
+        }
+        bool ok = copySurface(surface, out);
+        SDL_FreeSurface(surface);
+        return ok;
+    }
+
+    bool encodePng(const std::string& path, const Image& image) override {
+        if (image.width <= 0 || image.height <= 0 ||
+            image.rgba.size() < size_t(image.width) * size_t(image.height) * 4) {
+            logLine("png: %dx%d with %zu bytes is not a picture; %s not written", image.width, image.height,
+                    image.rgba.size(), path.c_str());
+            return false;
+        }
+        // SDL only reads from the pixels here, whatever the pointer's constness says.
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()),
+                                                                  image.width, image.height, 32, image.width * 4,
+                                                                  SDL_PIXELFORMAT_RGBA32);
+        if (surface == nullptr) {
+            logLine("png: could not prepare %s (SDL: %s)", path.c_str(), SDL_GetError());
+            return false;
+        }
+        bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+        if (!ok) {
+            logLine("png: could not write %s (%s)", path.c_str(), IMG_GetError());
+        }
+        SDL_FreeSurface(surface);
+        return ok;
+    }
+
+    bool renderText(const std::string& text, int pixelSize, bool bold, Image& out) override {
+        TTF_Font* font = fontFor(std::clamp(pixelSize, 1, MAX_PIXEL_SIZE), bold);
+        if (font == nullptr) {
+            return false;
+        }
+        if (text.empty()) {
+            // Nothing to draw, but the line still has its height (for layout).
+            out = Image{};
+            out.height = TTF_FontHeight(font);
+            return true;
+        }
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (surface == nullptr) {
+            logLine("text: could not render \"%s\" (%s)", text.c_str(), TTF_GetError());
+            return false;
+        }
+        bool ok = copySurface(surface, out);
+        SDL_FreeSurface(surface);
+        return ok;
+    }
+
+private:
+    TTF_Font* fontFor(int pixelSize, bool bold) {
+        if (!_ttfReady) {
+            return nullptr;
+        }
+        auto key = std::make_pair(bold, pixelSize);
+        auto found = _fonts.find(key);
+        if (found != _fonts.end()) {
+            return found->second;
+        }
+        const char* path = bold ? BOLD_FONT : REGULAR_FONT;
+        TTF_Font* font = TTF_OpenFont(path, pixelSize);
+        // A missing font would fail again every frame: say so once, remember the failure.
+        if (font == nullptr && _reported.insert(path).second) {
+            logLine("text: could not open font %s (%s); install fonts-dejavu-core", path, TTF_GetError());
+        }
+        _fonts.emplace(key, font);
+        return font;
+    }
+
+    bool _ttfReady = false;
+    std::map<std::pair<bool, int>, TTF_Font*> _fonts;
+    std::set<std::string> _reported;
+};
+
+}  // namespace
+
+std::unique_ptr<Decoders> createSdlDecoders() {
+    return std::make_unique<SdlDecoders>();
+}
+
+}  // namespace engine::platform

@@ -1,0 +1,228 @@
+#include "engine/platform/sdl/SdlRenderer.h"
+
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine::platform {
+
+namespace {
+
+Uint8 channel(float value) {
+    return Uint8(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+void setDrawColor(SDL_Renderer* renderer, Color color) {
+    SDL_SetRenderDrawColor(renderer, channel(color.r), channel(color.g), channel(color.b), channel(color.a));
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : _renderer(renderer), _surface(surface) {
+    Image white;
+    white.width = 1;
+    white.height = 1;
+    white.rgba = {255, 255, 255, 255};
+    _white = createSdlTexture(white);
+    // The bars and background are opaque fills; quads blend over them.
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [id, texture] : _textures) {
+        SDL_DestroyTexture(texture);
+    }
+    if (_white != nullptr) {
+        SDL_DestroyTexture(_white);
+    }
+    SDL_DestroyRenderer(_renderer);
+    if (_surface != nullptr) {
+        SDL_FreeSurface(_surface);
+    }
+}
+
+SDL_Texture* SdlRenderer::createSdlTexture(const Image& image) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() < size_t(image.width) * size_t(image.height) * 4) {
+        logLine("renderer: texture of %dx%d with %zu bytes is not a picture; nothing drawn", image.width, image.height,
+                image.rgba.size());
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                             image.width, image.height);
+    if (texture == nullptr) {
+        logLine("renderer: could not create a %dx%d texture (SDL: %s)", image.width, image.height, SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+TextureId SdlRenderer::createTexture(const Image& image) {
+    SDL_Texture* texture = createSdlTexture(image);
+    if (texture == nullptr) {
+        return 0;
+    }
+    TextureId id = _nextTexture++;
+    _textures.emplace(id, texture);
+    return id;
+}
+
+void SdlRenderer::destroyTexture(TextureId texture) {
+    auto found = _textures.find(texture);
+    if (found == _textures.end()) {
+        return;
+    }
+    SDL_DestroyTexture(found->second);
+    _textures.erase(found);
+}
+
+int SdlRenderer::outputWidth() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    return w;
+}
+
+int SdlRenderer::outputHeight() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    return h;
+}
+
+void SdlRenderer::beginFrame(Color bars, Color background, int viewX, int viewY, int viewW, int viewH) {
+    _start = FrameStart{bars, background, SDL_Rect{viewX, viewY, std::max(viewW, 0), std::max(viewH, 0)}};
+    _frame.clear();
+    clear(_start);
+}
+
+void SdlRenderer::clear(const FrameStart& start) {
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    setDrawColor(_renderer, start.bars);
+    SDL_RenderClear(_renderer);
+    setDrawColor(_renderer, start.background);
+    SDL_RenderFillRect(_renderer, &start.view);
+    SDL_RenderSetClipRect(_renderer, &start.view);
+}
+
+void SdlRenderer::drawQuad(const Quad& quad) {
+    if (_surface == nullptr) {
+        _frame.push_back(quad);
+    }
+    draw(quad);
+}
+
+void SdlRenderer::draw(const Quad& quad) {
+    SDL_Texture* texture = _white;
+    if (quad.texture != 0) {
+        auto found = _textures.find(quad.texture);
+        if (found == _textures.end()) {
+            return;
+        }
+        texture = found->second;
+    }
+    if (texture == nullptr) {
+        return;
+    }
+
+    // A negative size is a mirror image: draw it as a flip.
+    bool flipX = quad.flipX != (quad.width < 0);
+    bool flipY = quad.flipY != (quad.height < 0);
+    float w = std::fabs(quad.width);
+    float h = std::fabs(quad.height);
+    if (!(w > 0) || !(h > 0)) {
+        return;
+    }
+    SDL_FRect dst{quad.centerX - w * 0.5f, quad.centerY - h * 0.5f, w, h};
+
+    SDL_Rect src{0, 0, 0, 0};
+    const SDL_Rect* srcRect = nullptr;
+    if (texture != _white && quad.srcW > 0 && quad.srcH > 0) {
+        src = SDL_Rect{int(std::lround(quad.srcX)), int(std::lround(quad.srcY)), int(std::lround(quad.srcW)),
+                       int(std::lround(quad.srcH))};
+        srcRect = &src;
+    }
+
+    SDL_SetTextureColorMod(texture, channel(quad.tint.r), channel(quad.tint.g), channel(quad.tint.b));
+    SDL_SetTextureAlphaMod(texture, channel(quad.tint.a));
+    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    double angle = std::isfinite(quad.angle) ? double(quad.angle) : 0.0;
+    if (SDL_RenderCopyExF(_renderer, texture, srcRect, &dst, angle, nullptr, SDL_RendererFlip(flip)) != 0 &&
+        !_loggedDrawFailure) {
+        _loggedDrawFailure = true;
+        logLine("renderer: drawing failed (SDL: %s)", SDL_GetError());
+    }
+}
+
+void SdlRenderer::endFrame() {
+    if (_surface == nullptr) {
+        _lastStart = _start;
+        _lastFrame.swap(_frame);
+        _frame.clear();
+        _hasLastFrame = true;
+    }
+    SDL_RenderPresent(_renderer);
+}
+
+bool SdlRenderer::readPixels(Image& out) {
+    return _surface != nullptr ? readSurface(out) : readByReplay(out);
+}
+
+bool SdlRenderer::readSurface(Image& out) {
+    // Batched draws may still be waiting to reach the surface.
+    SDL_RenderFlush(_renderer);
+    out.width = _surface->w;
+    out.height = _surface->h;
+    out.rgba.assign(size_t(out.width) * size_t(out.height) * 4, 0);
+    if (SDL_MUSTLOCK(_surface)) {
+        SDL_LockSurface(_surface);
+    }
+    int result = SDL_ConvertPixels(out.width, out.height, _surface->format->format, _surface->pixels, _surface->pitch,
+                                   SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4);
+    if (SDL_MUSTLOCK(_surface)) {
+        SDL_UnlockSurface(_surface);
+    }
+    return result == 0;
+}
+
+bool SdlRenderer::readByReplay(Image& out) {
+    if (!_hasLastFrame || !SDL_RenderTargetSupported(_renderer)) {
+        return false;
+    }
+    int w = outputWidth();
+    int h = outputHeight();
+    if (w <= 0 || h <= 0) {
+        return false;
+    }
+    SDL_Texture* target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (target == nullptr) {
+        logLine("renderer: could not read the screen back (SDL: %s)", SDL_GetError());
+        return false;
+    }
+    bool ok = SDL_SetRenderTarget(_renderer, target) == 0;
+    if (ok) {
+        clear(_lastStart);
+        for (const Quad& quad : _lastFrame) {
+            draw(quad);
+        }
+        out.width = w;
+        out.height = h;
+        out.rgba.assign(size_t(w) * size_t(h) * 4, 0);
+        ok = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) == 0;
+        SDL_SetRenderTarget(_renderer, nullptr);
+        // A frame in progress goes on with its own clip rectangle.
+        SDL_RenderSetClipRect(_renderer, &_start.view);
+    }
+    SDL_DestroyTexture(target);
+    if (!ok) {
+        logLine("renderer: could not read the screen back (SDL: %s)", SDL_GetError());
+    }
+    return ok;
+}
+
+}  // namespace engine::platform

@@ -1,0 +1,68 @@
+#pragma once
+// Only the SDL backend includes this header: it names SDL types.
+
+#include "engine/platform/Platform.h"
+
+#include <SDL.h>
+
+#include <unordered_map>
+#include <vector>
+
+namespace engine::platform {
+
+// Draws quads through an SDL_Renderer, either a window's or a software one
+// writing into a surface. Quad coordinates are output pixels from the top left
+// of the whole output; the viewport given to beginFrame only clips.
+//
+// readPixels must hand back the frame just finished, but a window's back
+// buffer is undefined after presenting. So a window renderer remembers the
+// last frame's quads (cheap) and, when asked, draws them again into a target
+// texture and reads that. A surface renderer simply reads its surface.
+class SdlRenderer final : public Renderer {
+public:
+    // Takes ownership of renderer and (when not null) of the surface it draws into.
+    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    TextureId createTexture(const Image& image) override;
+    void destroyTexture(TextureId texture) override;
+    int outputWidth() const override;
+    int outputHeight() const override;
+    void beginFrame(Color bars, Color background, int viewX, int viewY, int viewW, int viewH) override;
+    void drawQuad(const Quad& quad) override;
+    void endFrame() override;
+    bool readPixels(Image& out) override;
+
+    SDL_Renderer* sdlRenderer() const { return _renderer; }
+
+private:
+    struct FrameStart {
+        Color bars;
+        Color background;
+        SDL_Rect view{0, 0, 0, 0};
+    };
+
+    SDL_Texture* createSdlTexture(const Image& image);
+    void clear(const FrameStart& start);
+    void draw(const Quad& quad);
+    bool readSurface(Image& out);
+    bool readByReplay(Image& out);
+
+    SDL_Renderer* _renderer = nullptr;
+    SDL_Surface* _surface = nullptr;
+    std::unordered_map<TextureId, SDL_Texture*> _textures;
+    TextureId _nextTexture = 1;
+    // Texture 0 draws a solid rectangle in the tint, through this 1x1 white texture.
+    SDL_Texture* _white = nullptr;
+    bool _loggedDrawFailure = false;
+    // What is being drawn and what was drawn last, for readPixels on a window.
+    FrameStart _start;
+    std::vector<Quad> _frame;
+    FrameStart _lastStart;
+    std::vector<Quad> _lastFrame;
+    bool _hasLastFrame = false;
+};
+
+}  // namespace engine::platform

@@ -1,0 +1,266 @@
+#include "engine/platform/sdl/SdlWindow.h"
+
+#include "engine/Log.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace engine::platform {
+
+namespace {
+
+// Lower case with the spaces taken out: "Escape" -> "escape", "Left Shift" -> "leftshift".
+std::string engineKeyName(const char* sdlName) {
+    std::string name;
+    for (const char* c = sdlName; c != nullptr && *c != '\0'; ++c) {
+        if (*c != ' ') {
+            name.push_back(char(std::tolower(static_cast<unsigned char>(*c))));
+        }
+    }
+    return name;
+}
+
+int findRenderDriver(const char* name) {
+    int count = SDL_GetNumRenderDrivers();
+    for (int i = 0; i < count; ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, name) == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+SDL_Renderer* openRenderer(SDL_Window* window, bool vsync) {
+    Uint32 pacing = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    int opengl = findRenderDriver("opengl");
+    if (opengl >= 0) {
+        if (SDL_Renderer* renderer = SDL_CreateRenderer(window, opengl, SDL_RENDERER_ACCELERATED | pacing)) {
+            return renderer;
+        }
+        logLine("window: no OpenGL renderer (SDL: %s); drawing in software", SDL_GetError());
+    }
+    int software = findRenderDriver("software");
+    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, software, SDL_RENDERER_SOFTWARE | pacing)) {
+        return renderer;
+    }
+    // Some software setups refuse vsync; the engine paces itself anyway.
+    return SDL_CreateRenderer(window, software, SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
+
+SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer)
+    : _window(window), _renderer(std::make_unique<SdlRenderer>(renderer, nullptr)) {
+    SDL_StartTextInput();
+}
+
+SdlWindow::~SdlWindow() {
+    SDL_StopTextInput();
+    // The renderer and its textures go before the window they draw into.
+    _renderer.reset();
+    SDL_DestroyWindow(_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::string* error) {
+    auto fail = [error](const std::string& message) {
+        if (error != nullptr) {
+            *error = message;
+        }
+        return std::unique_ptr<SdlWindow>();
+    };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return fail(std::string("no display found (SDL: ") + SDL_GetError() +
+                    "); run with --headless to play without a window");
+    }
+    // With no display SDL falls back to drivers that show nothing. Those are
+    // for tests that ask for them by name, never a window for the player.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        (requested == nullptr || SDL_strcasestr(requested, driver) == nullptr)) {
+        std::string message = std::string("no display found (SDL: only the ") + driver +
+                              " video driver is available); run with --headless to play without a window";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail(message);
+    }
+    // Batching is only on by default when SDL picks the driver; we pick it ourselves.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    int width = options.width > 0 ? options.width : WindowOptions{}.width;
+    int height = options.height > 0 ? options.height : WindowOptions{}.height;
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                          height, flags);
+    if (window == nullptr) {
+        std::string message = std::string("could not open a window (SDL: ") + SDL_GetError() +
+                              "); run with --headless to play without a window";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail(message);
+    }
+    SDL_Renderer* renderer = openRenderer(window, options.vsync);
+    if (renderer == nullptr) {
+        std::string message = std::string("could not draw into the window (SDL: ") + SDL_GetError() +
+                              "); run with --headless to play without a window";
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail(message);
+    }
+    return std::make_unique<SdlWindow>(window, renderer);
+}
+
+void SdlWindow::pollEvents(std::vector<InputEvent>& out) {
+    _quitReported = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        translate(event, out);
+    }
+}
+
+void SdlWindow::pointer(InputEvent::Type type, float windowX, float windowY, std::vector<InputEvent>& out) const {
+    // Mouse positions come in window points; on a high-DPI screen the output has more pixels than that.
+    int windowW = 0;
+    int windowH = 0;
+    SDL_GetWindowSize(_window, &windowW, &windowH);
+    float scaleX = windowW > 0 ? float(_renderer->outputWidth()) / float(windowW) : 1.0f;
+    float scaleY = windowH > 0 ? float(_renderer->outputHeight()) / float(windowH) : 1.0f;
+    InputEvent e;
+    e.type = type;
+    e.x = windowX * scaleX;
+    e.y = windowY * scaleY;
+    out.push_back(e);
+}
+
+void SdlWindow::setActive(bool active, std::vector<InputEvent>& out) {
+    if (active == _active) {
+        return;
+    }
+    _active = active;
+    InputEvent e;
+    e.type = active ? InputEvent::Type::FocusGained : InputEvent::Type::FocusLost;
+    out.push_back(e);
+}
+
+void SdlWindow::toggleFullscreen() {
+    bool fullscreen = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (SDL_SetWindowFullscreen(_window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        logLine("window: could not change fullscreen (SDL: %s)", SDL_GetError());
+    }
+}
+
+void SdlWindow::translate(const SDL_Event& event, std::vector<InputEvent>& out) {
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        // Touches arrive as finger events; SDL's mouse copies of them would count twice.
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
+            return;
+        }
+        pointer(event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp,
+                float(event.button.x), float(event.button.y), out);
+        return;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID) {
+            return;
+        }
+        pointer(InputEvent::Type::PointerMove, float(event.motion.x), float(event.motion.y), out);
+        return;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+        InputEvent e;
+        e.type = event.type == SDL_FINGERDOWN ? InputEvent::Type::PointerDown
+                 : event.type == SDL_FINGERUP ? InputEvent::Type::PointerUp
+                                              : InputEvent::Type::PointerMove;
+        e.x = event.tfinger.x * float(_renderer->outputWidth());
+        e.y = event.tfinger.y * float(_renderer->outputHeight());
+        e.touch = true;
+        out.push_back(e);
+        return;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        SDL_Keycode key = event.key.keysym.sym;
+        bool down = event.type == SDL_KEYDOWN;
+        if (down && event.key.repeat != 0) {
+            return;
+        }
+        if (!down && key == _swallowUp) {
+            _swallowUp = SDLK_UNKNOWN;
+            return;
+        }
+        bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+        if (down && (key == SDLK_F11 || (enter && (event.key.keysym.mod & KMOD_ALT) != 0))) {
+            toggleFullscreen();
+            _swallowUp = key;
+            return;
+        }
+        std::string name = engineKeyName(SDL_GetKeyName(key));
+        if (name.empty()) {
+            return;
+        }
+        InputEvent e;
+        e.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+        e.name = std::move(name);
+        out.push_back(std::move(e));
+        return;
+    }
+    case SDL_TEXTINPUT: {
+        InputEvent e;
+        e.type = InputEvent::Type::Text;
+        e.text = event.text.text;
+        out.push_back(std::move(e));
+        return;
+    }
+    case SDL_QUIT:
+        // Closing the only window also sends SDL_QUIT; report the two as one.
+        if (!_quitReported) {
+            _quitReported = true;
+            InputEvent e;
+            e.type = InputEvent::Type::Quit;
+            out.push_back(e);
+        }
+        return;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            if (!_quitReported) {
+                _quitReported = true;
+                InputEvent e;
+                e.type = InputEvent::Type::Quit;
+                out.push_back(e);
+            }
+            return;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            _focused = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            _focused = true;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            _minimized = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            // Coming back from the task bar means the player is back, whether or not focus follows.
+            _minimized = false;
+            _focused = true;
+            break;
+        default:
+            return;
+        }
+        setActive(_focused && !_minimized, out);
+        return;
+    default:
+        return;
+    }
+}
+
+std::unique_ptr<Window> createDesktopWindow(const WindowOptions& options, std::string* error) {
+    return SdlWindow::create(options, error);
+}
+
+}  // namespace engine::platform

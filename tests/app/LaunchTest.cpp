@@ -1,0 +1,161 @@
+// The game as a person or a script starts it: the real executable, headless.
+#include "app/CommandLine.h"
+#include "engine/platform/Backends.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+fs::path scratch(const std::string& name) {
+    fs::path dir = fs::path(::testing::TempDir()) / ("sb-launch-" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+RunResult run(const std::string& args, const fs::path& dir) {
+    const fs::path out = dir / "stdout.txt";
+    const fs::path err = dir / "stderr.txt";
+    const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy ") + SB_EXECUTABLE +
+                            " " + args + " >" + out.string() + " 2>" + err.string();
+    const int status = std::system(cmd.c_str());
+    RunResult r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = slurp(out);
+    r.err = slurp(err);
+    return r;
+}
+
+}  // namespace
+
+TEST(Launch, HeadlessRunsAreRepeatableJsonLines) {
+    const fs::path dir = scratch("repeat");
+    const std::string args = "--headless --frames 600 --seed 1 --trace - --data-dir " + (dir / "data").string();
+    const RunResult a = run(args, dir);
+    ASSERT_EQ(a.code, 0) << a.err;
+    const RunResult b = run(args, dir);
+    ASSERT_EQ(b.code, 0) << b.err;
+    EXPECT_EQ(a.out, b.out);
+    std::istringstream lines(a.out);
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        ++count;
+        EXPECT_EQ(line.rfind("{\"frame\":", 0), 0u) << line;
+        EXPECT_NE(line.find("\"event\":\""), std::string::npos) << line;
+        EXPECT_EQ(line.back(), '}') << line;
+    }
+    EXPECT_GE(count, 1) << "at least the first scene load is traced";
+    EXPECT_NE(a.out.find("\"event\":\"scene\""), std::string::npos);
+}
+
+TEST(Launch, BadArgumentsExitWithTwoAndTheUsage) {
+    const fs::path dir = scratch("bad");
+    const char* bad[] = {"--frames", "--frames -3", "--seed x", "--window 12", "--window 800x",
+                         "--bogus", "--platform wii", "--local-time 2026-13-01T10:00", "--screenshot-at 5",
+                         "--input /no/such/script"};
+    for (const char* args : bad) {
+        const RunResult r = run(args, dir);
+        EXPECT_EQ(r.code, 2) << args;
+        EXPECT_NE(r.err.find("Usage:"), std::string::npos) << args << ": " << r.err;
+    }
+}
+
+TEST(Launch, HelpAndVersionExitCleanly) {
+    const fs::path dir = scratch("help");
+    const RunResult help = run("--help", dir);
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("--headless"), std::string::npos);
+    const RunResult version = run("--version", dir);
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out.rfind("skellow-brumb ", 0), 0u);
+}
+
+TEST(Launch, NoDisplayPointsAtHeadless) {
+    const fs::path dir = scratch("nodisplay");
+    const RunResult r = run("--frames 5 --data-dir " + (dir / "data").string(), dir);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+}
+
+TEST(Launch, ScreenshotHasTheWindowSizeAndShowsTheScene) {
+    const fs::path dir = scratch("shot");
+    const fs::path png = dir / "shot.png";
+    const RunResult r = run("--headless --window 640x360 --frames 3 --screenshot " + png.string() +
+                                " --screenshot-at 2 --data-dir " + (dir / "data").string(),
+                            dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto decoders = engine::platform::createSdlDecoders();
+    engine::platform::Image image;
+    ASSERT_TRUE(decoders->decodeImage(png.string(), image));
+    EXPECT_EQ(image.width, 640);
+    EXPECT_EQ(image.height, 360);
+    // Not one flat colour: something of the scene was drawn over the background.
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
+        differing += image.rgba[i] != image.rgba[0] || image.rgba[i + 1] != image.rgba[1] ||
+                     image.rgba[i + 2] != image.rgba[2];
+    }
+    EXPECT_GT(differing, 100u);
+}
+
+TEST(Launch, ACorruptPreferenceFileIsKeptAsideNotOverwritten) {
+    const fs::path dir = scratch("corrupt");
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    const std::string garbage = "coins=12\nhighScore=\x01\x02garbage\n";
+    {
+        std::ofstream(data / "prefs.ini", std::ios::binary) << garbage;
+    }
+    const RunResult r = run("--headless --frames 30 --seed 3 --data-dir " + data.string(), dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    bool keptAside = false;
+    for (const auto& entry : fs::directory_iterator(data)) {
+        if (entry.path().filename().string().rfind("prefs.ini.corrupt", 0) == 0) {
+            keptAside = slurp(entry.path()) == garbage;
+        }
+    }
+    EXPECT_TRUE(keptAside) << "the bad file stays on disk, byte for byte";
+}
+
+TEST(CommandLine, ReadsEveryOption) {
+    const auto r = app::parseCommandLine({"--headless", "--frames", "600", "--seed", "42", "--data-dir", "/tmp/d",
+                                          "--assets", "/tmp/a", "--window", "800x600", "--fullscreen", "--input",
+                                          "in.txt", "--trace", "-", "--screenshot", "s.png", "--screenshot-at", "10",
+                                          "--local-time", "2026-12-23T21:30", "--platform", "web"});
+    ASSERT_TRUE(r.ok) << r.error;
+    const app::Options& o = r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 600);
+    ASSERT_TRUE(o.seed.has_value());
+    EXPECT_EQ(*o.seed, 42u);
+    EXPECT_EQ(o.windowWidth, 800);
+    EXPECT_EQ(o.windowHeight, 600);
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_EQ(o.screenshotAt, 10);
+    EXPECT_EQ(o.platform, "web");
+    EXPECT_EQ(o.localTime, "2026-12-23T21:30");
+}
