@@ -8,6 +8,7 @@
 #include "Kit.h"
 #include "Voice.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 

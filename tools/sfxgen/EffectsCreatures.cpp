@@ -7,6 +7,7 @@
 #include "Voice.h"
 
 #include <cmath>
+#include <utility>
 
 namespace sfxgen {
 
@@ -61,7 +62,8 @@ Buffer moo(Rng& rng) {
     v.duration = 1.45f;
     v.pitch = Curve{{0.0f, 92.0f}, {0.3f, 122.0f}, {0.8f, 112.0f}, {1.45f, 80.0f}};
     v.amp = Curve{{0.0f, 0.0f}, {0.18f, 0.9f}, {0.5f, 1.0f}, {1.1f, 0.8f}, {1.45f, 0.0f}};
-    v.vowels = {{0.0f, 'm'}, {0.18f, 'm'}, {0.42f, 'u'}, {0.75f, 'o'}, {1.2f, 'u'}};
+    // Mmm-oo-aw-oo: the mouth opens in the middle of the moo.
+    v.vowels = {{0.0f, 'm'}, {0.18f, 'm'}, {0.4f, 'u'}, {0.7f, 'o'}, {0.9f, 'U'}, {1.25f, 'u'}};
     v.formantScale = 0.8f;
     v.breath = Curve{{0.0f, 0.06f}, {1.2f, 0.12f}};
     v.growl = 0.15f;

@@ -5,6 +5,7 @@
 #include "Effects.h"
 #include "Kit.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -15,7 +16,9 @@ namespace {
 // A brassy note: two detuned saws behind a filter that opens on the attack.
 void addBrass(Buffer& out, float start, float midi, float dur, float gain) {
     float f = midiToHz(midi);
-    float len = dur + 0.25f;
+    // Short notes stop short, so a "ta-ta-ta" stays three notes.
+    float release = std::min(0.2f, dur * 0.5f);
+    float len = dur + release + 0.02f;
     Osc a;
     Osc b(0.3f);
     Osc vib;
@@ -28,7 +31,7 @@ void addBrass(Buffer& out, float start, float midi, float dur, float gain) {
     for (std::size_t k = 0; k < n; ++k) {
         float t = static_cast<float>(k) / SAMPLE_RATE;
         float v = 1.0f + 0.006f * smoothstep((t - 0.15f) * 4.0f) * vib.sine(5.5f);
-        float env = adsr(t, 0.015f, 0.12f, 0.75f, 0.2f, dur);
+        float env = adsr(t, 0.012f, 0.12f, 0.75f, release, dur);
         if (k % 16 == 0) {
             lp.set(f * (1.5f + 5.0f * env), 0.8f);
         }
@@ -99,7 +102,8 @@ Buffer coin(int index) {
     for (std::size_t i = 0; i < out.size(); ++i) {
         float t = static_cast<float>(i) / SAMPLE_RATE;
         float f = t < 0.065f ? midiToHz(base) : midiToHz(base + 5.0f);
-        float env = t < 0.065f ? 1.0f : attackDecay(t - 0.065f, 0.002f, 0.12f);
+        // The first edge eases out just before the second note comes in.
+        float env = t < 0.065f ? clampf((0.065f - t) / 0.005f, 0.0f, 1.0f) : attackDecay(t - 0.065f, 0.002f, 0.12f);
         out[i] += 0.12f * sq.square(f) * env;
     }
     fitTo(out, 0.7f, 0.3f);

@@ -185,18 +185,18 @@ Buffer rollingLoop(Rng& rng) {
     Osc wobble;
     Buffer out = synth(LAP + OVERHANG, [&](float t) {
         (void)t;
-        float rumble = subCut2.highpass(subCut1.highpass(rumbleLp.lowpass(brown.next(rng)))) * 5.0f;
+        float rumble = subCut2.highpass(subCut1.highpass(rumbleLp.lowpass(brown.next(rng)))) * 3.0f;
         // The ball turns twice a second: the packing snow swells with it.
         float swell = 0.65f + 0.35f * turn.sine(2.0f) + 0.1f * wobble.sine(5.0f);
-        float packed = pack.bandpass(rng.bipolar()) * swell * 0.45f;
+        float packed = pack.bandpass(rng.bipolar()) * swell * 0.6f;
         return rumble + packed;
     });
     CrunchSpec c;
     c.length = LAP + OVERHANG;
-    c.density = 220.0f;
+    c.density = 260.0f;
     c.lowHz = 500.0f;
     c.highHz = 3000.0f;
-    c.gain = 0.25f;
+    c.gain = 0.35f;
     c.shape = Curve{{0.0f, 1.0f}};
     addCrunch(out, rng, c);
     out.resize(samplesFor(LAP + OVERHANG));

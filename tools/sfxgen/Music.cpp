@@ -13,6 +13,7 @@
 #include "Kit.h"
 
 #include <array>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>

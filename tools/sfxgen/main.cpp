@@ -9,6 +9,7 @@
 #include "Effects.h"
 #include "Wav.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -55,6 +56,11 @@ int main(int argc, char** argv) {
 
     std::vector<SoundJob> jobs = allJobs();
     std::vector<Result> results(jobs.size());
+    // Folders first, on this thread, so the workers never race to make them.
+    for (const SoundJob& job : jobs) {
+        std::error_code ec;
+        std::filesystem::create_directories((root / job.relPath).parent_path(), ec);
+    }
     std::atomic<std::size_t> nextJob{0};
     auto worker = [&] {
         for (std::size_t i = nextJob++; i < jobs.size(); i = nextJob++) {
@@ -62,8 +68,6 @@ int main(int argc, char** argv) {
             Buffer b = jobs[i].make(rng);
             finish(jobs[i], b);
             std::filesystem::path file = root / (jobs[i].relPath + ".wav");
-            std::error_code ec;
-            std::filesystem::create_directories(file.parent_path(), ec);
             results[i].written = writeWav16(file, b, SAMPLE_RATE, 1);
             results[i].samples = std::move(b);
         }
