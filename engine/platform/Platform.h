@@ -125,7 +125,5 @@ public:
 
 // A headless audio device: accepts everything, plays nothing.
 std::unique_ptr<AudioDevice> makeSilentAudioDevice();
-// A renderer that draws nothing but counts, for headless runs and tests.
-class NullRenderer;
 
 }  // namespace engine::platform

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <unordered_map>
 
 namespace engine::platform {
@@ -230,6 +231,9 @@ private:
 }  // namespace
 
 std::unique_ptr<AudioDevice> createOpenAlDevice() {
+    // OpenAL Soft reports every backend it tries and fails; the one line below
+    // says all a player needs. A tester can still turn its log back on.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
     ALCdevice* device = alcOpenDevice(nullptr);
     if (device == nullptr) {
         logLine("audio: no sound device could be opened; playing silently");

@@ -61,6 +61,11 @@ SdlWindow::~SdlWindow() {
     _renderer.reset();
     SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last window out also closes what video brought up behind the scenes
+    // (the session bus connection, for one). Nothing else of ours needs SDL started.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+        SDL_Quit();
+    }
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::string* error) {
