@@ -65,7 +65,10 @@ void roundFace(cairo_t* cr, double radius, Rgba colour, Look look, const Icon& i
         cairo_stroke(cr);
     }
     gloss(cr, 0, -r * 0.48, r * 0.58, r * 0.28, 0.5);
-    drawIcon(cr, icon, 0, -r * 0.03, r * iconScale, iconFill, shade(colour, 0.45), 0.13);
+    // Dark glyphs on pale faces get a white outline, white glyphs a dark one.
+    const bool darkGlyph = iconFill.r + iconFill.g + iconFill.b < 1.8;
+    drawIcon(cr, icon, 0, -r * 0.03, r * iconScale, iconFill, darkGlyph ? artkit::palette::WHITE : shade(colour, 0.45),
+             darkGlyph ? 0.09 : 0.13);
     cairo_restore(cr);
 }
 
@@ -158,15 +161,15 @@ void card(cairo_t* cr, double cx, double cy, double w, double h, const CardStyle
     cairo_set_line_width(cr, 0.008);
     cairo_stroke(cr);
     if (style.snow) {
-        snowCap(cr, x0 + style.radius * 0.35, x0 + w - style.radius * 0.35, y0 + 0.012, 0.035, style.seed);
+        snowCap(cr, x0 + style.radius * 0.4, x0 + w - style.radius * 0.4, y0 + 0.01, 0.04, style.seed);
     }
     cairo_restore(cr);
 }
 
 void well(cairo_t* cr, double cx, double cy, double w, double h, double radius, Rgba colour) {
     artkit::roundedRectPath(cr, cx - w / 2, cy - h / 2, w, h, radius);
-    gradientFill(cr, shade(colour, 0.88), shade(colour, 1.08), cy - h / 2, cy + h / 2, true);
-    setColour(cr, artkit::withAlpha(shade(colour, 0.6), 0.9));
+    gradientFill(cr, shade(colour, 0.94), shade(colour, 1.06), cy - h / 2, cy + h / 2, true);
+    setColour(cr, artkit::withAlpha(artkit::hex("#5f8cc4"), 0.85));
     cairo_set_line_width(cr, 0.008);
     cairo_stroke(cr);
 }
@@ -191,6 +194,70 @@ LetterStyle bigStyle(double size) {
     st.shadow = size * 0.07;
     st.gloss = true;
     return st;
+}
+
+}  // namespace uigen
+
+namespace uigen {
+
+void snowflake(cairo_t* cr, double cx, double cy, double r, double rotation, double lineWidth) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, rotation);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int k = 0; k < 6; ++k) {
+        cairo_save(cr);
+        cairo_rotate(cr, k * M_PI / 3);
+        cairo_move_to(cr, 0, 0);
+        cairo_line_to(cr, 0, -r);
+        cairo_move_to(cr, 0, -r * 0.55);
+        cairo_line_to(cr, r * 0.25, -r * 0.78);
+        cairo_move_to(cr, 0, -r * 0.55);
+        cairo_line_to(cr, -r * 0.25, -r * 0.78);
+        cairo_restore(cr);
+    }
+    cairo_set_line_width(cr, lineWidth);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+void flakeTile(cairo_t* cr, double side, Rgba base, Rgba flake, unsigned seed) {
+    const double h = side / 2;
+    cairo_rectangle(cr, -h, -h, side, side);
+    artkit::setColour(cr, base);
+    cairo_fill(cr);
+    Rng rng(seed);
+    cairo_save(cr);
+    cairo_rectangle(cr, -h, -h, side, side);
+    cairo_clip(cr);
+    artkit::setColour(cr, flake);
+    const int flakes = 7;
+    for (int i = 0; i < flakes; ++i) {
+        const double x = rng.range(-h, h);
+        const double y = rng.range(-h, h);
+        const double r = rng.range(0.025, 0.06) * side / 0.5;
+        const double rot = rng.range(0, M_PI / 3);
+        // Drawn nine times, shifted by a tile each way, so flakes cut by an
+        // edge continue on the neighbouring tile.
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                snowflake(cr, x + dx * side, y + dy * side, r, rot, r * 0.18);
+            }
+        }
+    }
+    for (int i = 0; i < 10; ++i) {
+        const double x = rng.range(-h, h);
+        const double y = rng.range(-h, h);
+        const double r = rng.range(0.004, 0.009) * side / 0.5;
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, x + dx * side, y + dy * side, r, 0, 2 * M_PI);
+            }
+        }
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
 }
 
 }  // namespace uigen

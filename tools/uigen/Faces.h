@@ -63,3 +63,15 @@ LetterStyle labelStyle(double size);
 LetterStyle bigStyle(double size);
 
 }  // namespace uigen
+
+namespace uigen {
+
+// A six-armed snowflake of radius r, stroked in the current source colour.
+void snowflake(cairo_t* cr, double cx, double cy, double r, double rotation, double lineWidth);
+
+// A seamless square background tile `side` units across: a soft vertical wash
+// of `base` with scattered snowflakes that wrap round the edges, so tiles laid
+// edge to edge show no seams.
+void flakeTile(cairo_t* cr, double side, Rgba base, Rgba flake, unsigned seed);
+
+}  // namespace uigen

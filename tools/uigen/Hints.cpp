@@ -23,7 +23,7 @@ const Rgba SKIN_LINE = artkit::hex("#8a4f2e");
 
 // Where the fingertip touches, relative to the picture's centre (y down).
 constexpr double TIP_X = -0.02;
-constexpr double TIP_Y = -0.1;
+constexpr double TIP_Y = -0.085;
 
 struct HandPose {
     double lift = 0;   // how far the hand is raised off the touch point (units)
@@ -128,7 +128,7 @@ void drawSet(Output& out, const std::string& name, int frames, const std::vector
              const std::string& caption) {
     for (int f = 0; f < frames; ++f) {
         const HandPose pose = poseAt(f, touches);
-        Canvas c = paintUnits(0.62, 0.56, [&](cairo_t* cr) {
+        Canvas c = paintUnits(0.62, 0.64, [&](cairo_t* cr) {
             for (const Touch& t : touches) {
                 const int d = f - t.frame;
                 if (d >= 0 && d < 5) {
@@ -142,7 +142,7 @@ void drawSet(Output& out, const std::string& name, int frames, const std::vector
                 cairo_fill(cr);
             }
             hand(cr, pose);
-            letters(cr, caption, 0, 0.22, 0.07, labelStyle(0.07));
+            letters(cr, caption, 0, 0.25, 0.07, labelStyle(0.07));
         });
         char buf[64];
         std::snprintf(buf, sizeof buf, "%s_%02d", name.c_str(), f);

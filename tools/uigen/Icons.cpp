@@ -59,12 +59,13 @@ void play(const IconPen& p) {
 
 void retry(const IconPen& p) {
     cairo_t* cr = p.cr;
-    const double r = 0.52;
-    const double a0 = -M_PI / 2 + 0.55;
-    const double a1 = a0 + 2 * M_PI - 1.25;
+    const double r = 0.56;
+    // Open at the top right; the head sits at the top, pointing clockwise.
+    const double a0 = -M_PI / 2 + 1.05;
+    const double a1 = -M_PI / 2 + 2 * M_PI - 0.25;
     cairo_arc(cr, 0, 0.05, r, a0, a1);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    p.line(0.26);
+    p.line(0.22);
     // The arrow head at the end of the arc, pointing along it (clockwise).
     const double ex = r * std::cos(a1);
     const double ey = 0.05 + r * std::sin(a1);
@@ -72,9 +73,9 @@ void retry(const IconPen& p) {
     const double ty = std::cos(a1);
     const double nx = std::cos(a1);
     const double ny = std::sin(a1);
-    polygon(cr, {{ex + tx * 0.36, ey + ty * 0.36},
-                 {ex + nx * 0.32 - tx * 0.06, ey + ny * 0.32 - ty * 0.06},
-                 {ex - nx * 0.32 - tx * 0.06, ey - ny * 0.32 - ty * 0.06}});
+    polygon(cr, {{ex + tx * 0.42, ey + ty * 0.42},
+                 {ex + nx * 0.36 - tx * 0.04, ey + ny * 0.36 - ty * 0.04},
+                 {ex - nx * 0.36 - tx * 0.04, ey - ny * 0.36 - ty * 0.04}});
     softShape(p, 0.1);
 }
 
@@ -287,13 +288,13 @@ void gear(const IconPen& p) {
     cairo_t* cr = p.cr;
     const int teeth = 8;
     const double step = 2 * M_PI / teeth;
-    const double r0 = 0.6;
-    const double r1 = 0.88;
+    const double r0 = 0.58;
+    const double r1 = 0.9;
     cairo_new_sub_path(cr);
     for (int i = 0; i < teeth; ++i) {
         const double a = i * step;
-        const double baseHalf = 0.25;
-        const double topHalf = 0.17;
+        const double baseHalf = 0.22;
+        const double topHalf = 0.15;
         cairo_arc(cr, 0, 0, r0, a - step / 2, a - baseHalf);
         cairo_line_to(cr, r1 * std::cos(a - topHalf), r1 * std::sin(a - topHalf));
         cairo_line_to(cr, r1 * std::cos(a + topHalf), r1 * std::sin(a + topHalf));
@@ -301,21 +302,21 @@ void gear(const IconPen& p) {
     }
     cairo_close_path(cr);
     cairo_new_sub_path(cr);
-    cairo_arc_negative(cr, 0, 0, 0.26, 2 * M_PI, 0);
+    cairo_arc_negative(cr, 0, 0, 0.27, 2 * M_PI, 0);
     cairo_close_path(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    softShape(p, 0.08);
+    softShape(p, 0.03);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
 }
 
 void menu(const IconPen& p) {
     cairo_t* cr = p.cr;
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (double y : {-0.5, 0.0, 0.5}) {
+    for (double y : {-0.55, 0.0, 0.55}) {
         cairo_move_to(cr, -0.6, y);
         cairo_line_to(cr, 0.6, y);
     }
-    p.line(0.26);
+    p.line(0.22);
 }
 
 void check(const IconPen& p) {

@@ -92,17 +92,13 @@ void drawGameOver(Output& out) {
                             well(cr, 0.9, up(0.4), 0.56, 0.2, 0.08, wellColour);
                             letters(cr, "SCORE", 0, up(0.675), 0.065, labelStyle(0.065));
                             letters(cr, "BEST", 0.9, up(0.565), 0.055, labelStyle(0.055));
-                            // A shelf under the button row.
-                            artkit::roundedRectPath(cr, -1.2, up(0.02) + 0.13, 2.4, 0.05, 0.025);
-                            cairo_set_source_rgba(cr, 0.25, 0.42, 0.7, 0.18);
-                            cairo_fill(cr);
                         }),
              g + "panel");
 
-    out.save(paintUnits(0.07, 0.34,
+    out.save(paintUnits(0.07, 0.26,
                         [](cairo_t* cr) {
-                            artkit::roundedRectPath(cr, -0.018, -0.15, 0.036, 0.3, 0.018);
-                            artkit::fillGradientOutlined(cr, pal::WHITE, pal::SNOW_SHADOW, -0.15, 0.15, 0.01);
+                            artkit::roundedRectPath(cr, -0.018, -0.11, 0.036, 0.22, 0.018);
+                            artkit::fillGradientOutlined(cr, pal::WHITE, pal::SNOW_SHADOW, -0.11, 0.11, 0.01);
                         }),
              g + "divider");
 

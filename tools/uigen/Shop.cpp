@@ -91,15 +91,16 @@ void drape(cairo_t* cr, double o) {
     cairo_set_line_width(cr, 0.01);
     cairo_stroke(cr);
     // The tie-back: a gold cord round the pinch.
-    if (tie > 0.01) {
+    const double cord = std::clamp((tie - 0.5) * 2.0, 0.0, 1.0);
+    if (cord > 0.01) {
         cairo_save(cr);
         cairo_translate(cr, (left + pinch) / 2 + 0.01, tieY);
         cairo_rotate(cr, -0.2);
         artkit::roundedRectPath(cr, -(pinch - left) / 2 - 0.02, -0.018, (pinch - left) + 0.04, 0.036, 0.018);
         cairo_restore(cr);
-        artkit::fillOutlined(cr, withAlpha(TRIM, tie), 0.006);
+        artkit::fillOutlined(cr, withAlpha(TRIM, cord), 0.006);
         cairo_arc(cr, pinch + 0.005, tieY + 0.01, 0.02, 0, 2 * M_PI);
-        artkit::fillOutlined(cr, withAlpha(TRIM, tie), 0.005);
+        artkit::fillOutlined(cr, withAlpha(TRIM, cord), 0.005);
     }
 }
 

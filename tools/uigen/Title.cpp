@@ -206,6 +206,14 @@ private:
         artkit::setColour(cr, artkit::withAlpha(artkit::shade(pal::SNOW_SHADOW, 0.85), 0.9));
         cairo_set_line_width(cr, 0.025);
         cairo_stroke(cr);
+        // A fine ice-blue line just inside the letter's edge (the clip keeps
+        // the inner half) parts the snow on the letter from the snowy rim.
+        cairo_new_path(cr);
+        cairo_move_to(cr, l.x, l.y);
+        cairo_text_path(cr, l.glyph.c_str());
+        artkit::setColour(cr, artkit::shade(pal::SNOW_SHADOW, 0.8));
+        cairo_set_line_width(cr, 0.05);
+        cairo_stroke(cr);
         cairo_restore(cr);
     }
 
@@ -235,12 +243,12 @@ void drawTitle(Output& out) {
     LogoStyle brumb;
     brumb.top = artkit::hex("#ffc86a");
     brumb.bottom = artkit::hex("#c4562a");
-    brumb.width = 1.75;
+    brumb.width = 1.6;
     brumb.tilt = 0.05;
     brumb.seed = 23;
     logoWord(out, "Brumb", brumb, "Sprites/UI/Title/brumb");
 
-    out.save(paintFitted([](cairo_t* cr) { letters(cr, "Tap to start", 0, 0, 0.13, bigStyle(0.13)); }, 0.01),
+    out.save(paintFitted([](cairo_t* cr) { letters(cr, "Tap to start", 0, 0, 0.11, bigStyle(0.11)); }, 0.01),
              "Sprites/UI/Title/start_prompt");
     out.save(paintFitted(
                  [](cairo_t* cr) {

@@ -405,39 +405,48 @@ void softShadow(cairo_t* cr, double cx, double cy, double rx, double ry, double 
 
 void snowCap(cairo_t* cr, double x0, double x1, double y, double lumpHeight, unsigned seed) {
     Rng rng(seed);
-    cairo_new_path(cr);
-    const double width = x1 - x0;
-    const int lumps = std::max(3, int(width / (lumpHeight * 2.2)));
-    const double step = width / lumps;
-    cairo_move_to(cr, x0, y + lumpHeight * 0.6);
-    cairo_line_to(cr, x0, y);
-    for (int i = 0; i < lumps; ++i) {
-        const double a = x0 + i * step;
-        const double b = a + step;
-        const double hgt = lumpHeight * rng.range(0.7, 1.15);
-        cairo_curve_to(cr, a + step * 0.1, y - hgt, b - step * 0.1, y - hgt, b, y);
+    // Lumps of uneven width along the top; the lower edge sags in a few
+    // rounded drips, the rest hugs the edge just below it.
+    std::vector<double> xs{x0};
+    while (xs.back() < x1) {
+        xs.push_back(xs.back() + lumpHeight * rng.range(1.6, 3.4));
     }
-    // Drips hanging below the edge.
-    cairo_line_to(cr, x1, y + lumpHeight * 0.6);
-    for (int i = lumps - 1; i >= 0; --i) {
-        const double a = x0 + i * step;
-        const double b = a + step;
-        const double drip = lumpHeight * rng.range(0.35, 1.1);
-        cairo_curve_to(cr, b - step * 0.2, y + lumpHeight * 0.6 + drip, a + step * 0.2, y + lumpHeight * 0.6 + drip, a,
-                       y + lumpHeight * 0.6);
+    const double span = xs.back() - x0;
+    for (double& x : xs) {
+        x = x0 + (x - x0) * (x1 - x0) / span;
+    }
+    const double band = lumpHeight * 0.75;
+    cairo_new_path(cr);
+    cairo_move_to(cr, x0, y + band);
+    cairo_curve_to(cr, x0 - lumpHeight * 0.3, y + band * 0.5, x0 - lumpHeight * 0.2, y - lumpHeight * 0.2, x0, y - lumpHeight * 0.55);
+    for (size_t i = 1; i < xs.size(); ++i) {
+        const double a = xs[i - 1];
+        const double b = xs[i];
+        const double w = b - a;
+        const double hgt = lumpHeight * rng.range(0.9, 1.45);
+        cairo_curve_to(cr, a + w * 0.12, y - hgt, b - w * 0.12, y - hgt, b, y - lumpHeight * 0.55);
+    }
+    cairo_curve_to(cr, x1 + lumpHeight * 0.2, y - lumpHeight * 0.2, x1 + lumpHeight * 0.3, y + band * 0.5, x1, y + band);
+    for (size_t i = xs.size() - 1; i >= 1; --i) {
+        const double b = xs[i];
+        const double a = xs[i - 1];
+        const double w = b - a;
+        const bool drip = rng.next() < 0.4;
+        const double sag = drip ? lumpHeight * rng.range(0.7, 1.5) : lumpHeight * rng.range(0.0, 0.2);
+        cairo_curve_to(cr, b - w * 0.2, y + band + sag, a + w * 0.2, y + band + sag, a, y + band);
     }
     cairo_close_path(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, y - lumpHeight, 0, y + lumpHeight * 1.6);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y - lumpHeight, 0, y + lumpHeight * 2);
     const Rgba top = pal::WHITE;
     const Rgba low = pal::SNOW_SHADOW;
     cairo_pattern_add_color_stop_rgba(g, 0, top.r, top.g, top.b, 1);
-    cairo_pattern_add_color_stop_rgba(g, 0.6, pal::SNOW.r, pal::SNOW.g, pal::SNOW.b, 1);
+    cairo_pattern_add_color_stop_rgba(g, 0.55, pal::SNOW.r, pal::SNOW.g, pal::SNOW.b, 1);
     cairo_pattern_add_color_stop_rgba(g, 1, low.r, low.g, low.b, 1);
     cairo_set_source(cr, g);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
     setColour(cr, shade(pal::SNOW_SHADOW, 0.75));
-    cairo_set_line_width(cr, lumpHeight * 0.22);
+    cairo_set_line_width(cr, lumpHeight * 0.18);
     cairo_stroke(cr);
 }
 
