@@ -211,9 +211,19 @@ void drawChunk(cairo_t* cr, double cx, double cy, double s, Rng& rng) {
 
 void addBallJobs(std::vector<Job>& jobs) {
     const double R = 0.5;
-    addUnits(jobs, "Sprites/Ball/ball", 1.0, 1.0, [R](cairo_t* cr, Rng&) { drawBallBody(cr, R); });
-    addUnits(jobs, "Sprites/Ball/ballRotLayer", 1.0, 1.0, [R](cairo_t* cr, Rng& rng) { drawBallLumps(cr, R, rng, 0); });
-    addUnits(jobs, "Sprites/Ball/ballOverlay", 1.0, 1.0, [R](cairo_t* cr, Rng& rng) { drawBallOverlay(cr, R, rng); });
+    for (const char* suffix : {"", "_night"}) {
+        const bool night = suffix[0] != 0;
+        const std::string base = "Sprites/Ball/";
+        addUnits(jobs, base + "ball" + suffix, 1.0, 1.0, [R](cairo_t* cr, Rng&) { drawBallBody(cr, R); }, night);
+        addUnits(jobs, base + "ballRotLayer" + suffix, 1.0, 1.0, [R](cairo_t* cr, Rng&) {
+            Rng same(hashString("Sprites/Ball/ballRotLayer"));
+            drawBallLumps(cr, R, same, 0);
+        }, night);
+        addUnits(jobs, base + "ballOverlay" + suffix, 1.0, 1.0, [R](cairo_t* cr, Rng&) {
+            Rng same(hashString("Sprites/Ball/ballOverlay"));
+            drawBallOverlay(cr, R, same);
+        }, night);
+    }
     addUnits(jobs, "Sprites/Ball/ballShadow", 1.1, 0.2, [](cairo_t* cr, Rng&) {
         softShadow(cr, 0, 0, 0.54, 0.09, 0.45, hex("#6a7fae"));
     });

@@ -555,7 +555,7 @@ void drawBearParts(cairo_t* cr, const BearLook& look, const BearPose& pose) {
     drawBody(cr, look);
     drawLeg(cr, look, {-0.014, -0.002}, pose.legNear, pose.kneeNear, false);
     // A near arm raised over the shoulder goes behind the head, not across the face.
-    const bool armBehindHead = pose.armNear > 2.6 && pose.armNear < 4.2;
+    const bool armBehindHead = pose.armNear > 2.6 && pose.armNear < 3.95;
     if (armBehindHead) {
         drawArm(cr, look, {-0.012, -0.1}, pose.armNear, pose.elbowNear, false);
     }

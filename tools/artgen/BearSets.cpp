@@ -78,7 +78,7 @@ std::vector<BearPose> jumpFrames(int kind) {
             b.x = 0.045;
             b.y = -0.005;
             b.lean = 0.7;
-            b.armNear = 2.45 + 0.1 * w;
+            b.armNear = 2.8 + 0.1 * w;
             b.elbowNear = 0.0;
             b.armFar = 2.25 - 0.1 * w;
             b.elbowFar = 0.0;
@@ -92,7 +92,7 @@ std::vector<BearPose> jumpFrames(int kind) {
         } else {  // jumpDown: arms flapping, legs reaching for the ball
             b.y = -0.01;
             b.lean = -0.08;
-            b.armNear = 3.7 + 0.25 * w;
+            b.armNear = 4.15 + 0.15 * w;
             b.elbowNear = -0.3;
             b.armFar = 2.45 - 0.25 * w;
             b.elbowFar = -0.3;
@@ -202,7 +202,8 @@ std::vector<BearPose> smackRockFrames() {
     for (int i = 0; i < 5; ++i) {
         BearPose b;  // flattened against the ball, spread out
         b.spin = -PI / 2;
-        b.y = 0.05;
+        b.x = 0.03;
+        b.y = 0.035;
         b.squash = squash[i];
         b.armNear = 2.9;
         b.elbowNear = -0.1;
@@ -251,8 +252,8 @@ BearPose previewPose(int i, int n) {
     const double p = 2 * PI * i / n;
     BearPose b;
     b.y = -0.006 * std::fabs(std::sin(p));
-    b.armNear = 3.45 + 0.3 * std::sin(p);
-    b.elbowNear = -0.5 + 0.3 * std::sin(p);
+    b.armNear = 0.35 + 0.1 * std::sin(p);
+    b.elbowNear = 0.9;
     b.armFar = -0.25;
     b.elbowFar = 0.5;
     b.legNear = 0.15;
@@ -310,7 +311,8 @@ void addBearJobs(std::vector<Job>& jobs) {
             job.widthPx = 432;
             job.heightPx = 432;
             const BearLook lk = look;
-            const BearPose pose = previewPose(std::max(i, 0), PREVIEW_FRAMES);
+            // The still picture stands and grins; the frames run on the spot.
+            const BearPose pose = i < 0 ? previewPose(0, PREVIEW_FRAMES) : runFrames(false)[size_t(i)];
             job.draw = [lk, pose](cairo_t* cr, Rng& rng) {
                 artkit::ellipsePath(cr, 0, 0.33, 0.3, 0.055);
                 outlined(cr, artkit::palette::SNOW, LINE);

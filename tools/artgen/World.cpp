@@ -177,7 +177,11 @@ void farBackground(cairo_t* cr, double w, Rng& rng) {
     ridgePath(cr, w, 1.0, mountains);
     cairo_clip(cr);
     const double cAmps[] = {0.01, 0.015, 0.008};
-    ridgePath(cr, w, -1.0, [&](double x) { return ridge(x, w, -0.13, cAmps, 3, 1.1) + 0.03 * std::sin(40 * x); });
+    ridgePath(cr, w, -1.0, [&](double x) {
+        const double u = 2 * PI * (x + w / 2) / w;
+        return ridge(x, w, -0.13, cAmps, 3, 1.1) + 0.018 * std::sin(17 * u) + 0.012 * std::sin(29 * u + 1.3) +
+               0.008 * std::sin(43 * u + 0.4);
+    });
     fillPlain(cr, withAlpha(hex("#f4f7ff"), 0.95));
     cairo_restore(cr);
     // Mountain shadows: darker flanks facing right.
@@ -293,11 +297,10 @@ void snowWave(cairo_t* cr, double grow, double phase, Rng& rng) {
         for (size_t i = 0; i < centres.size(); ++i) {
             circlePath(cr, centres[i].x, centres[i].y, radii[i]);
         }
-        // Fill down to the ground so the wave sits in the snow.
-        cairo_move_to(cr, -0.34, ground(-0.34) - 0.02);
-        cairo_line_to(cr, 0.32, ground(0.32) - 0.01);
-        cairo_line_to(cr, 0.32, 0.5);
-        cairo_line_to(cr, -0.34, 0.5);
+        // A thin bank of snow along the ground so the wave sits in the slope.
+        cairo_move_to(cr, -0.36, ground(-0.36) - 0.03);
+        cairo_curve_to(cr, -0.1, ground(-0.1) - 0.05, 0.25, ground(0.25) - 0.03, 0.44, ground(0.44) + 0.01);
+        cairo_curve_to(cr, 0.3, ground(0.3) + 0.04, -0.1, ground(-0.1) + 0.05, -0.36, ground(-0.36) + 0.05);
         cairo_close_path(cr);
     };
     build();
