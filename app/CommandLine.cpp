@@ -38,6 +38,7 @@ std::string usage() {
            "  --screenshot-at N       the frame to capture (default 0)\n"
            "  --local-time YYYY-MM-DDTHH:MM   what the game takes as the local date and time\n"
            "  --platform NAME         android, ios or web\n"
+           "  --score-server URL      the online score table's server (http:// or https://)\n"
            "  --help                  show this text\n"
            "  --version               show the version\n";
 }
@@ -120,6 +121,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--platform") {
             if (!value(o.platform) || (o.platform != "android" && o.platform != "ios" && o.platform != "web")) {
                 return fail("--platform needs one of android, ios, web");
+            }
+        } else if (a == "--score-server") {
+            if (!value(o.scoreServer) ||
+                (o.scoreServer.rfind("http://", 0) != 0 && o.scoreServer.rfind("https://", 0) != 0)) {
+                return fail("--score-server needs an http:// or https:// address");
             }
         } else {
             return fail("unknown argument \"" + a + "\"");

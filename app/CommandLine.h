@@ -23,6 +23,7 @@ struct Options {
     long screenshotAt = -1;
     std::string localTime;
     std::string platform;
+    std::string scoreServer;
     bool showHelp = false;
     bool showVersion = false;
 };

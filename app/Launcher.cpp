@@ -79,6 +79,9 @@ int launch(const std::vector<std::string>& args, const std::string& executablePa
 
     engine::Application::reset();
     engine::Application::setOption("platform", o.platform.empty() ? content::build::DEFAULT_PLATFORM : o.platform);
+    if (!o.scoreServer.empty()) {
+        engine::Application::setOption("score-server", o.scoreServer);
+    }
     if (!o.localTime.empty()) {
         engine::LocalTime t;
         engine::Clock::parseLocalTime(o.localTime, t);

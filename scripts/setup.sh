@@ -9,6 +9,7 @@ packages=(
   libopenal-dev libcurl4-openssl-dev libpugixml-dev
   libgtest-dev libbenchmark-dev
   libcairo2-dev
+  libcpp-httplib-dev libsqlite3-dev
 )
 
 missing=()

@@ -76,7 +76,7 @@ TEST(Launch, BadArgumentsExitWithTwoAndTheUsage) {
     const fs::path dir = scratch("bad");
     const char* bad[] = {"--frames", "--frames -3", "--seed x", "--window 12", "--window 800x",
                          "--bogus", "--platform wii", "--local-time 2026-13-01T10:00", "--screenshot-at 5",
-                         "--input /no/such/script"};
+                         "--input /no/such/script", "--score-server ftp://x"};
     for (const char* args : bad) {
         const RunResult r = run(args, dir);
         EXPECT_EQ(r.code, 2) << args;
@@ -145,7 +145,8 @@ TEST(CommandLine, ReadsEveryOption) {
     const auto r = app::parseCommandLine({"--headless", "--frames", "600", "--seed", "42", "--data-dir", "/tmp/d",
                                           "--assets", "/tmp/a", "--window", "800x600", "--fullscreen", "--input",
                                           "in.txt", "--trace", "-", "--screenshot", "s.png", "--screenshot-at", "10",
-                                          "--local-time", "2026-12-23T21:30", "--platform", "web"});
+                                          "--local-time", "2026-12-23T21:30", "--platform", "web",
+                                          "--score-server", "http://127.0.0.1:8080"});
     ASSERT_TRUE(r.ok) << r.error;
     const app::Options& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -158,4 +159,5 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.screenshotAt, 10);
     EXPECT_EQ(o.platform, "web");
     EXPECT_EQ(o.localTime, "2026-12-23T21:30");
+    EXPECT_EQ(o.scoreServer, "http://127.0.0.1:8080");
 }
