@@ -218,6 +218,7 @@ private:
 
 // A handle to an object or component that may be destroyed: get() is null
 // once it is (from the moment of the destroy call, not only at frame end).
+// T may be incomplete where a Ref is declared; only its use needs the class.
 template <class T>
 class Ref {
 public:
@@ -227,8 +228,7 @@ public:
     Ref(T& target) { reset(&target); }  // NOLINT
 
     T* get() const {
-        auto locked = _weak.lock();
-        if (!locked || locked->isDestroyed()) {
+        if (_raw == nullptr || _weak.expired() || _raw->isDestroyed()) {
             return nullptr;
         }
         return _raw;
@@ -239,8 +239,7 @@ public:
     void reset(T* target = nullptr);
 
 private:
-    using Base = std::conditional_t<std::is_base_of_v<Component, T>, Component, GameObject>;
-    std::weak_ptr<Base> _weak;
+    std::weak_ptr<const void> _weak;
     T* _raw = nullptr;
 };
 
@@ -252,9 +251,9 @@ void Ref<T>::reset(T* target) {
         return;
     }
     if constexpr (std::is_base_of_v<Component, T>) {
-        _weak = target->gameObject().sharedComponent(*target);
+        _weak = std::shared_ptr<const void>(target->gameObject().sharedComponent(*target));
     } else {
-        _weak = target->weak_from_this();
+        _weak = std::shared_ptr<const void>(target->weak_from_this().lock());
     }
 }
 
