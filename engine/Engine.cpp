@@ -109,6 +109,17 @@ void Engine::readInput() {
         }
         Input::apply(e);
     }
+    if (_inputHook) {
+        _synthetic.clear();
+        _inputHook(_synthetic);
+        for (const auto& e : _synthetic) {
+            if (e.type == Type::Quit) {
+                Application::quit();
+            } else {
+                Input::apply(e);
+            }
+        }
+    }
     if (!_script) {
         return;
     }

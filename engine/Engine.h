@@ -51,6 +51,11 @@ public:
     // Runs until quit or maxFrames; returns the process exit code.
     int run();
 
+    // A source of synthetic input (an autoplayer): called at the start of every
+    // frame, after the window's events, to add events of its own. They go through
+    // the same path as a person's clicks and keys.
+    void setInputHook(std::function<void(std::vector<platform::InputEvent>&)> hook) { _inputHook = std::move(hook); }
+
     // Work for the "finished network requests" phase of every frame.
     void addFrameHook(std::function<void()> hook) { _frameHooks.push_back(std::move(hook)); }
 
@@ -73,6 +78,8 @@ private:
     std::unique_ptr<Scene> _scene;
     std::optional<InputScript> _script;
     std::vector<std::function<void()>> _frameHooks;
+    std::function<void(std::vector<platform::InputEvent>&)> _inputHook;
+    std::vector<platform::InputEvent> _synthetic;
     std::vector<platform::InputEvent> _events;
     std::vector<const ScriptEvent*> _scriptEvents;
     std::vector<class Renderable*> _drawList;

@@ -78,3 +78,22 @@ TEST_F(ScriptedInput, PressesArriveAtTheirFrameInWorldCoordinates) {
     }
     EXPECT_TRUE(sawDown);
 }
+
+TEST_F(ScriptedInput, AnInputHookActsLikeAPerson) {
+    int frame = 0;
+    engine_->setInputHook([&frame](std::vector<engine::platform::InputEvent>& out) {
+        if (frame++ == 1) {
+            engine::platform::InputEvent e;
+            e.type = engine::platform::InputEvent::Type::KeyDown;
+            e.name = "space";
+            out.push_back(e);
+        }
+    });
+    step();
+    EXPECT_FALSE(engine::Input::getKeyDown("space"));
+    step();
+    EXPECT_TRUE(engine::Input::getKeyDown("space"));
+    step();
+    EXPECT_FALSE(engine::Input::getKeyDown("space"));
+    EXPECT_TRUE(engine::Input::getKey("space"));
+}
