@@ -24,6 +24,7 @@ void Application::reset() {
     _quitRequested = false;
     _targetFrameRate = 60;
     _pendingScene.clear();
+    options().clear();
 }
 
 LocalTime Clock::localTime() {

@@ -14,7 +14,9 @@ public:
     Color backgroundColor{0.55f, 0.78f, 0.93f, 1.0f};
 
     // The letterboxed rectangle in output pixels; the engine sets it each frame.
-    float viewX = 0, viewY = 0, viewW = 1280, viewH = 720;
+    // A new camera starts with the engine's current one, so objects made with
+    // it measure the real screen from their first moment.
+    float viewX = _lastView[0], viewY = _lastView[1], viewW = _lastView[2], viewH = _lastView[3];
 
     float aspect() const { return viewH > 0 ? viewW / viewH : 1.0f; }
     float halfWidth() const { return orthographicSize * aspect(); }
@@ -27,6 +29,11 @@ public:
     float pixelsPerUnit() const { return viewH / (2.0f * orthographicSize); }
 
     static Camera* main();
+    // The engine's side: the rectangle the next camera starts with.
+    static void setDefaultView(float x, float y, float w, float h) { _lastView[0] = x; _lastView[1] = y; _lastView[2] = w; _lastView[3] = h; }
+
+private:
+    static inline float _lastView[4] = {0, 0, 1280, 720};
 };
 
 }  // namespace engine

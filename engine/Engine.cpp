@@ -64,6 +64,7 @@ void Engine::switchScene(const std::string& name) {
     Time::markLevelLoaded();
     _fixedAccumulator = 0.0;
     Trace::Event("scene").field("name", name).emit();
+    updateViewport();
     _scene->beginBuild();
     (*builder)(*_scene);
     _scene->endBuild();
@@ -71,10 +72,6 @@ void Engine::switchScene(const std::string& name) {
 }
 
 void Engine::updateViewport() {
-    Camera* cam = _scene->mainCamera();
-    if (cam == nullptr) {
-        return;
-    }
     const float w = static_cast<float>(std::max(1, _window->renderer().outputWidth()));
     const float h = static_cast<float>(std::max(1, _window->renderer().outputHeight()));
     float vw = w;
@@ -85,8 +82,15 @@ void Engine::updateViewport() {
     } else if (w / h < _config.minAspect) {
         vh = std::round(w / _config.minAspect);
     }
-    cam->viewX = std::floor((w - vw) * 0.5f);
-    cam->viewY = std::floor((h - vh) * 0.5f);
+    const float vx = std::floor((w - vw) * 0.5f);
+    const float vy = std::floor((h - vh) * 0.5f);
+    Camera::setDefaultView(vx, vy, vw, vh);
+    Camera* cam = _scene->mainCamera();
+    if (cam == nullptr) {
+        return;
+    }
+    cam->viewX = vx;
+    cam->viewY = vy;
     cam->viewW = vw;
     cam->viewH = vh;
 }

@@ -317,3 +317,13 @@ TEST_F(SceneTest, SurvivorsCrossSceneLoads) {
     step();
     EXPECT_EQ(count("keep.update"), before + 1);
 }
+
+TEST_F(SceneTest, ANewCameraKnowsTheScreenBeforeItsFirstFrame) {
+    window_->nullRenderer().setOutputSize(1000, 1000);
+    step();
+    // Made between frames, as a scene's objects are: it already has the letterboxed view.
+    auto& cam = scene().createObject("cam");
+    auto& camera = cam.addComponent<engine::Camera>();
+    EXPECT_NEAR(camera.aspect(), 4.0f / 3.0f, 1e-3);
+    EXPECT_FLOAT_EQ(camera.viewY, 125);
+}
