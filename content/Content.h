@@ -7,6 +7,6 @@ namespace content {
 void registerAll();
 
 // The scene a launch begins with.
-inline constexpr const char* FIRST_SCENE = "Demo";
+inline constexpr const char* FIRST_SCENE = "Intro";
 
 }  // namespace content

@@ -3,6 +3,7 @@
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
+#include "engine/Http.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -174,6 +175,7 @@ bool Engine::stepFrame(float seconds) {
     }
 
     _scene->runUpdates();
+    Http::poll();
     for (auto& hook : _frameHooks) {
         hook();
     }

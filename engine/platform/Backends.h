@@ -46,4 +46,9 @@ std::unique_ptr<AudioDevice> createOpenAlDevice();
 // renders as true with an image of width 0 and the font's line height.
 std::unique_ptr<Decoders> createSdlDecoders();
 
+// HTTP and HTTPS through libcurl's multi interface: certificates verified,
+// at most limits.maxRedirects redirects, only http and https, replies larger
+// than limits.maxReplyBytes abandoned with an error.
+std::unique_ptr<HttpTransport> createCurlTransport(const HttpLimits& limits = {});
+
 }  // namespace engine::platform

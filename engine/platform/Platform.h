@@ -6,6 +6,7 @@
 
 #include "engine/Math.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -121,6 +122,56 @@ public:
     virtual bool encodePng(const std::string& path, const Image& image) = 0;
     // Renders one line of text in white on transparent, at pixelSize.
     virtual bool renderText(const std::string& text, int pixelSize, bool bold, Image& out) = 0;
+    // Decodes a picture held in memory (a PNG or JPEG downloaded over HTTP).
+    // False, and `out` untouched, when the bytes are not a picture.
+    virtual bool decodeImageMemory(const std::string& bytes, Image& out) {
+        (void)bytes;
+        (void)out;
+        return false;
+    }
+};
+
+// One HTTP request as it goes out. The body is sent as given (already encoded).
+struct HttpRequestSpec {
+    std::string method = "GET";  // "GET" or "POST"
+    std::string url;
+    std::string body;
+    std::string contentType;  // empty: none sent
+};
+
+// How a request ended. A transport failure (no connection, timeout, reply
+// too large, not HTTP) has status 0 and a non-empty error; otherwise status
+// is the server's and body its reply, whatever the status.
+struct HttpResponse {
+    int status = 0;
+    std::string body;
+    std::string error;
+};
+
+// Limits every real transport keeps, so that no server can stall or swamp the game.
+struct HttpLimits {
+    long connectTimeoutMs = 10000;
+    long totalTimeoutMs = 30000;
+    std::size_t maxReplyBytes = std::size_t(4) << 20;
+    long maxRedirects = 3;
+};
+
+// Moves requests over the network without ever blocking the caller: start
+// hands a request over and returns at once; poll, called once per frame,
+// does what work is ready and reports the requests that finished since.
+class HttpTransport {
+public:
+    using RequestId = std::uint64_t;  // never 0
+    struct Finished {
+        RequestId id = 0;
+        HttpResponse response;
+    };
+    virtual ~HttpTransport() = default;
+    // A request that cannot even start still gets an id and finishes, with an error, at a later poll.
+    virtual RequestId start(const HttpRequestSpec& request) = 0;
+    virtual void poll(std::vector<Finished>& finished) = 0;
+    // Drops a request; it is never reported. Unknown ids are ignored.
+    virtual void cancel(RequestId id) = 0;
 };
 
 // A headless audio device: accepts everything, plays nothing.

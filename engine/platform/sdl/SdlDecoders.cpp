@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <set>
 #include <utility>
@@ -73,6 +74,23 @@ public:
 
     bool decodeImage(const std::string& path, Image& out) override {
         SDL_Surface* surface = IMG_Load(path.c_str());
+        if (surface == nullptr) {
+            return false;
+        }
+        bool ok = copySurface(surface, out);
+        SDL_FreeSurface(surface);
+        return ok;
+    }
+
+    bool decodeImageMemory(const std::string& bytes, Image& out) override {
+        if (bytes.empty() || bytes.size() > size_t(std::numeric_limits<int>::max())) {
+            return false;
+        }
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+        if (rw == nullptr) {
+            return false;
+        }
+        SDL_Surface* surface = IMG_Load_RW(rw, 1);  // closes rw
         if (surface == nullptr) {
             return false;
         }

@@ -1,0 +1,62 @@
+#include "content/Builders.h"
+
+#include "engine/Collider2D.h"
+#include "engine/Resources.h"
+#include "game/GameSettings.h"
+
+#include <cstdio>
+
+namespace content {
+
+std::shared_ptr<engine::Sprite> art(const std::string& path) { return engine::Resources::loadSprite(path); }
+
+std::shared_ptr<engine::Sprite> schemed(const std::string& path) {
+    if (GameSettings::colourScheme == GameSettings::SCHEME_NIGHT && engine::Resources::exists(path + "_night")) {
+        return art(path + "_night");
+    }
+    return art(path);
+}
+
+std::shared_ptr<engine::Sprite> dayOrNight(const std::string& dayPath, const std::string& nightPath) {
+    return art(GameSettings::colourScheme == GameSettings::SCHEME_DAY ? dayPath : nightPath);
+}
+
+std::vector<std::shared_ptr<engine::Sprite>> frames(const std::string& prefix, int count) {
+    std::vector<std::shared_ptr<engine::Sprite>> out;
+    out.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
+    for (int i = 0; i < count; ++i) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%02d", i);
+        out.push_back(art(prefix + number));
+    }
+    return out;
+}
+
+engine::SpriteRenderer& addSprite(engine::GameObject& object, std::shared_ptr<engine::Sprite> sprite,
+                                  const std::string& layer, int order) {
+    auto& sr = object.addComponent<engine::SpriteRenderer>();
+    sr.sprite = std::move(sprite);
+    sr.setSortingLayerName(layer);
+    sr.sortingOrder = order;
+    return sr;
+}
+
+engine::GameObject& spriteObject(engine::Scene& scene, const std::string& name, std::shared_ptr<engine::Sprite> sprite,
+                                 const std::string& layer, int order, engine::GameObject* parent, engine::Vec3 pos) {
+    engine::GameObject& object = scene.createObject(name, parent);
+    object.transform().localPosition = pos;
+    addSprite(object, std::move(sprite), layer, order);
+    return object;
+}
+
+engine::BoxCollider2D& addTriggerBox(engine::GameObject& object, const engine::Sprite* sprite, engine::Vec2 fraction,
+                                     engine::Vec2 offset) {
+    auto& box = object.addComponent<engine::BoxCollider2D>();
+    const engine::Vec2 size = sprite != nullptr ? sprite->worldSize() : engine::Vec2{0.1f, 0.1f};
+    box.size = {size.x * fraction.x, size.y * fraction.y};
+    box.offset = offset;
+    box.isTrigger = true;
+    return box;
+}
+
+}  // namespace content

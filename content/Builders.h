@@ -1,0 +1,56 @@
+#pragma once
+// The few moves every template and scene builder repeats: pick a picture
+// (its night twin in a night launch), hang a drawer on an object, fit a
+// trigger box to a picture. Only content/ uses these.
+
+#include "engine/Collider2D.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace content {
+
+// A picture by resource path ("Sprites/Ball/ball"); null (and one log line) when missing.
+std::shared_ptr<engine::Sprite> art(const std::string& path);
+// The picture, or its "_night" twin when this launch is in the night scheme
+// and the twin exists. Templates are built when an object is made, after the
+// scheme has been decided, so every object takes the scheme at its creation.
+std::shared_ptr<engine::Sprite> schemed(const std::string& path);
+// The day or the night picture, by this launch's scheme.
+std::shared_ptr<engine::Sprite> dayOrNight(const std::string& dayPath, const std::string& nightPath);
+// `prefix` + "00", "01", ... for `count` pictures ("Sprites/Feet/sf_" -> sf_00 ... sf_05).
+std::vector<std::shared_ptr<engine::Sprite>> frames(const std::string& prefix, int count);
+
+// A drawer on `object` showing `sprite` on a sorting layer and order.
+engine::SpriteRenderer& addSprite(engine::GameObject& object, std::shared_ptr<engine::Sprite> sprite,
+                                  const std::string& layer, int order = 0);
+// A new object (child of `parent` when given, at local `pos`) with a drawer.
+engine::GameObject& spriteObject(engine::Scene& scene, const std::string& name, std::shared_ptr<engine::Sprite> sprite,
+                                 const std::string& layer, int order, engine::GameObject* parent = nullptr,
+                                 engine::Vec3 pos = {});
+// A trigger box of `fraction` of the picture's size, shifted by `offset` (local units).
+engine::BoxCollider2D& addTriggerBox(engine::GameObject& object, const engine::Sprite* sprite, engine::Vec2 fraction = {1, 1},
+                                     engine::Vec2 offset = {});
+
+// Sorting layers, back to front.
+inline constexpr const char* LAYER_BG = "BG";
+inline constexpr const char* LAYER_DEFAULT = "Default";
+inline constexpr const char* LAYER_OBSTICALS = "Obsticals";
+inline constexpr const char* LAYER_BALL = "Ball";
+inline constexpr const char* LAYER_PLAYER = "Player";
+inline constexpr const char* LAYER_FOREGROUND = "Foreground";
+inline constexpr const char* LAYER_GUI = "GUI";
+
+// Each area registers its templates (Templates*.cpp) and the two scenes (Scenes.cpp).
+void registerWorldTemplates();
+void registerPlayerTemplates();
+void registerSnowTemplates();
+void registerTitleTemplates();
+void registerHudTemplates();
+void registerScenes();
+
+}  // namespace content

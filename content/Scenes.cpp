@@ -1,0 +1,119 @@
+// The two scenes of a launch.
+//
+// "Intro" comes first: it decides the colour scheme (the settings object),
+// starts the two objects that live for the whole launch (the input poller and
+// the advert policy) and shows the maker's splash, which then loads "Game".
+// Everything in "Game" that has a day and a night look takes the scheme when
+// it is made, so the scheme must be settled before "Game" exists.
+//
+// "Game" is the whole game: camera, scenery, the game controller and the
+// sound manager, the score on the ball and the title screen. Everything else
+// (ball, bear, obstacles, menus) is made from templates while it runs.
+
+#include "content/Builders.h"
+#include "engine/Application.h"
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Time.h"
+#include "audio/SoundManager.h"
+#include "game/CameraControl.h"
+#include "game/GameController.h"
+#include "game/GameSettings.h"
+#include "game/InputHandler.h"
+#include "services/AdsManager.h"
+#include "ui/ScoreDisplayController.h"
+#include "ui/TitleMenu.h"
+
+namespace content {
+
+namespace {
+
+constexpr engine::Color DAY_SKY{0.56f, 0.82f, 0.96f, 1.0f};
+constexpr engine::Vec3 CAMERA_AT{0, 0, -10};
+// The slope tile's surface runs y = 0.1 x - 0.93 with its centre here, just under the ball at rest.
+constexpr engine::Vec3 SLOPE_AT{0, -1.18f, 0};
+// Low enough that its foot stays under the slope line (y = 0.1 x - 0.93) out to the widest screen.
+constexpr engine::Vec3 BG_FAR_AT{0, -0.18f, 0};
+// Free room right of the word Brumb.
+constexpr engine::Vec3 START_PROMPT_AT{1.3f, -0.62f, 0};
+
+// Stands in for the maker's intro cartoon, which comes later: its first
+// picture, held for a moment (a tap skips it), then the game scene.
+class IntroSplash final : public engine::Component {
+public:
+    float hold = 1.0f;  // seconds the picture stays
+
+    void update() override {
+        if (_done) {
+            return;
+        }
+        hold -= engine::Time::deltaTime();
+        if (engine::Input::getMouseButtonUp(0) || hold <= 0) {
+            _done = true;
+            engine::Application::loadScene("Game");
+        }
+    }
+
+private:
+    bool _done = false;
+};
+
+engine::GameObject& mainCamera(engine::Scene& scene, engine::Color background) {
+    engine::GameObject& cam = scene.createObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.transform().localPosition = CAMERA_AT;
+    cam.addComponent<engine::Camera>().backgroundColor = background;
+    return cam;
+}
+
+void buildIntro(engine::Scene& scene) {
+    mainCamera(scene, {1, 1, 1, 1});
+    scene.createObject("GameSettings").addComponent<GameSettings>();
+    scene.createObject("InputHandler").addComponent<InputHandler>();
+    scene.createObject("AdsManager").addComponent<AdsManager>();
+
+    // The picture is as big as a 16:9 screen at the art's scale.
+    engine::GameObject& splash =
+        spriteObject(scene, "IntroSplash", art("ZentavoIntro/bear_intro1"), LAYER_GUI, 0);
+    splash.addComponent<IntroSplash>();
+}
+
+void buildGame(engine::Scene& scene) {
+    engine::GameObject& cam = mainCamera(scene, DAY_SKY);
+    cam.addComponent<CameraControl>();
+
+    // Scenery, back to front.
+    scene.instantiate("skyPF");
+    scene.instantiate("bgFarPF", BG_FAR_AT);
+    scene.instantiate("hillPF");
+    scene.instantiate("slopePF", SLOPE_AT);
+
+    // The session. The input poller normally comes from the intro; a second one removes itself.
+    engine::GameObject& controller = scene.createObject("GameController");
+    controller.tag = "GameController";
+    controller.addComponent<GameController>();
+    scene.createObject("SoundManager").addComponent<SoundManager>();
+    scene.createObject("InputHandler").addComponent<InputHandler>();
+
+    // The run's score, riding on the ball.
+    engine::GameObject& score = scene.createObject("Score");
+    score.tag = "Score";
+    score.transform().localPosition = {0, -0.4f, 0};
+    score.addComponent<ScoreDisplayController>().digitPF = "digitPF";
+
+    // The title screen and its blinking start prompt (gone with it when the run starts).
+    engine::GameObject& title = scene.createObject("TitleMenu");
+    title.addComponent<TitleMenu>();
+    engine::GameObject& prompt =
+        spriteObject(scene, "StartPrompt", art("Sprites/UI/Title/start_prompt"), LAYER_GUI, 4, &title, START_PROMPT_AT);
+    prompt.tag = "Start";
+}
+
+}  // namespace
+
+void registerScenes() {
+    engine::Scenes::add("Intro", &buildIntro);
+    engine::Scenes::add("Game", &buildGame);
+}
+
+}  // namespace content

@@ -1,0 +1,745 @@
+#include "game/GameController.h"
+
+#include "audio/SoundManager.h"
+#include "engine/Application.h"
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Time.h"
+#include "engine/Trace.h"
+#include "game/CameraControl.h"
+#include "game/GameSettings.h"
+#include "game/ParticleControl.h"
+#include "game/ScreenFill.h"
+#include "game/SnowFlakeControl.h"
+#include "game/TinySnowParticleControl.h"
+#include "game/Utils.h"
+#include "player/PlayerControl.h"
+#include "progress/Achievements.h"
+#include "progress/SaveData.h"
+#include "services/AdsManager.h"
+#include "services/GameServices.h"
+#include "services/ZentavoUtils.h"
+#include "ui/ScoreDisplayController.h"
+
+// The game-over menu comes with its own class; until then the menu is made without being told how to enter.
+#if __has_include("ui/MenuControl.h")
+#include "ui/MenuControl.h"
+#define SB_HAVE_MENU_CONTROL 1
+#endif
+
+#include <algorithm>
+
+using SFX = SoundManager::SFXTypes;
+
+namespace {
+
+const char* stateName(int state) {
+    static constexpr const char* NAMES[] = {"START_MENU", "IN_GAME", "GAME_OVER", "ROLL_IN",
+                                            "CREDITS",    "SCORES",  "SHOP"};
+    return (state >= 0 && state < 7) ? NAMES[state] : "UNKNOWN";
+}
+
+// The score display's operations, tolerating a scene without one.
+void displayReset(ScoreDisplayController* d) {
+    if (d != nullptr) {
+        d->resetDisplay();
+    }
+}
+void displayFadeIn(ScoreDisplayController* d, int value) {
+    if (d != nullptr) {
+        d->fadeIn();
+        d->displayInt(value);
+    }
+}
+void displayInt(ScoreDisplayController* d, int value) {
+    if (d != nullptr) {
+        d->displayInt(value);
+    }
+}
+void displayFadeOut(ScoreDisplayController* d) {
+    if (d != nullptr) {
+        d->fadeOut();
+    }
+}
+void displayHide(ScoreDisplayController* d) {
+    if (d != nullptr) {
+        d->hideScore();
+    }
+}
+
+}  // namespace
+
+CameraControl* GameController::cameraControl() const { return static_cast<CameraControl*>(_cc.get()); }
+
+ScoreDisplayController* GameController::scoreDisplayController() const {
+    return static_cast<ScoreDisplayController*>(_sdc.get());
+}
+
+void GameController::resetStatics() {
+    score = 0;
+    scoreHigh = 0;
+    coins = 0;
+    bearType = BEAR_NORM;
+    lastBearType = BEAR_NORM;
+    bearPrices = {0, 15, 40, 80, 125, 200, 300};
+    bearsUnlocked = {true, false, false, false, false, false, false};
+    singleHelpDone = false;
+    doubleHelpDone = false;
+}
+
+// ---------------------------------------------------------------------------
+// State and trace
+
+void GameController::setState(int newState) {
+    state = newState;
+    traceStateIfChanged();
+}
+
+void GameController::traceStateIfChanged() {
+    if (state != _tracedState) {
+        _tracedState = state;
+        engine::Trace::Event("state").field("state", stateName(state)).emit();
+    }
+}
+
+void GameController::setSpeed(float value) {
+    speed = value;
+    engine::Trace::Event("speed").field("speed", speed).emit();
+}
+
+// ---------------------------------------------------------------------------
+// Life of the controller
+
+void GameController::awake() {
+    engine::Application::setTargetFrameRate(60);
+    getScreenEdges();
+}
+
+void GameController::start() { init(); }
+
+void GameController::init() {
+    // Measured again now that the engine has fitted the camera to the window:
+    // at creation inside a scene build the camera still has its default view.
+    getScreenEdges();
+    if (engine::GameObject* go = scene().findWithTag("Score")) {
+        _scoreDisplay = go;
+        _sdc = go->getComponent<ScoreDisplayController>();
+    }
+    if (engine::Camera* camera = scene().mainCamera()) {
+        _cc = camera->gameObject().getComponent<CameraControl>();
+    }
+
+    coins = SaveData::getSavedCoins();
+    for (std::size_t k = 1; k < bearsUnlocked.size(); ++k) {
+        bearsUnlocked[k] = SaveData::getBearsUnlocked(static_cast<int>(k));
+    }
+    scoreHigh = SaveData::getHighScore();
+
+    _lastRI = 0;
+    spinRatio = 120;
+    resetVars();
+
+    getSlopeIncline();
+    const float s = slopeRatio;
+    const float obX = edgeLeft + _leftBuffer;
+    _obStart = {obX, obX * s - 0.88f, 0};
+    _altObStart = {_obStart.x - 0.5f, _obStart.y - 0.5f * s, 0};
+    _birdStart = {edgeLeft, 0.28f, 0};
+    _playerStart = {0, 0.28f, 0};
+    ballStart = {0, -0.4f, 0};
+
+    setState(START_MENU);
+    createsnowFlakes(20);
+
+    Achievements::setPlayDay(GameSettings::colourScheme == GameSettings::SCHEME_DAY);
+}
+
+void GameController::resetVars() {
+    _changeSpeed = false;
+    _speedUpAvail = true;
+    _accel = 0;
+    _accelLimit = 10;
+    _timer = 0;
+    score = 0;
+    _coinFreq = 0;
+    _coinPitch = 1;
+    _coinAvail = false;
+    setSpeed(1.5f);
+    _obsticalCoolDown = 2.5f;
+    _obsticalGap = 2.5f;
+    newHighScore = false;
+}
+
+void GameController::update() {
+    // A peer may have written `state` directly since the last frame.
+    traceStateIfChanged();
+    const float dt = engine::Time::deltaTime();
+
+    // While an advert is up the music is off; when it closes the menu music starts afresh.
+    if (adDisplayed && !GameServices::InterstitialAdIsDisplayed) {
+        adDisplayed = false;
+        SoundManager::restartMusic();
+    } else if (!adDisplayed && GameServices::InterstitialAdIsDisplayed) {
+        adDisplayed = true;
+        SoundManager::stopMusic();
+    }
+
+    if (engine::Input::getKeyDown("escape")) {
+        if (state == START_MENU || state == GAME_OVER) {
+            ZentavoUtils::ShowExitConfirm();
+        } else if (state == CREDITS) {
+            setState(_prevState);
+        } else if (state == IN_GAME) {
+            pauseToggle();
+        }
+    }
+
+    // Wind over the menus (not over the score table, not while rolling in).
+    if (state == GAME_OVER || state == CREDITS || state == START_MENU || state == SHOP) {
+        _sfxTime -= dt;
+        if (_sfxTime <= 0) {
+            _sfxTime += 2;
+            SoundManager::PlaySFX(SFX::wind, 0.2f);
+        }
+    }
+
+    // Spray behind the ball: rarer at the start speed, every frame from 2.0 on.
+    if (!_ball) {
+        _ball = scene().findWithTag("Ball");
+    }
+    if (_ball && !isPaused) {
+        const int r = engine::Random::range(28, 40);
+        if (speed * 20 > static_cast<float>(r)) {
+            addSnowParticles();
+        }
+    }
+
+    if (state == IN_GAME) {
+        if (!_coinAvail) {
+            _coinFreq += dt;
+        }
+        _obsticalCoolDown -= dt;
+        if (_obsticalCoolDown < 0) {
+            // The spawn may add to or take from the cool-down before the gap is added.
+            createObstical();
+            _obsticalCoolDown += _obsticalGap;
+        }
+        _timer += dt;
+        if (_timer > 3) {
+            if (speed > 2.0f) {
+                _obsticalGap = std::max(2.0f, Utils::roundToDecimalPlace(_obsticalGap - 0.02f, 2));
+            }
+            _timer -= 3;
+        }
+    } else if (state == GAME_OVER) {
+        // The scenery coasts to a halt behind the menu, a little every frame.
+        if (speed > 0) {
+            speed -= 0.01f;
+        } else {
+            speed = 0;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// A run
+
+void GameController::startNewGame() {
+    resetVars();
+    addBall();
+    addPlayer();
+    playRoarSFX();
+    // The main track takes over at the point in the bar the menu music had reached.
+    startTime = SoundManager::GetMusicTime();
+    SoundManager::PlayMusic(SoundManager::mainTrack, 1, startTime);
+}
+
+void GameController::startNewGameHandler() {
+    if (AdsManager* ads = AdsManager::instance.get(); ads != nullptr && ads->displayMode == AdsDisplayMode::OnRestart) {
+        ads->DisplayAdsIfNeeded();
+    }
+    startNewGame();
+}
+
+void GameController::addBall() {
+    if (!_ball) {
+        _ball = scene().findWithTag("Ball");
+    }
+    if (!_ball) {
+        _ball = scene().instantiate(ballPF);
+    }
+    if (engine::GameObject* ball = _ball.get()) {
+        // Off screen to the right, on the slope line.
+        const float off = edgeRight + 0.4f;
+        ball->transform().setPosition({ballStart.x + off, ballStart.y + off * slopeRatio, ballStart.z});
+    }
+}
+
+void GameController::addPlayer() {
+    setState(ROLL_IN);
+    displayReset(scoreDisplayController());
+    if (engine::GameObject* player = _player.get()) {
+        player->transform().setPosition(_playerStart);
+        player->transform().setRotation(0);
+        if (auto* pc = player->getComponent<PlayerControl>()) {
+            pc->init();
+        }
+    } else {
+        _player = scene().instantiate(playerPF, _playerStart);
+    }
+}
+
+void GameController::startGameplay() {
+    setState(IN_GAME);
+    if (engine::GameObject* player = scene().findWithTag("Player")) {
+        if (auto* pc = player->getComponent<PlayerControl>()) {
+            pc->gameStarted(_playerStart);
+        }
+    }
+    displayFadeIn(scoreDisplayController(), score);
+    loadAdInMemory();
+}
+
+void GameController::loadAdInMemory() {
+    if (AdsManager* ads = AdsManager::instance.get()) {
+        ads->LoadAd();
+    }
+}
+
+void GameController::gameOver() {
+    if (state == GAME_OVER) {
+        return;
+    }
+    setState(GAME_OVER);
+    if (score > scoreHigh) {
+        scoreHigh = score;
+        SaveData::saveHighScore(score);
+        Achievements::scoreHandler(score);
+        Achievements::saveGrindNumbers();
+    }
+    SaveData::saveCoins(coins);
+    GameServices::SubmitScore(GameSettings::GOOGLE_LEADERBOARD, score);
+    engine::Trace::Event("gameOver").field("score", score).field("best", scoreHigh).emit();
+    displayFadeOut(scoreDisplayController());
+    addMenu(true);
+    if (AdsManager* ads = AdsManager::instance.get(); ads != nullptr && ads->displayMode == AdsDisplayMode::OnEndScreen) {
+        ads->DisplayAdsIfNeeded();
+    }
+}
+
+void GameController::pauseToggle() {
+    isPaused = !isPaused;
+    if (isPaused) {
+        SoundManager::stopLoopingSFX(SFX::rolling_loop);
+        startTime = SoundManager::GetMusicTime();
+        SoundManager::stopMusic();
+        // Every timer and mover driven by frame time freezes with the clock.
+        engine::Time::setTimeScale(0);
+        scene().instantiate(pausePF, {0, -0.4f, 0});
+    } else {
+        SoundManager::PlaySFX(SFX::rolling_loop, speed - 1, 1, true);
+        engine::Time::setTimeScale(1);
+        SoundManager::PlayMusic(SoundManager::mainTrack, 1, startTime);
+    }
+}
+
+void GameController::restartGame() {
+    Achievements::resetGrindNumbers();
+    if (isPaused) {
+        pauseToggle();
+    }
+    resetVars();
+    addBall();
+    addPlayer();
+    displayHide(scoreDisplayController());
+}
+
+void GameController::quitGame() {
+    // Resume without the rolling sound: the run is over.
+    isPaused = false;
+    engine::Time::setTimeScale(1);
+    SoundManager::PlayMusic(SoundManager::mainTrack, 1, startTime);
+    speed = 0;
+    _accel = 0;
+    if (engine::GameObject* ball = scene().findWithTag("Ball")) {
+        scene().destroy(*ball);
+    }
+    _ball.reset();
+    Achievements::resetGrindNumbers();
+    addMenu(false);
+}
+
+void GameController::addMenu(bool slideIn) {
+    if (state != GAME_OVER) {
+        setState(GAME_OVER);
+        displayHide(scoreDisplayController());
+    }
+    engine::GameObject* menu = scene().instantiate(menuPF);
+#ifdef SB_HAVE_MENU_CONTROL
+    if (menu != nullptr) {
+        if (auto* mc = menu->getComponent<MenuControl>()) {
+            mc->slideIn = slideIn;
+        }
+    }
+#else
+    (void)menu;
+    (void)slideIn;
+#endif
+}
+
+// ---------------------------------------------------------------------------
+// Overlay screens
+
+void GameController::showShop() {
+    lastBearType = bearType;
+    _prevState = state;
+    setState(SHOP);
+    scene().instantiate(shopPF);
+}
+
+void GameController::hideShop() { setState(_prevState); }
+
+void GameController::showCredits() {
+    _prevState = state;
+    setState(CREDITS);
+    scene().instantiate(creditsPF);
+}
+
+void GameController::hideCredits() { setState(_prevState); }
+
+void GameController::openScores() {
+    _prevState = state;
+    setState(SCORES);
+    scene().instantiate(scoresPF);
+}
+
+void GameController::hideScores() { setState(_prevState); }
+
+// ---------------------------------------------------------------------------
+// Bears
+
+void GameController::setBearType(bool revertToLastBear) {
+    if (revertToLastBear) {
+        bearType = lastBearType;
+    }
+}
+
+int GameController::getNextBearType() { return bearType >= BEAR_BARE ? BEAR_NORM : bearType + 1; }
+
+int GameController::getPrevBearType() { return bearType <= BEAR_NORM ? BEAR_BARE : bearType - 1; }
+
+void GameController::playRoarSFX() {
+    switch (bearType) {
+        case BEAR_NORM: SoundManager::PlaySFX(SFX::bear_whoa, 1, 1); break;
+        case BEAR_BARE: SoundManager::PlaySFX(SFX::bare_roar, 1, 1); break;
+        case BEAR_GRIZZLY: SoundManager::PlaySFX(SFX::grizzly_roar, 1, 1); break;
+        case BEAR_KUALA: SoundManager::PlaySFX(SFX::kuala_roar, 1, 1); break;
+        case BEAR_PANDA: SoundManager::PlaySFX(SFX::panda_roar, 1, 1); break;
+        case BEAR_TEDDY: SoundManager::PlaySFX(SFX::teddy_roar, 1, 1); break;
+        default: break;  // the gummy bear has no roar
+    }
+}
+
+namespace {
+// The bear's sound of each kind, or -1 for none: die, fly, fly back.
+struct BearVoice {
+    int die;
+    int fly;
+    int flyBack;
+    float flyVolume;
+};
+// Indexed by bear type. The teddy's two flight sounds are the other way round.
+constexpr BearVoice BEAR_VOICES[7] = {
+    {SFX::bear_die_groan, SFX::bear_fly, SFX::bear_fly, 0.8f},     // BEAR_NORM
+    {SFX::kuala_hit_3, SFX::kuala_hit_1, SFX::kuala_hit_2, 1.0f},  // BEAR_KUALA
+    {SFX::gummy_hit_3, SFX::gummy_hit_1, SFX::gummy_hit_2, 1.0f},  // BEAR_GUMMY
+    {SFX::teddy_hit_3, SFX::teddy_hit_2, SFX::teddy_hit_1, 1.0f},  // BEAR_TEDDY
+    {SFX::panda_hit_3, SFX::panda_hit_1, SFX::panda_hit_2, 1.0f},  // BEAR_PANDA
+    {SFX::grizzly_hit_3, SFX::grizzly_hit_1, SFX::grizzly_hit_2, 1.0f},  // BEAR_GRIZZLY
+    {SFX::bare_hit_3, SFX::bare_hit_1, SFX::bare_hit_2, 1.0f},     // BEAR_BARE
+};
+const BearVoice* voiceOf(int type) {
+    return (type >= 0 && type < 7) ? &BEAR_VOICES[type] : nullptr;
+}
+}  // namespace
+
+void GameController::playBearDieSFX() {
+    if (const BearVoice* v = voiceOf(bearType)) {
+        SoundManager::PlaySFX(static_cast<SFX>(v->die), 1, Utils::varyPitch());
+    }
+}
+
+void GameController::playBearFlySFX() {
+    if (const BearVoice* v = voiceOf(bearType)) {
+        SoundManager::PlaySFX(static_cast<SFX>(v->fly), v->flyVolume, Utils::varyPitch());
+    }
+}
+
+void GameController::playBearFlyBackSFX() {
+    if (const BearVoice* v = voiceOf(bearType)) {
+        SoundManager::PlaySFX(static_cast<SFX>(v->flyBack), v->flyVolume, Utils::varyPitch());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Score, coins and speed
+
+void GameController::addToScore(int val) {
+    if (state != IN_GAME) {
+        return;
+    }
+    score += val;
+    engine::Trace::Event("score").field("score", score).emit();
+    displayInt(scoreDisplayController(), score);
+    // No announcement on a first run ever: there is no best to beat yet.
+    if (!newHighScore && scoreHigh >= 1 && score > scoreHigh) {
+        newHighScore = true;
+        addNewHighScoreAnim();
+    }
+}
+
+void GameController::addNewHighScoreAnim() {
+    scene().instantiate(newHighScorePopUpPF, {-1, 0.5f, 0});
+    SoundManager::PlaySFX(SFX::highscore);
+}
+
+void GameController::coinCollected(engine::Vec3 pos) {
+    scene().instantiate(CoinCollectAnimPF, pos);
+    const SFX sound = _coinPitch == 1   ? SFX::coin_collect_1
+                      : _coinPitch == 2 ? SFX::coin_collect_2
+                      : _coinPitch == 3 ? SFX::coin_collect_3
+                                        : SFX::coin_collect_4;
+    SoundManager::PlaySFX(sound, 0.6f);
+    // A run of coins climbs the scale and starts again after the fourth.
+    _coinPitch = _coinPitch >= 4 ? 1 : _coinPitch + 1;
+    coins += 1;
+}
+
+void GameController::speedUp() {
+    if (!_speedUpAvail) {
+        return;
+    }
+    _accel += 1;
+    if (_accel > _accelLimit && score >= 10) {
+        // Counting stops until the rolling snowball has brought the speed-up.
+        _changeSpeed = true;
+        _speedUpAvail = false;
+    }
+}
+
+void GameController::applyAccel() {
+    _accel = 0;
+    float next = speed + 0.3f;
+    if (next > 4.0f) {
+        next = 4.0f;
+    }
+    setSpeed(next);
+    _accelLimit += 10;
+    _speedUpAvail = true;
+}
+
+// ---------------------------------------------------------------------------
+// Screen, slope and camera
+
+void GameController::getScreenEdges() { measureScreenEdges(edgeRight, edgeLeft, edgeTop, edgeBtm); }
+
+void GameController::getSlopeIncline() {
+    engine::GameObject* hill = scene().findWithTag("Hill");
+    auto* sr = hill != nullptr ? hill->getComponent<engine::SpriteRenderer>() : nullptr;
+    const engine::Vec2 size = sr != nullptr ? sr->bounds().size() : engine::Vec2{};
+    if (size.x <= 0) {
+        engine::logLine("slope: no \"Hill\" with a picture, the slope stays at %g", static_cast<double>(slopeRatio));
+        return;
+    }
+    slopeRatio = (size.y * 0.5f) / size.x;
+}
+
+void GameController::shakeScreen() {
+    if (!_cc) {
+        if (engine::Camera* camera = scene().mainCamera()) {
+            _cc = camera->gameObject().getComponent<CameraControl>();
+        }
+    }
+    if (CameraControl* cc = cameraControl()) {
+        cc->shakeCamera();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Hints, sparkles and marks
+
+void GameController::addHelp() {
+    if (singleHelpDone && doubleHelpDone) {
+        return;
+    }
+    _help = scene().instantiate(helpPF, {-1, 0, 0});
+    isHelping = true;
+}
+
+void GameController::removeHelp() {
+    if (engine::GameObject* help = _help.get()) {
+        scene().destroy(*help);
+    }
+    _help.reset();
+    isHelping = false;
+}
+
+void GameController::addSparkles() {
+    const engine::Vec3 p = transform().position();
+    float y = p.y + 0.08f;
+    for (int i = 0; i < 3; ++i) {
+        y -= 0.1f;
+        const float x = static_cast<float>(Utils::randomDistribution(-2, 2, 1)) * 0.1f * 0.25f;
+        scene().instantiate(SparklePF, {x, y, p.z});
+    }
+}
+
+void GameController::addFeetAnim(float bearY) {
+    float x = edgeLeft + _leftBuffer;
+    const float above = bearY - edgeBtm;
+    if (above > 0) {
+        x -= above;
+    }
+    scene().instantiate(feetAnimPF, {x, slopeRatio * x - 0.68f, 0});
+}
+
+// ---------------------------------------------------------------------------
+// Spawning
+
+void GameController::createObstical() {
+    if (state == GAME_OVER) {
+        return;
+    }
+    // What comes up the slope next (opening rocks, milestones, patterns, the
+    // rolling snowball of a speed-up) is chosen here once the obstacles exist;
+    // until then the slope stays clear.
+}
+
+std::string GameController::getSmallObstical() const {
+    const int r = engine::Random::range(1, 5);
+    if (r == 1 || score == 0) {
+        return ObSmallPF1;
+    }
+    if (r == 2 || score == 1) {
+        return ObSmallPF2;
+    }
+    if (r == 3 || score == 2) {
+        return ObSmallPF3;
+    }
+    return ObBeaverPF;
+}
+
+void GameController::createRock() { scene().instantiate(getSmallObstical(), _obStart); }
+
+// ---------------------------------------------------------------------------
+// Snow and spray
+
+void GameController::createsnowFlake(bool virgin) {
+    const float w = edgeRight - edgeLeft;
+    const float h = edgeTop - edgeBtm;
+    float x = w * static_cast<float>(engine::Random::range(-10, 10)) * 0.1f;
+    float y = 0;
+    if (virgin) {
+        y = h * static_cast<float>(engine::Random::range(-10, 10)) * 0.1f;
+    } else if (x > edgeRight - 1) {
+        // Too far right to drift in from the top: come in from the left instead.
+        x = edgeLeft;
+        y = h * static_cast<float>(engine::Random::range(-10, 10)) * 0.1f;
+    } else {
+        y = edgeTop;
+    }
+    engine::GameObject* flake = nullptr;
+    while (flake == nullptr && !snowFlakeCache.empty()) {
+        flake = snowFlakeCache.front().get();
+        snowFlakeCache.pop_front();
+    }
+    if (flake == nullptr) {
+        flake = scene().instantiate(snowFlakePf, {x, y, 0});
+    }
+    if (flake == nullptr) {
+        return;
+    }
+    if (auto* control = flake->getComponent<SnowFlakeControl>()) {
+        control->setUp();
+    }
+    flake->transform().setPosition({x, y, 0});
+}
+
+void GameController::createsnowFlakes(int num) {
+    for (int i = 0; i < num; ++i) {
+        createsnowFlake(true);
+    }
+}
+
+void GameController::addSnowParticles() {
+    engine::GameObject* ball = _ball.get();
+    if (ball == nullptr) {
+        return;
+    }
+    const engine::Vec3 p = ball->transform().position();
+    const int a = engine::Random::range(1, 3);
+    engine::GameObject* particle = getSnowParticle();
+    if (particle == nullptr) {
+        return;
+    }
+    particle->transform().setPosition({p.x + 0.2f * static_cast<float>(a), p.y - 0.35f, p.z});
+    if (auto* pc = particle->getComponent<ParticleControl>()) {
+        pc->vx = speed * 0.1f * static_cast<float>(engine::Random::range(1, 10));
+        pc->vy = speed * 0.25f * static_cast<float>(engine::Random::range(5, 8));
+    }
+}
+
+void GameController::addSnowClump(int total) {
+    for (int i = 0; i < total; ++i) {
+        addSnowParticles();
+    }
+}
+
+engine::GameObject* GameController::getSnowParticle() {
+    const int kind = engine::Random::range(0, 3);
+    // Pooled puffs gone with their scene are dropped on the way.
+    while (!snowCache.empty() && !snowCache.front()) {
+        snowCache.pop_front();
+    }
+    if (snowCache.empty()) {
+        return scene().instantiate(kind == 0 ? snowPart1PF : snowPart2PF);
+    }
+    engine::GameObject* particle = snowCache.front().get();
+    snowCache.pop_front();
+    if (auto* pc = particle->getComponent<ParticleControl>()) {
+        pc->reset();
+    }
+    return particle;
+}
+
+void GameController::createTinySnowParticle(engine::Vec3 pos, engine::Vec2 vels) {
+    engine::GameObject* puff = nullptr;
+    while (puff == nullptr && !tinySnowPartCache.empty()) {
+        puff = tinySnowPartCache.front().get();
+        tinySnowPartCache.pop_front();
+        if (puff != nullptr) {
+            if (auto* control = puff->getComponent<TinySnowParticleControl>()) {
+                control->setUp();
+            }
+        }
+    }
+    if (puff == nullptr) {
+        puff = scene().instantiate(tinySnowPartPF, pos);
+    }
+    if (puff == nullptr) {
+        return;
+    }
+    puff->transform().setPosition(pos);
+    if (auto* control = puff->getComponent<TinySnowParticleControl>()) {
+        control->setVels(vels.x, vels.y);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Platform side
+
+void GameController::ExternalQuit() { engine::Application::quit(); }

@@ -1,0 +1,219 @@
+#pragma once
+// GameController: the one behaviour that owns a session of the game — which
+// screen is up, the life of a run (roll-in, play, game over, restart), the
+// scrolling speed and how it grows, the obstacle timer, score and coins, the
+// bear-type and progress values everyone shares, and the bear's sounds. It
+// lives on the object tagged "GameController"; other behaviours find it by
+// that tag when they start and then read its fields and call it directly.
+//
+// Shared run-time state is class-level (score, coins, bearType, ...), so the
+// menus, the shop and the share text read it without a reference.
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+
+#include <array>
+#include <deque>
+#include <string>
+
+class CameraControl;
+class ScoreDisplayController;
+
+class GameController final : public engine::Component {
+public:
+    // Game states, held in `state`.
+    static constexpr int START_MENU = 0;  // title screen
+    static constexpr int IN_GAME = 1;     // a run is being played
+    static constexpr int GAME_OVER = 2;   // the end-of-run menu (also after quitting a run)
+    static constexpr int ROLL_IN = 3;     // the bear's snowball rolls in before a run
+    static constexpr int CREDITS = 4;     // credits over the previous screen
+    static constexpr int SCORES = 5;      // online score table over the game-over menu
+    static constexpr int SHOP = 6;        // bear shop over the previous screen
+
+    // Bear types.
+    static constexpr int BEAR_NORM = 0;
+    static constexpr int BEAR_KUALA = 1;
+    static constexpr int BEAR_GUMMY = 2;
+    static constexpr int BEAR_TEDDY = 3;
+    static constexpr int BEAR_PANDA = 4;
+    static constexpr int BEAR_GRIZZLY = 5;
+    static constexpr int BEAR_BARE = 6;
+
+    // Shared by the whole program.
+    static inline int score = 0;          // points of the current or last run
+    static inline int scoreHigh = 0;      // best score on this device
+    static inline int coins = 0;          // coins owned
+    static inline int bearType = BEAR_NORM;      // bear in use (every launch starts with the normal bear)
+    static inline int lastBearType = BEAR_NORM;  // bear in use when the shop was opened
+    static inline std::array<int, 7> bearPrices{0, 15, 40, 80, 125, 200, 300};
+    static inline std::array<bool, 7> bearsUnlocked{true, false, false, false, false, false, false};
+    static inline bool singleHelpDone = false;  // the single-jump hint was shown this launch
+    static inline bool doubleHelpDone = false;  // the double-jump hint was shown this launch
+
+    // Back to launch values, so a test (or a new launch) starts clean.
+    static void resetStatics();
+
+    // Object templates placed by the designers.
+    std::string playerPF = "playerPF";
+    std::string ballPF = "ballPF";
+    std::string newHighScorePopUpPF = "newHighScorePopUpPF";
+    std::string menuPF = "menuPF";
+    std::string pausePF = "pausePF";
+    std::string creditsPF = "creditsPF";
+    std::string scoresPF = "scoresPF";
+    std::string shopPF = "shopPF";
+    std::string warningPF = "warningPF";
+    std::string helpPF = "helpPF";
+    std::string feetAnimPF = "feetAnimPF";
+    std::string CoinCollectAnimPF = "CoinCollectAnimPF";
+    std::string SparklePF = "SparklePF";
+    // What comes up the slope.
+    std::string ObBigPF1 = "ObBigPF1";
+    std::string ObBigPF2 = "ObBigPF2";
+    std::string ObSmallPF1 = "ObSmallPF1";
+    std::string ObSmallPF2 = "ObSmallPF2";
+    std::string ObSmallPF3 = "ObSmallPF3";
+    std::string ObLooper1 = "ObLooper1";
+    std::string ObSlider1 = "ObSlider1";
+    std::string ObSlider2 = "ObSlider2";
+    std::string ObBird1 = "ObBird1";
+    std::string ObBeaverPF = "ObBeaverPF";
+    std::string CoinPF = "CoinPF";
+    std::string BallObsticalPF = "BallObsticalPF";
+    // Weather and spray.
+    std::string snowPart1PF = "snowPart1PF";
+    std::string snowPart2PF = "snowPart2PF";
+    std::string snowFlakePf = "snowFlakePf";
+    std::string tinySnowPartPF = "tinySnowPartPF";
+
+    // Instance fields. Everything is public: the spawner's helpers, obstacles,
+    // the bear, the menus and the tests read the run's bookkeeping directly.
+    bool adDisplayed = false;  // an interstitial advert was seen displayed on an earlier frame
+    bool isPaused = false;     // the run is paused; every mover freezes while it is true
+    // The main camera's CameraControl and the score display's ScoreDisplayController,
+    // held as plain component handles so this header needs neither class; the
+    // accessors below give them typed.
+    engine::Ref<engine::Component> _cc;
+    engine::Ref<engine::GameObject> _scoreDisplay;
+    engine::Ref<engine::Component> _sdc;
+    engine::Ref<engine::GameObject> _ball;
+    engine::Ref<engine::GameObject> _player;
+    engine::Ref<engine::GameObject> _help;
+    bool isHelping = false;
+    // Recycling pools of flakes and spray: first in, first out at the front.
+    std::deque<engine::Ref<engine::GameObject>> snowCache;
+    std::deque<engine::Ref<engine::GameObject>> snowFlakeCache;
+    std::deque<engine::Ref<engine::GameObject>> tinySnowPartCache;
+    int state = START_MENU;
+    int _prevState = 0;
+    bool newHighScore = false;  // this run has already beaten the stored best
+    int numBallsJumped = 0;     // rolling snowballs jumped in this run (the bear resets it)
+    bool _changeSpeed = false;  // a speed-up is due: the next spawn is the rolling snowball
+    bool _speedUpAvail = true;  // landings are being counted towards the next speed-up
+    int _accel = 0;             // landings since the last speed-up
+    int _accelLimit = 10;       // landings that must be exceeded before the next speed-up
+    float speed = 1.5f;         // scrolling speed, world units of x per second
+    float slopeRatio = 0;       // rise of the slope per unit of x
+    float spinRatio = 120;      // degrees of snowball turn per second per unit of speed
+    float edgeRight = 0;
+    float edgeLeft = 0;
+    float edgeTop = 0;
+    float edgeBtm = 0;
+    float _timer = 0;              // seconds towards the next gap reduction
+    float _obsticalCoolDown = 2.5f;  // seconds until the next spawn
+    float _obsticalGap = 2.5f;       // seconds between spawns
+    engine::Vec3 _obStart;
+    engine::Vec3 _altObStart;
+    engine::Vec3 _birdStart;
+    engine::Vec3 _playerStart;
+    engine::Vec3 ballStart;
+    float _leftBuffer = -0.2f;
+    int _lastRI = 0;          // last pattern index drawn by the spawner
+    float _sfxTime = 0;       // seconds until the next gust of wind in the menus
+    float startTime = 0;      // music position saved on start and pause
+    float _coinFreq = 0;      // seconds of play without a coin offer
+    bool _coinAvail = false;  // coins will accompany the next patterns
+    int _coinPitch = 1;       // which of the four coin sounds comes next, 1..4
+
+    // Engine callbacks: creation measures the screen, the first frame is init.
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    // The run's lifecycle.
+    void init();
+    void resetVars();
+    void startNewGame();
+    void startNewGameHandler();
+    void startGameplay();
+    void gameOver();
+    void pauseToggle();
+    void restartGame();
+    void quitGame();
+    void addBall();
+    void addPlayer();
+    void addMenu(bool slideIn);
+    void loadAdInMemory();
+
+    // Overlay screens.
+    void showShop();
+    void hideShop();
+    void showCredits();
+    void hideCredits();
+    void openScores();
+    void hideScores();
+
+    // Bears.
+    void setBearType(bool revertToLastBear = true);
+    static int getNextBearType();
+    static int getPrevBearType();
+    void playRoarSFX();
+    void playBearDieSFX();
+    void playBearFlySFX();
+    void playBearFlyBackSFX();
+
+    // Score, coins and speed.
+    void addToScore(int val);
+    void addNewHighScoreAnim();
+    void coinCollected(engine::Vec3 pos);
+    void speedUp();
+    void applyAccel();
+
+    // Screen, slope and camera.
+    void getScreenEdges();
+    void getSlopeIncline();
+    void shakeScreen();
+
+    // Hints, sparkles and marks.
+    void addHelp();
+    void removeHelp();
+    void addSparkles();
+    void addFeetAnim(float bearY);
+
+    // Spawning: one decision each time the cool-down runs out during play.
+    void createObstical();
+    std::string getSmallObstical() const;
+    void createRock();
+
+    // Snow and spray.
+    void createsnowFlake(bool virgin);
+    void createsnowFlakes(int num);
+    void addSnowParticles();
+    void addSnowClump(int total);
+    engine::GameObject* getSnowParticle();
+    void createTinySnowParticle(engine::Vec3 pos, engine::Vec2 vels);
+
+    CameraControl* cameraControl() const;
+    ScoreDisplayController* scoreDisplayController() const;
+
+    // Entry points for the platform side.
+    void ExternalQuit();
+    engine::GameObject* GetPlayer() const { return _player.get(); }
+
+private:
+    // Every change of `state` goes to the trace, also one made by a peer writing the field.
+    void setState(int newState);
+    void traceStateIfChanged();
+    void setSpeed(float value);
+    int _tracedState = -1;
+};

@@ -1,0 +1,45 @@
+#include "game/GameSettings.h"
+
+#include "content/BuildSettings.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+
+namespace {
+// The web build has no leaderboard address yet.
+constexpr const char* WEB_LEADERBOARD_PLACEHOLDER = "web_leaderboard";
+}  // namespace
+
+void GameSettings::resetStatics() {
+    GOOGLE_LEADERBOARD = content::build::LEADERBOARD_ID;
+    IOS_LEADERBOARD = std::string(content::build::APP_ID) + ".leaderboard";
+    WEB_LEADERBOARD = WEB_LEADERBOARD_PLACEHOLDER;
+    colourScheme = SCHEME_DAY;
+    _signInRequested = false;
+}
+
+PlatformTypes GameSettings::getPlatform() {
+    const std::string name = engine::Application::option("platform");
+    if (name == "web") {
+        return PlatformTypes::web;
+    }
+    if (name == "ios") {
+        return PlatformTypes::ios;
+    }
+    return PlatformTypes::android;
+}
+
+int GameSettings::schemeForHour(int hour) { return (hour < 7 || hour > 17) ? SCHEME_NIGHT : SCHEME_DAY; }
+
+void GameSettings::awake() {
+    if (GOOGLE_LEADERBOARD.empty()) {
+        resetStatics();
+    }
+    engine::Application::setTargetFrameRate(60);
+    // The social service signs the player in by itself; it is started once per launch.
+    if (!_signInRequested) {
+        _signInRequested = true;
+        engine::logLine("GameSettings: social service sign-in requested");
+    }
+}
+
+void GameSettings::start() { colourScheme = schemeForHour(engine::Clock::localTime().hour); }

@@ -1,0 +1,55 @@
+#include "game/ScreenFill.h"
+
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+
+bool measureScreenEdges(float& edgeRight, float& edgeLeft, float& edgeTop, float& edgeBtm) {
+    engine::Camera* camera = engine::Camera::main();
+    if (camera == nullptr) {
+        engine::logLine("screen edges: no main camera, edges stay as they were");
+        return false;
+    }
+    const engine::Vec3 topRight = camera->viewportToWorldPoint({1, 1, 0});
+    const engine::Vec3 bottomLeft = camera->viewportToWorldPoint({0, 0, 0});
+    edgeRight = topRight.x;
+    edgeTop = topRight.y;
+    edgeLeft = bottomLeft.x;
+    edgeBtm = bottomLeft.y;
+    return true;
+}
+
+namespace {
+// The renderer's current size, or nothing when there is no picture to stretch.
+bool rendererSize(const engine::GameObject& object, float& w, float& h) {
+    auto* sr = object.getComponent<engine::SpriteRenderer>();
+    if (sr == nullptr) {
+        return false;
+    }
+    const engine::Vec2 size = sr->bounds().size();
+    if (size.x <= 0 || size.y <= 0) {
+        return false;
+    }
+    w = size.x;
+    h = size.y;
+    return true;
+}
+}  // namespace
+
+void ScreenFill::start() {
+    measureScreenEdges(edgeRight, edgeLeft, edgeTop, edgeBtm);
+    float w = 0;
+    float h = 0;
+    if (rendererSize(gameObject(), w, h)) {
+        transform().localScale = {(edgeRight - edgeLeft) / w, (edgeTop - edgeBtm) / h, 1};
+    }
+}
+
+void ScreenFillScaleX::start() {
+    measureScreenEdges(edgeRight, edgeLeft, edgeTop, edgeBtm);
+    float w = 0;
+    float h = 0;
+    if (rendererSize(gameObject(), w, h)) {
+        transform().localScale = {(edgeRight - edgeLeft) / w, 1, 1};
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+// ScreenFill and ScreenFillScaleX: sprites that stretch to the screen on their
+// first frame — the sky fills it both ways, strips of scenery only across.
+
+#include "engine/GameObject.h"
+
+class ScreenFill final : public engine::Component {
+public:
+    float edgeRight = 0;
+    float edgeLeft = 0;
+    float edgeTop = 0;
+    float edgeBtm = 0;
+
+    void start() override;
+};
+
+class ScreenFillScaleX final : public engine::Component {
+public:
+    float edgeRight = 0;
+    float edgeLeft = 0;
+    float edgeTop = 0;
+    float edgeBtm = 0;
+
+    void start() override;
+};
+
+// The world coordinates of the visible area, as the main camera sees it now.
+// False (and the edges untouched) when there is no camera.
+bool measureScreenEdges(float& edgeRight, float& edgeLeft, float& edgeTop, float& edgeBtm);

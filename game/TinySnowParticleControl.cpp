@@ -1,0 +1,42 @@
+#include "game/TinySnowParticleControl.h"
+
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "game/GameController.h"
+
+void TinySnowParticleControl::awake() {
+    if (engine::GameObject* go = scene().findWithTag("GameController")) {
+        _gc = go->getComponent<GameController>();
+    }
+    _sr = gameObject().getComponent<engine::SpriteRenderer>();
+    setUp();
+}
+
+void TinySnowParticleControl::setUp() {
+    std::shared_ptr<engine::Sprite> picture = engine::Random::range(0, 2) == 0 ? tinySnowPart1 : tinySnowPart2;
+    if (engine::SpriteRenderer* sr = _sr.get(); sr != nullptr && picture) {
+        sr->sprite = picture;
+    }
+}
+
+void TinySnowParticleControl::setVels(float velx, float vely) {
+    vx = velx;
+    vy = vely;
+}
+
+void TinySnowParticleControl::update() {
+    GameController* gc = _gc.get();
+    if (gc == nullptr || gc->isPaused) {
+        return;
+    }
+    vy -= _gravity;
+    const float t = engine::Time::deltaTime();
+    engine::Vec3 p = transform().position();
+    p.x += (gc->speed + vx) * t;
+    p.y += vy * t;
+    transform().setPosition(p);
+    if (p.x > gc->edgeRight || p.y < gc->edgeBtm) {
+        scene().destroy(gameObject());
+    }
+}

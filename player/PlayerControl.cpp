@@ -1,0 +1,437 @@
+#include "player/PlayerControl.h"
+
+#include "audio/SoundManager.h"
+#include "engine/Camera.h"
+#include "engine/Collider2D.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "game/CameraControl.h"
+#include "game/GameController.h"
+#include "game/InputHandler.h"
+#include "game/Utils.h"
+#include "obstacles/ObsticalBasic.h"
+#include "player/BallControl.h"
+#include "player/BearDisplay.h"
+#include "progress/Achievements.h"
+#include "ui/CogControl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+// How high above the rolling-in ball the bear rides.
+constexpr float ROLL_IN_RIDE_HEIGHT = 0.68f;
+// Seconds the scared look lasts after jumping an incoming snowball.
+constexpr float SCARED_SECONDS = 2.0f;
+}  // namespace
+
+void PlayerControl::awake() {
+    engine::Scene& sc = scene();
+    if (engine::GameObject* gcObject = sc.findWithTag("GameController")) {
+        _gc = gcObject->getComponent<GameController>();
+    }
+    if (!_gc) {
+        engine::logLine("PlayerControl: no GameController found; the bear runs on defaults");
+    }
+    if (engine::GameObject* cog = sc.findWithTag("Cog")) {
+        _cc = cog->getComponent<CogControl>();
+    }
+    _ball = sc.findWithTag("Ball");
+    if (_ball) {
+        _bc = _ball->getComponent<BallControl>();
+    }
+    _bd = gameObject().getComponent<BearDisplay>();
+    const engine::Vec3 pos = transform().position();
+    _startPos = {pos.x, pos.y};
+    _ground = pos.y;
+    GROUND_Y = pos.y;
+    init();
+}
+
+float PlayerControl::gameSpeed() const { return _gc ? _gc->speed : 1.5f; }
+
+void PlayerControl::setPosition(engine::Vec3 pos) { transform().setPosition(pos); }
+
+void PlayerControl::init() {
+    isDead = false;
+    isScared = true;
+    _mouseDown = false;
+    _mouseAvail = true;
+    _scaredTime = 0;
+    _onGround = true;
+    _jumped = false;
+    _doubleJumped = false;
+    _nextPos = _startPos;
+    _vx = 0;
+    _vy = 0;
+    isDormant = false;
+    // A reused bear that was caught last run must not start the next catch half-way round.
+    _angle = 0;
+    _displayState = RUN;
+    // With isScared set this shows the scared run (and clears the flag): the bear
+    // looks scared while the ball rolls in.
+    if (_bd) {
+        _bd->setAnim(RUN, gameSpeed());
+    }
+    if (_gc) {
+        _gc->numBallsJumped = 0;
+    }
+}
+
+void PlayerControl::gameStarted(engine::Vec3 pos) {
+    stopScaredAnim();
+    _displayState = RUN;
+    setPosition(pos);
+    if (_bd) {
+        _bd->setAnim(RUN, gameSpeed());
+    }
+}
+
+void PlayerControl::stopScaredAnim() {
+    isScared = false;
+    _scaredTime = 0;
+    _displayState = RUN;
+    if (_bd) {
+        _bd->setAnim(RUN, gameSpeed());
+    }
+}
+
+void PlayerControl::update() {
+    if (!_ball) {
+        removePlayer();
+        return;
+    }
+    if (rollInManager()) {
+        return;
+    }
+    if (_displayState < TREE) {
+        inputManager();
+        if (isScared || _scaredTime > 0) {
+            _scaredTime += engine::Time::deltaTime();
+            if (_scaredTime > SCARED_SECONDS) {
+                stopScaredAnim();
+            }
+        }
+    } else {
+        deadManager();
+    }
+    displayManager();
+}
+
+bool PlayerControl::rollInManager() {
+    if (!_gc || _gc->state != GameController::ROLL_IN) {
+        return false;
+    }
+    setPosition(_ball->transform().position() + engine::Vec3{0, ROLL_IN_RIDE_HEIGHT, 0});
+    return true;
+}
+
+bool PlayerControl::pointerOverCog() const {
+    const CogControl* cog = _cc.get();
+    return cog != nullptr && cog->isOver;
+}
+
+void PlayerControl::inputManager() {
+    if (_gc && _gc->isPaused) {
+        _jumped = false;
+        return;
+    }
+    if (pointerOverCog()) {
+        return;
+    }
+    if (InputHandler::touchDown) {
+        _mouseDown = true;
+    } else {
+        _mouseDown = false;
+        _mouseAvail = true;
+    }
+    // A key press counts for this frame's reading only; the fixed steps before
+    // the next reading see it.
+    if (engine::Input::getKeyDown("space")) {
+        _mouseDown = true;
+    } else if (engine::Input::getKeyUp("space")) {
+        _mouseDown = false;
+        _mouseAvail = true;
+    }
+}
+
+void PlayerControl::fixedUpdate() {
+    if (!_gc || _gc->state != GameController::IN_GAME || _displayState >= TREE) {
+        return;
+    }
+    movementManager();
+}
+
+void PlayerControl::movementManager() {
+    const float dt = engine::Time::fixedDeltaTime();
+    float y = transform().position().y;
+    if (_onGround) {
+        if (_mouseDown && _mouseAvail) {
+            if (!_jumped) {
+                _jumped = true;
+                _forceUp = spring;
+                _mouseAvail = false;
+                SoundManager::PlaySFX(SoundManager::jump, 0.6f, Utils::varyPitch());
+            }
+        } else {
+            _vy = 0;
+            _forceUp = 0;
+        }
+    } else {
+        if (_mouseDown && _mouseAvail && !_doubleJumped) {
+            _doubleJumped = true;
+            _forceUp = spring;
+            _mouseAvail = false;
+            SoundManager::PlaySFX(SoundManager::double_jump, 0.6f, Utils::varyPitch());
+            _vy = 0;
+        }
+        _vy = _vy - gravity * dt;
+    }
+
+    // While a swapped ball rolls back from the left the ground sinks with it.
+    if (_bc && _bc->isSwapping && _ball) {
+        _ground = std::min(GROUND_Y + 0.5f * _ball->transform().position().x, GROUND_Y);
+    } else {
+        _ground = GROUND_Y;
+    }
+
+    // The force is added once per step and decays, so a press pushes over several steps.
+    if (_forceUp > 0) {
+        _vy = _vy + _forceUp;
+        _forceUp = _forceUp - _jumpDecay * dt;
+    } else {
+        _forceUp = 0;
+    }
+
+    y = y + _vy * dt;
+    if (y <= _ground) {
+        y = _ground;
+        if (!_onGround) {
+            // Landing: counts towards the next speed-up.
+            if (_gc) {
+                _gc->speedUp();
+            }
+            _jumped = false;
+            _doubleJumped = false;
+            _onGround = true;
+            _vy = 0;
+            SoundManager::PlaySFX(SoundManager::snow_land, 0.7f, 1.0f);
+            if (isScared && _gc) {
+                _gc->playRoarSFX();
+            }
+        }
+    } else {
+        _onGround = false;
+    }
+    setPosition({_nextPos.x, y, 0});
+}
+
+void PlayerControl::displayManager() {
+    float speed = 1;
+    if (_displayState < TREE) {
+        if (_onGround) {
+            _displayState = RUN;
+            speed = gameSpeed();
+        } else if (_doubleJumped) {
+            _displayState = DOUBLE;
+            speed = 1.5f;
+        } else if (_jumped) {
+            _displayState = _vy < 0 ? FALL : JUMP;
+            speed = 1;
+        }
+    }
+    if (_displayState != _lastState && _bd) {
+        _bd->setAnim(_displayState, speed);
+    }
+    _lastState = _displayState;
+}
+
+void PlayerControl::onTriggerEnter2D(engine::Collider2D& other) {
+    if (isDead) {
+        return;
+    }
+    engine::GameObject& obj = other.gameObject();
+    if (obj.tag == "Obstical") {
+        if (_gc) {
+            _gc->shakeScreen();
+        }
+        const std::string kind = obj.name.substr(0, 4);
+        ObsticalBasic* ob = obj.getComponent<ObsticalBasic>();
+        const auto thrownSounds = [] {
+            SoundManager::PlaySFX(SoundManager::thud, 0.5f, Utils::varyPitch());
+            SoundManager::PlaySFX(SoundManager::swing_big, 0.5f, Utils::varyPitch());
+        };
+        const auto caughtSetUp = [this, ob] {
+            _displayState = ROCK;
+            getBallRadius();
+            if (ob != nullptr) {
+                ob->hitPlayer();
+            }
+        };
+        if (kind == "Tree") {
+            _vy = 0.2f;
+            _displayState = TREE;
+            thrownSounds();
+            if (_gc) {
+                _gc->playBearFlySFX();
+            }
+            beenKilled();
+        } else if (kind == "Rock") {
+            caughtSetUp();
+            beenKilled();
+        } else if (kind == "Bird") {
+            _vy = 1;
+            _displayState = BIRD;
+            thrownSounds();
+            if (_gc) {
+                _gc->playBearFlyBackSFX();
+            }
+            Achievements::tripped(Achievements::id_TripBird);
+            beenKilled();
+        } else if (kind == "Peng") {
+            caughtSetUp();
+            Achievements::tripped(Achievements::id_TripPenguin);
+            beenKilled();
+        } else if (kind == "Beav") {
+            // A beaver already flying off does not hurt (the screen has shaken all the same).
+            if (ob != nullptr && ob->exiting) {
+                return;
+            }
+            caughtSetUp();
+            beenKilled();
+        } else if (kind == "Moos") {
+            _displayState = TREE;
+            thrownSounds();
+            if (_gc) {
+                _gc->playBearFlySFX();
+            }
+            beenKilled();
+        } else if (kind == "Snow") {
+            beenKilled();
+            if (ob != nullptr && ob->getLoops() >= 1) {
+                _displayState = TREE;
+                thrownSounds();
+                if (_gc) {
+                    _gc->playBearFlySFX();
+                }
+            } else {
+                // The snowman's last pass catches the bear; it is not thrown off.
+                _displayState = ROCK;
+                getBallRadius();
+                SoundManager::PlaySFX(SoundManager::swing_small, 0.5f, Utils::varyPitch());
+                Achievements::tripped(Achievements::id_TripHat);
+            }
+        } else {
+            _displayState = TREE;
+            beenKilled();
+        }
+    } else if (obj.tag == "Coin") {
+        if (_gc) {
+            _gc->coinCollected(obj.transform().position());
+        }
+        scene().destroy(obj);
+    }
+}
+
+void PlayerControl::getBallRadius() {
+    const float r = _bc ? _bc->radius : 0.5f;
+    _ballRadius = Utils::roundToDecimalPlace(r * 1.35f, 2);
+    _localspeed = gameSpeed() * 100;
+}
+
+void PlayerControl::ballHitBall() {
+    if (engine::Camera* cam = scene().mainCamera()) {
+        if (auto* shake = cam->gameObject().getComponent<CameraControl>()) {
+            shake->bigImpactShake();
+        }
+    }
+    if (_onGround) {
+        // Standing on the ball when the snowball arrives throws the bear.
+        _displayState = TREE;
+        _vy = _vy + 2;
+        isDead = true;
+        beenKilled();
+        if (_gc) {
+            _gc->playBearFlySFX();
+        }
+        Achievements::supermanHandler();
+    } else {
+        isScared = true;
+        int jumpedCount = 0;
+        if (_gc) {
+            _gc->numBallsJumped = _gc->numBallsJumped + 1;
+            jumpedCount = _gc->numBallsJumped;
+        }
+        Achievements::ballJumpHandler(jumpedCount == 5);
+    }
+}
+
+void PlayerControl::beenKilled() {
+    isDead = true;
+    SoundManager::fadeMusic(0, 0.02f);
+}
+
+void PlayerControl::removePlayer() { scene().destroy(gameObject()); }
+
+engine::Vec3 PlayerControl::rotateWithBall() {
+    _angle = _angle + _localspeed * engine::Time::deltaTime();
+    transform().setRotation(_angle);
+    const engine::Vec3 b = _ball ? _ball->transform().position() : engine::Vec3{};
+    const float rad = (_angle + 90.0f) * Utils::DEG_TO_RAD;
+    return {b.x + _ballRadius * std::cos(rad), b.y + _ballRadius * std::sin(rad), b.z};
+}
+
+void PlayerControl::deadManager() {
+    const float dt = engine::Time::deltaTime();
+    engine::Vec3 p = transform().position();
+    switch (_displayState) {
+        case TREE:
+            _vy = _vy - 0.5f * gravity * dt;
+            _vx = 3 * gameSpeed();
+            p.x = p.x - _vx * dt;
+            p.y = p.y + _vy * dt;
+            setPosition({p.x, p.y, 0});
+            if (_gc && p.x < _gc->edgeLeft) {
+                _gc->gameOver();
+                removePlayer();
+            }
+            break;
+        case BIRD:
+            _vy = _vy - 0.5f * gravity * dt;
+            _vx = 2 * gameSpeed();
+            p.x = p.x + _vx * dt;
+            p.y = p.y + _vy * dt;
+            setPosition({p.x, p.y, 0});
+            if (_gc && p.x > _gc->edgeRight) {
+                _gc->gameOver();
+                removePlayer();
+            }
+            break;
+        case ROCK:
+            if (_bd && !_bd->animOver) {
+                // The smack plays where the bear was hit, sinking onto the ball.
+                const float target = _ball->transform().position().y + _ballRadius;
+                p.y = Utils::easeFloatTo(p.y, target, 0.1f);
+                setPosition({p.x, p.y, 0});
+            } else {
+                p = rotateWithBall();
+                setPosition({p.x, p.y, 0});
+                if (!isDormant) {
+                    if (_gc) {
+                        _gc->gameOver();
+                    }
+                    SoundManager::PlaySFX(SoundManager::thud, 1.0f, 1.0f);
+                    if (_gc) {
+                        _gc->playBearDieSFX();
+                    }
+                    isDormant = true;
+                }
+            }
+            break;
+        default:
+            break;
+    }
+}

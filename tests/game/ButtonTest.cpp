@@ -1,0 +1,351 @@
+#include "ui/BasicButton.h"
+
+#include "audio/SoundManager.h"
+#include "engine/Application.h"
+#include "engine/Camera.h"
+#include "game/GameControllerTestScene.h"
+#include "game/InputHandler.h"
+#include "progress/ShopBearAnimControl.h"
+#include "progress/ShopControl.h"
+#include "services/GameServices.h"
+#include "ui/MenuControl.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Buttons : public sessiontest::SessionScene {
+protected:
+    void SetUp() override {
+        SessionScene::SetUp();
+        // Launch options outlive a launch in the test runner: every test starts on a phone.
+        engine::Application::setOption("platform", "");
+        buildSession();
+    }
+    void TearDown() override {
+        engine::Application::setOption("platform", "");
+        SessionScene::TearDown();
+    }
+
+    // A 0.4 x 0.4 button centred on `pos`, named (and so given its kind) as it is made.
+    BasicButton& makeButton(const std::string& name, engine::Vec3 pos = {}) {
+        engine::GameObject& o = scene().createObject(name);
+        o.transform().localPosition = pos;
+        o.addComponent<engine::SpriteRenderer>();
+        auto& b = o.addComponent<BasicButton>();
+        b.up_sprite = sessiontest::boxSprite(0.4f, 0.4f);
+        b.over_sprite = sessiontest::boxSprite(0.4f, 0.4f);
+        b.alt_up_sprite = sessiontest::boxSprite(0.4f, 0.4f);
+        b.alt_over_sprite = sessiontest::boxSprite(0.4f, 0.4f);
+        return b;
+    }
+
+    struct Touch {
+        bool down;
+        float x;
+    };
+    // One frame per entry: the finger held (or not) at (x, 0).
+    void play(const std::vector<Touch>& frames) {
+        for (const Touch& t : frames) {
+            InputHandler::touchDown = t.down;
+            InputHandler::touchPos = {t.x, 0, 0};
+            step();
+        }
+    }
+    int clickSounds() {
+        const auto lines = traceLines("sfx");
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find("\"name\":\"btn_click\"") != std::string::npos;
+        }));
+    }
+    bool requested(const std::string& line) const {
+        return std::find(GameServices::requests.begin(), GameServices::requests.end(), line) !=
+               GameServices::requests.end();
+    }
+    static engine::SpriteRenderer& face(BasicButton& b) { return *b.gameObject().getComponent<engine::SpriteRenderer>(); }
+};
+
+struct PressCase {
+    const char* what;
+    std::vector<std::pair<bool, float>> frames;  // held?, finger x (the button spans -0.2 .. 0.2)
+    int clicks;
+};
+
+TEST_F(Buttons, PressAndReleaseRules) {
+    const PressCase cases[] = {
+        {"tap on the button", {{true, 0}, {true, 0}, {false, 0}}, 1},
+        {"press on it, slide off, release off", {{true, 0}, {true, 0.6f}, {false, 0.6f}}, 0},
+        {"press off, slide on, release on", {{true, 0.6f}, {true, 0.1f}, {false, 0.1f}}, 1},
+        {"press on it, release off", {{true, 0}, {false, 0.6f}}, 0},
+        {"press off, release on", {{true, 0.6f}, {false, 0}}, 0},
+        {"off, on, off, back on, release", {{true, 0}, {true, 0.6f}, {true, 0.15f}, {false, 0.15f}}, 1},
+        {"release with no press", {{false, 0}, {false, 0}}, 0},
+    };
+    BasicButton& button = makeButton("google_plus");  // its click only makes the click sound
+    play({{false, 2}});
+    for (const PressCase& c : cases) {
+        const int before = clickSounds();
+        std::vector<Touch> frames;
+        for (const auto& [down, x] : c.frames) {
+            frames.push_back({down, x});
+        }
+        play(frames);
+        play({{false, 2}});
+        EXPECT_EQ(clickSounds() - before, c.clicks) << c.what;
+        EXPECT_FALSE(button._clickAvail) << c.what;
+    }
+}
+
+TEST_F(Buttons, HitsUpToFiveHundredthsOutsideThePicture) {
+    BasicButton& button = makeButton("google_plus", {0.3f, -0.2f, 0});
+    step();
+    const engine::Bounds b = face(button).bounds();
+    EXPECT_TRUE(button.vectorIntersect({b.max.x + 0.05f, b.center().y, 0}));
+    EXPECT_TRUE(button.vectorIntersect({b.min.x - 0.05f, b.min.y - 0.05f, 0}));
+    EXPECT_FALSE(button.vectorIntersect({b.max.x + 0.051f, b.center().y, 0}));
+    EXPECT_FALSE(button.vectorIntersect({b.center().x, b.max.y + 0.051f, 0}));
+    // Read afresh: a moved button is tested where it is now.
+    button.transform().localPosition = {2, 2, 0};
+    EXPECT_FALSE(button.vectorIntersect({0.3f, -0.2f, 0}));
+    EXPECT_TRUE(button.vectorIntersect({2, 2, 0}));
+}
+
+TEST_F(Buttons, OnTheWebTheHighlightFollowsTheMouseButAReleaseNeverClicks) {
+    engine::Application::setOption("platform", "web");
+    BasicButton& button = makeButton("google_plus");
+    step();
+    EXPECT_TRUE(button._mouseEnabled);
+    const int before = clickSounds();
+    play({{true, 0}, {false, 0}, {false, 0}});
+    EXPECT_EQ(clickSounds(), before);
+}
+
+TEST_F(Buttons, HoverShowsTheOverFace) {
+    BasicButton& button = makeButton("cannot_buy", {0.5f, 0.3f, 0});
+    step();
+    EXPECT_EQ(face(button).sprite, button.up_sprite);
+    const engine::Vec3 screen = scene().mainCamera()->worldToScreenPoint({0.5f, 0.3f, 0});
+    engine::platform::InputEvent move;
+    move.type = engine::platform::InputEvent::Type::PointerMove;
+    move.x = screen.x;
+    move.y = screen.y;
+    window_->post(move);
+    InputHandler::touchDown = true;  // held, so the highlight stays on a phone
+    InputHandler::touchPos = {0.5f, 0.3f, 0};
+    step();
+    EXPECT_TRUE(button._isOver);
+    EXPECT_EQ(face(button).sprite, button.over_sprite);
+}
+
+TEST_F(Buttons, ObjectNamesMapToKinds) {
+    const std::pair<const char*, const char*> table[] = {
+        {"ButtonPlay", "play"},           {"ButtonScores", "scores"},        {"ButtonAchievements", "achievements"},
+        {"ButtonGooglePlus", "google_plus"}, {"ButtonZentavo", "zentavo"},   {"sfx", "sfx"},
+        {"music", "music"},               {"ButtonNextBear", "next_bear"},   {"ButtonPrevBear", "prev_bear"},
+        {"retry", "retry"},               {"cont", "cont"},                  {"cannot_buy", "cannot_buy"},
+        {"", ""},                         {"buttonplay", "buttonplay"},
+    };
+    for (const auto& [name, kind] : table) {
+        EXPECT_EQ(BasicButton::kindForName(name), kind) << name;
+    }
+    BasicButton& b = makeButton("ButtonAchievements");
+    step();
+    EXPECT_EQ(b._type, BasicButton::ACHIEVE);
+    b.gameObject().name = "retry";  // read once, on the first frame
+    step();
+    EXPECT_EQ(b._type, "achievements");
+}
+
+TEST_F(Buttons, PlayOnlyWhenNoOverlayIsOpenAndTheSpaceKeyObeysTheSame) {
+    engine::GameObject& menu = scene().createObject("GameOverMenu");
+    menu.tag = "Menu";
+    auto& mc = menu.addComponent<MenuControl>();
+    BasicButton& play = makeButton("ButtonPlay");
+    step();
+    ASSERT_EQ(play._mc.get(), &mc);
+    _gc->state = GameController::GAME_OVER;
+    play.clickHandler();  // the menu is still sliding in
+    pressKey("space");
+    EXPECT_EQ(countNamed("Ball"), 0);
+    mc.isReady = true;
+    for (const int overlay : {GameController::CREDITS, GameController::SCORES, GameController::SHOP}) {
+        _gc->state = overlay;
+        play.clickHandler();
+        pressKey("space");
+        EXPECT_EQ(_gc->state, overlay);
+        EXPECT_EQ(countNamed("Ball"), 0) << overlay;
+        EXPECT_EQ(clickSounds(), 0) << overlay;
+    }
+    _gc->state = GameController::GAME_OVER;
+    pressKey("space");
+    // The next run begins: the ball is made and the main track takes over.
+    EXPECT_EQ(clickSounds(), 1);
+    EXPECT_EQ(countNamed("Ball"), 1);
+    ASSERT_NE(SoundManager::musicSource(), nullptr);
+    EXPECT_EQ(SoundManager::musicSource()->clip->name, "main");
+}
+
+TEST_F(Buttons, ShareTextAndServices) {
+    GameController::score = 12;
+    const std::string text =
+        "I just got a score of 12 in Skellow Brumb! #EdjjikhFfgvh #Zentavo " + BasicButton::downloadHost +
+        "/mobile/get-app/?ref=edjjikhffgvh";
+    EXPECT_EQ(BasicButton::shareMessage(12), text);
+
+    const std::pair<const char*, const char*> table[] = {
+        {"share", "twitter"}, {"twitter", "twitter"}, {"facebook", "facebook"}};
+    for (const auto& [kind, service] : table) {
+        BasicButton& b = makeButton(kind);
+        step();
+        GameServices::requests.clear();
+        _gc->state = GameController::START_MENU;
+        b.clickHandler();
+        EXPECT_TRUE(GameServices::requests.empty()) << kind;
+        _gc->state = GameController::GAME_OVER;
+        b.clickHandler();
+        EXPECT_EQ(GameServices::requests,
+                  (std::vector<std::string>{std::string("SocialShareWithScreenshot ") + service + " " + text}))
+            << kind;
+    }
+}
+
+TEST_F(Buttons, ScoresOpensTheLeaderboardAfterARunAndTheTableToOnTheWeb) {
+    BasicButton& phone = makeButton("scores");
+    step();
+    for (const int state : {GameController::START_MENU, GameController::ROLL_IN}) {
+        _gc->state = state;
+        phone.clickHandler();
+        EXPECT_TRUE(GameServices::requests.empty());
+    }
+    _gc->state = GameController::GAME_OVER;
+    phone.clickHandler();
+    EXPECT_EQ(GameServices::requests, (std::vector<std::string>{"ShowLeaderboard "}));
+    EXPECT_EQ(_gc->state, GameController::GAME_OVER);
+
+    engine::Application::setOption("platform", "web");
+    GameServices::requests.clear();
+    phone.clickHandler();
+    EXPECT_EQ(_gc->state, GameController::SCORES);
+    EXPECT_EQ(GameServices::requests, (std::vector<std::string>{"ShowLeaderboard "}));
+}
+
+TEST_F(Buttons, MakerAndStoreButtonsFollowThePlatform) {
+    BasicButton& zentavo = makeButton("zentavo");
+    BasicButton& copyright = makeButton("copyright");
+    BasicButton& store = makeButton("apple_store");
+    step();
+    _gc->state = GameController::GAME_OVER;
+    zentavo.clickHandler();
+    copyright.clickHandler();  // phones: nothing
+    store.clickHandler();
+    EXPECT_EQ(GameServices::requests, (std::vector<std::string>{"OpenMoreZentavo", "OpenMoreZentavo"}));
+
+    engine::Application::setOption("platform", "web");
+    GameServices::requests.clear();
+    zentavo.clickHandler();  // web: only the sound
+    copyright.clickHandler();
+    EXPECT_EQ(GameServices::requests, (std::vector<std::string>{"OpenMoreZentavo"}));
+}
+
+TEST_F(Buttons, MuteTogglesShowTheirStateFromTheFirstFrame) {
+    SoundManager::_muteSFX = true;
+    BasicButton& sfx = makeButton("sfx");
+    BasicButton& music = makeButton("music");
+    step();
+    EXPECT_EQ(face(sfx).sprite, sfx.alt_up_sprite);
+    EXPECT_EQ(face(music).sprite, music.up_sprite);
+
+    sfx.clickHandler();
+    EXPECT_FALSE(SoundManager::getSFXMute());
+    EXPECT_EQ(face(sfx).sprite, sfx.up_sprite);
+    music.clickHandler();
+    EXPECT_TRUE(SoundManager::getMusicMute());
+    EXPECT_EQ(face(music).sprite, music.alt_up_sprite);
+    music.clickHandler();
+    EXPECT_EQ(face(music).sprite, music.up_sprite);
+    EXPECT_TRUE(SoundManager::musicSource()->isPlaying());  // the menu music comes back
+}
+
+TEST_F(Buttons, TitleShopButtonHidesItselfAndComesBackWithTheTitle) {
+    BasicButton& shop = makeButton("shop");
+    step();
+    ASSERT_EQ(_gc->state, GameController::START_MENU);
+    shop.clickHandler();
+    EXPECT_EQ(_gc->state, GameController::SHOP);
+    EXPECT_FALSE(face(shop).enabled());
+    shop.clickHandler();  // hidden: nothing
+    step(3);
+    EXPECT_FALSE(face(shop).enabled());
+
+    _gc->hideShop();
+    step();
+    EXPECT_EQ(_gc->state, GameController::START_MENU);
+    EXPECT_TRUE(face(shop).enabled());
+}
+
+TEST_F(Buttons, HomeFromTheShopPutsBackTheBearAndSelectKeepsTheShownOne) {
+    BasicButton& home = makeButton("home");
+    BasicButton& select = makeButton("shop_select");
+    step();
+    _gc->state = GameController::GAME_OVER;
+    _gc->showShop();
+    GameController::bearType = GameController::BEAR_PANDA;  // browsed in the shop
+    home.clickHandler();
+    EXPECT_EQ(GameController::bearType, GameController::BEAR_NORM);
+    EXPECT_EQ(_gc->state, GameController::GAME_OVER);
+
+    _gc->showShop();
+    GameController::bearType = GameController::BEAR_TEDDY;
+    select.clickHandler();
+    EXPECT_EQ(GameController::bearType, GameController::BEAR_TEDDY);
+    EXPECT_NE(_gc->state, GameController::SHOP);
+    EXPECT_EQ(countNamed("Ball"), 1);  // a run starts at once
+}
+
+TEST_F(Buttons, HomeDuringARunStopsTheRollingSoundAndQuits) {
+    BasicButton& home = makeButton("home");
+    step();
+    startPlaying();
+    SoundManager::PlaySFX(SoundManager::rolling_loop, 1, 1, true);
+    home.clickHandler();
+    EXPECT_FALSE(SoundManager::isAlreadyPlaying("rolling_loop"));
+    EXPECT_NE(_gc->state, GameController::IN_GAME);
+}
+
+TEST_F(Buttons, BuyUnlocksTheShownBearAndTellsTheShop) {
+    ShopControl::resetStatics();
+    ShopBearAnimControl::resetStatics();
+    BasicButton& buy = makeButton("shop_buy");
+    step();
+    _gc->showShop();
+    ShopControl::typeIndex = GameController::BEAR_GRIZZLY;
+    buy.clickHandler();
+    EXPECT_TRUE(GameController::bearsUnlocked[GameController::BEAR_GRIZZLY]);
+    EXPECT_FALSE(GameController::bearsUnlocked[GameController::BEAR_PANDA]);
+    EXPECT_TRUE(ShopBearAnimControl::bearPurchaseUpdate);
+    EXPECT_GT(countNamed("Sparkle"), 0);  // the shop sparkles
+    const auto sounds = traceLines("sfx");
+    ASSERT_GE(sounds.size(), 2u);
+    EXPECT_NE(sounds.back().find("\"name\":\"bear_bought\""), std::string::npos);
+    ShopControl::resetStatics();
+    ShopBearAnimControl::resetStatics();
+}
+
+TEST_F(Buttons, KindsWithoutACommandOnlyHighlight) {
+    for (const char* name : {"cannot_buy", ""}) {
+        BasicButton& b = makeButton(name);
+        step();
+        const int before = clickSounds();
+        const int state = _gc->state;
+        b.clickHandler();
+        EXPECT_EQ(clickSounds(), before) << name;
+        EXPECT_EQ(_gc->state, state);
+        EXPECT_TRUE(GameServices::requests.empty());
+    }
+}
+
+}  // namespace

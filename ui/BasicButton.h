@@ -1,0 +1,86 @@
+#pragma once
+// Every tappable button of every screen. A button knows its command only by a
+// short kind string, taken from its object's name on its first frame (screens
+// name a button in the same step that makes it). It shows its up picture, or
+// its over picture while the pointer is on it (the mute toggles have an
+// alternate pair shown while muted), turns a press and a release over it into
+// a click, and runs its kind's command in clickHandler — the one place where
+// the menus reach the rest of the game.
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Sprite.h"
+#include "game/GameController.h"
+#include "ui/MenuControl.h"
+
+#include <memory>
+#include <string>
+
+class BasicButton final : public engine::Component {
+public:
+    engine::Ref<GameController> _gc;
+    engine::Ref<engine::GameObject> _master;
+    engine::Ref<MenuControl> _mc;  // the game-over menu; only the play button has it
+    std::string _type;
+
+    // The kinds, as screens name their buttons.
+    static inline const std::string PLAY = "play";
+    static inline const std::string RETRY = "retry";
+    static inline const std::string CONTINUE = "cont";
+    static inline const std::string HOME = "home";
+    static inline const std::string FACEBOOK = "facebook";
+    static inline const std::string TWITTER = "twitter";
+    static inline const std::string SHARE = "share";
+    static inline const std::string SFX = "sfx";
+    static inline const std::string MUSIC = "music";
+    static inline const std::string SCORES = "scores";
+    static inline const std::string ACHIEVE = "achievements";
+    static inline const std::string GOOGLE_PLUS = "google_plus";
+    static inline const std::string ZENTAVO = "zentavo";
+    static inline const std::string COPYRIGHT = "copyright";
+    static inline const std::string AVAIL_MOBILE = "avail_mobile";
+    static inline const std::string STORE_APPLE = "apple_store";
+    static inline const std::string STORE_GOOGLE = "google_store";
+    static inline const std::string SUBMIT_SCORE = "submit_score";
+    static inline const std::string SCORE_NEXT = "next_score";
+    static inline const std::string SCORE_PREV = "prev_score";
+    static inline const std::string SHOP = "shop";
+    static inline const std::string BEAR_NEXT = "next_bear";
+    static inline const std::string BEAR_PREV = "prev_bear";
+    static inline const std::string SHOP_SELECT = "shop_select";
+    static inline const std::string SHOP_BUY = "shop_buy";
+    static inline const std::string SHOP_SELECTED = "shop_selected";
+
+    // The four faces (filled by the button templates from Sprites/UI/Buttons/...).
+    std::shared_ptr<engine::Sprite> up_sprite;
+    std::shared_ptr<engine::Sprite> over_sprite;
+    std::shared_ptr<engine::Sprite> alt_up_sprite;
+    std::shared_ptr<engine::Sprite> alt_over_sprite;
+
+    bool _isOver = false;
+    bool _alt = false;
+    bool _clickAvail = false;
+    bool _mouseEnabled = false;
+    engine::Ref<engine::SpriteRenderer> _sr;
+
+    // The host of the game's download link in the share text (a build setting).
+    static inline std::string downloadHost = "www.zentavo.example";
+
+    void start() override;
+    void update() override;
+
+    // Whether a world point is on the button: its drawn box widened by 0.05 on every side.
+    bool vectorIntersect(engine::Vec3 point) const;
+    void updateGraphic();
+    void clickHandler();
+
+    // The kind an object of that name gets.
+    static std::string kindForName(const std::string& objectName);
+    // "I just got a score of 12 in Skellow Brumb! ..." with the download link.
+    static std::string shareMessage(int score);
+
+private:
+    bool imageHidden() const;
+    void share(const std::string& service);
+    void buyShownBear();
+};

@@ -1,0 +1,7 @@
+#include "ui/ButtonClickControl.h"
+
+void ButtonClickControl::start() {
+    if (gameObject().name == "ButtonPlay") {
+        _type = PLAY;
+    }
+}
