@@ -39,6 +39,9 @@ std::string usage() {
            "  --local-time YYYY-MM-DDTHH:MM   what the game takes as the local date and time\n"
            "  --platform NAME         android, ios or web\n"
            "  --score-server URL      the online score table's server (http:// or https://)\n"
+           "  --ads none|house        adverts between runs: none, or the game's own house advert\n"
+           "  --ads-config URL        where the advert policy document comes from (http, https or file://)\n"
+           "  --autoplay              a built-in player taps through the title, plays runs and starts the next one\n"
            "  --help                  show this text\n"
            "  --version               show the version\n";
 }
@@ -63,6 +66,17 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--ads") {
+            if (!value(o.ads) || (o.ads != "none" && o.ads != "house")) {
+                return fail("--ads takes none or house");
+            }
+        } else if (a == "--ads-config") {
+            if (!value(o.adsConfig) || (o.adsConfig.rfind("http://", 0) != 0 && o.adsConfig.rfind("https://", 0) != 0 &&
+                                        o.adsConfig.rfind("file://", 0) != 0)) {
+                return fail("--ads-config needs an http://, https:// or file:// address");
+            }
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--help" || a == "-h") {
@@ -95,6 +109,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                 !toLong(v.substr(x + 1), 120, 16384, h)) {
                 return fail("--window needs a size such as 1280x720");
             }
+            o.windowGiven = true;
             o.windowWidth = static_cast<int>(w);
             o.windowHeight = static_cast<int>(h);
         } else if (a == "--input") {

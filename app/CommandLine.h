@@ -16,6 +16,7 @@ struct Options {
     std::string assetsDir;
     int windowWidth = 1280;
     int windowHeight = 720;
+    bool windowGiven = false;  // --window was on the command line
     bool fullscreen = false;
     std::string inputFile;
     std::string traceFile;
@@ -24,6 +25,9 @@ struct Options {
     std::string localTime;
     std::string platform;
     std::string scoreServer;
+    bool autoplay = false;
+    std::string ads;        // "none" or "house"; empty: the build setting
+    std::string adsConfig;  // where the advert policy comes from; empty: the build setting
     bool showHelp = false;
     bool showVersion = false;
 };

@@ -1,8 +1,11 @@
 #include "app/Launcher.h"
 
 #include "app/CommandLine.h"
+#include "app/WindowState.h"
 #include "content/BuildSettings.h"
 #include "content/Content.h"
+#include "game/Autoplayer.h"
+#include "services/ServicesInstallation.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -42,6 +45,11 @@ std::string findAssets(const std::string& executablePath) {
     const fs::path beside = exe.parent_path() / "assets";
     if (fs::is_directory(beside, ec)) {
         return beside.string();
+    }
+    // An installed copy finds its assets from its own prefix, wherever that was put (bin/../share/...).
+    const fs::path installed = exe.parent_path() / SB_ASSETS_FROM_BINDIR;
+    if (fs::is_directory(installed, ec)) {
+        return installed.lexically_normal().string();
     }
     return content::build::INSTALLED_ASSETS;
 }
@@ -113,10 +121,14 @@ int launch(const std::vector<std::string>& args, const std::string& executablePa
         window = o.screenshotFile.empty() ? engine::platform::createHeadlessWindow(o.windowWidth, o.windowHeight)
                                           : engine::platform::createOffscreenWindow(o.windowWidth, o.windowHeight, &error);
     } else {
-        engine::platform::WindowOptions wo;
-        wo.width = o.windowWidth;
-        wo.height = o.windowHeight;
-        wo.fullscreen = o.fullscreen;
+        WindowState remembered;
+        const bool haveRemembered = loadWindowState(dataDir / WINDOW_STATE_FILE, remembered);
+        const engine::platform::WindowOptions wo =
+            chooseWindowOptions(o, haveRemembered ? &remembered : nullptr);
+        // Desktops match a window to its menu entry and icon by this name (the X11
+        // class, the Wayland app id); a value already in the environment wins.
+        setenv("SDL_VIDEO_X11_WMCLASS", content::build::APP_ID, 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", content::build::APP_ID, 0);
         window = engine::platform::createDesktopWindow(wo, &error);
     }
     if (!window) {
@@ -141,11 +153,21 @@ int launch(const std::vector<std::string>& args, const std::string& executablePa
         if (!o.inputFile.empty()) {
             engine.setInputScript(std::move(script));
         }
+        content::resetLaunchState();
         content::registerAll();
+        // The platform's services go before the engine does.
+        auto services = installDesktopServices(engine, dataDir.string(), o.ads, o.adsConfig);
+        if (o.autoplay) {
+            installAutoplayer(engine);
+        }
         if (!engine.loadScene(content::FIRST_SCENE)) {
             code = 1;
         } else {
             code = engine.run();
+        }
+        engine::platform::WindowPlacement placed;
+        if (!o.headless && engine.window().placement(placed)) {
+            saveWindowState(dataDir / WINDOW_STATE_FILE, {placed.width, placed.height, placed.fullscreen});
         }
     }
     prefs.flush();

@@ -3,7 +3,17 @@
 set(SB_APP_ID "com.skellowbrumb.game" CACHE STRING "Application identifier (reverse domain)")
 set(SB_DEFAULT_PLATFORM "android" CACHE STRING "Platform the build answers to: android, ios or web")
 set(SB_LEADERBOARD_ID "com.skellowbrumb.game.highscores" CACHE STRING "Platform leaderboard identifier")
+set(SB_GOOGLE_ACH_IDS "CgkIsb_ach01;CgkIsb_ach02;CgkIsb_ach03;CgkIsb_ach04;CgkIsb_ach05;CgkIsb_ach06;CgkIsb_ach07;CgkIsb_ach08;CgkIsb_ach09;CgkIsb_ach10;CgkIsb_ach11;CgkIsb_ach12;CgkIsb_ach13;CgkIsb_ach14;CgkIsb_ach15"
+    CACHE STRING "The fifteen Android game-service achievement identifiers, in achievement order, separated by ;")
+set(SB_DOWNLOAD_HOST "www.zentavo.example" CACHE STRING "Host of the game's download page, named in the share text")
 set(SB_AD_APP_KEY "8f3b1c6d2" CACHE STRING "Ad-mediation app key (nine hexadecimal characters)")
+# Platform services and adverts: the advert configuration document (host and
+# file; its path starts /dev/edjjikhffgvh/), the maker's page of other games,
+# the desktop advert SDK's mode, and the maker's Android plug-in package.
+set(SB_ADS_CONFIG_URL "https://ads.skellowbrumb.example/dev/edjjikhffgvh/ads_config.xml" CACHE STRING "Advert configuration document (http, https or file)")
+set(SB_MORE_ZENTAVO_URL "https://play.google.com/store/apps/dev?id=zentavo.example" CACHE STRING "The maker's developer page in the app store")
+set(SB_AD_MODE "none" CACHE STRING "Desktop advert SDK: none (no adverts) or house (the game's own advert)")
+set(SB_ANDROID_NATIVE_PACKAGE "com.zentavo.nativecode" CACHE STRING "Package of the maker's Android plug-in class AndroidNativeCode")
 # The online score table: its server, the game's name there, and the cipher
 # both sides share (a key and two orders of the same 41 characters a-z, 0-9 and
 # "_:/.-", each exactly once; a non-integer start value; a fractional addend).

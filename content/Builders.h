@@ -51,6 +51,11 @@ void registerPlayerTemplates();
 void registerSnowTemplates();
 void registerTitleTemplates();
 void registerHudTemplates();
+void registerMenusTemplates();
+void registerIntroTemplates();
+void registerShopTemplates();
+void registerCreatureTemplates();
+void registerObstacleTemplates();
 void registerScenes();
 
 }  // namespace content

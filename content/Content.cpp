@@ -1,9 +1,38 @@
 #include "content/Content.h"
 
 #include "content/Builders.h"
+#include "audio/SoundManager.h"
+#include "game/GameController.h"
+#include "game/GameSettings.h"
+#include "game/InputHandler.h"
+#include "player/PlayerControl.h"
+#include "progress/Achievements.h"
+#include "progress/ShopBearAnimControl.h"
+#include "progress/ShopControl.h"
+#include "services/AdMediationBridge.h"
+#include "services/AdsManager.h"
+#include "services/GameServices.h"
+#include "services/ZentavoUtils.h"
+#include "scores/HighScore.h"
 #include "engine/Sprite.h"
 
 namespace content {
+
+void resetLaunchState() {
+    GameController::resetStatics();
+    GameSettings::resetStatics();
+    InputHandler::resetStatics();
+    SoundManager::resetStatics();
+    PlayerControl::resetStatics();
+    Achievements::resetStatics();
+    ShopControl::resetStatics();
+    ShopBearAnimControl::resetStatics();
+    GameServices::resetStatics();
+    ZentavoUtils::resetStatics();
+    AdsManager::resetStatics();
+    AdMediationBridge::resetStatics();
+    HighScore::resetStatics();
+}
 
 void registerAll() {
     // Back to front: scenery and spray behind the ball, obstacles, the ball, the
@@ -11,10 +40,15 @@ void registerAll() {
     engine::SortingLayers::set(
         {LAYER_BG, LAYER_DEFAULT, LAYER_OBSTICALS, LAYER_BALL, LAYER_PLAYER, LAYER_FOREGROUND, LAYER_GUI});
     registerWorldTemplates();
+    registerCreatureTemplates();
     registerPlayerTemplates();
     registerSnowTemplates();
+    registerObstacleTemplates();
     registerTitleTemplates();
     registerHudTemplates();
+    registerMenusTemplates();
+    registerIntroTemplates();
+    registerShopTemplates();
     registerScenes();
 }
 

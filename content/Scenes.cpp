@@ -16,6 +16,7 @@
 #include "engine/Input.h"
 #include "engine/Time.h"
 #include "audio/SoundManager.h"
+#include "progress/Achievements.h"
 #include "game/CameraControl.h"
 #include "game/GameController.h"
 #include "game/GameSettings.h"
@@ -37,27 +38,6 @@ constexpr engine::Vec3 BG_FAR_AT{0, -0.18f, 0};
 // Free room right of the word Brumb.
 constexpr engine::Vec3 START_PROMPT_AT{1.3f, -0.62f, 0};
 
-// Stands in for the maker's intro cartoon, which comes later: its first
-// picture, held for a moment (a tap skips it), then the game scene.
-class IntroSplash final : public engine::Component {
-public:
-    float hold = 1.0f;  // seconds the picture stays
-
-    void update() override {
-        if (_done) {
-            return;
-        }
-        hold -= engine::Time::deltaTime();
-        if (engine::Input::getMouseButtonUp(0) || hold <= 0) {
-            _done = true;
-            engine::Application::loadScene("Game");
-        }
-    }
-
-private:
-    bool _done = false;
-};
-
 engine::GameObject& mainCamera(engine::Scene& scene, engine::Color background) {
     engine::GameObject& cam = scene.createObject("Main Camera");
     cam.tag = "MainCamera";
@@ -72,10 +52,8 @@ void buildIntro(engine::Scene& scene) {
     scene.createObject("InputHandler").addComponent<InputHandler>();
     scene.createObject("AdsManager").addComponent<AdsManager>();
 
-    // The picture is as big as a 16:9 screen at the art's scale.
-    engine::GameObject& splash =
-        spriteObject(scene, "IntroSplash", art("ZentavoIntro/bear_intro1"), LAYER_GUI, 0);
-    splash.addComponent<IntroSplash>();
+    // The maker's cartoon; it loads "Game" when it ends or on a tap.
+    scene.instantiate("zentavoIntroPF");
 }
 
 void buildGame(engine::Scene& scene) {
@@ -93,6 +71,8 @@ void buildGame(engine::Scene& scene) {
     controller.tag = "GameController";
     controller.addComponent<GameController>();
     scene.createObject("SoundManager").addComponent<SoundManager>();
+    // Loads the earned achievements and the lifetime counters when the game scene starts.
+    scene.createObject("Achievements").addComponent<Achievements>();
     scene.createObject("InputHandler").addComponent<InputHandler>();
 
     // The run's score, riding on the ball.
@@ -107,6 +87,9 @@ void buildGame(engine::Scene& scene) {
     engine::GameObject& prompt =
         spriteObject(scene, "StartPrompt", art("Sprites/UI/Title/start_prompt"), LAYER_GUI, 4, &title, START_PROMPT_AT);
     prompt.tag = "Start";
+
+    // The cog in the top-right corner: pause in a run, credits on the menus.
+    scene.instantiate("cogPF");
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "game/ScreenFill.h"
 #include "game/ScreenWrapBG.h"
 #include "game/SlopeControl.h"
-#include "obstacles/SnowWaveControl.h"
 
 namespace content {
 
@@ -56,14 +55,6 @@ engine::GameObject& buildSlopeCopy(engine::Scene& scene) {
     return copy;
 }
 
-// The snow wave in front of the player's ball. For now it only answers the
-// ball's call when a new ball rolls in; its pictures come with the creatures.
-engine::GameObject& buildSnowWave(engine::Scene& scene) {
-    engine::GameObject& wave = scene.createObject("SnowWave");
-    wave.addComponent<SnowWaveControl>();
-    return wave;
-}
-
 }  // namespace
 
 void registerWorldTemplates() {
@@ -72,7 +63,6 @@ void registerWorldTemplates() {
     engine::Templates::add("hillPF", &buildHill);
     engine::Templates::add("slopePF", &buildSlope);
     engine::Templates::add("slopeTileCopyPF", &buildSlopeCopy);
-    engine::Templates::add("snowWavePF", &buildSnowWave);
 }
 
 }  // namespace content

@@ -24,6 +24,8 @@ void Application::reset() {
     _quitRequested = false;
     _targetFrameRate = 60;
     _pendingScene.clear();
+    _hasFocus = true;
+    _minimized = false;
     options().clear();
 }
 

@@ -26,6 +26,11 @@ public:
     static int targetFrameRate() { return _targetFrameRate; }
     static void setTargetFrameRate(int fps) { _targetFrameRate = fps; }
     static bool isHeadless() { return _headless; }
+    // Whether the player is with the game: false from the moment the window
+    // loses focus or is minimised until it is back. A run pauses on the change.
+    static bool hasFocus() { return _hasFocus; }
+    // Whether the window sits on the task bar (its sound is off meanwhile).
+    static bool isMinimized() { return _minimized; }
 
     // Launch options by name ("platform" ...); empty when not given.
     static std::string option(const std::string& name);
@@ -38,12 +43,16 @@ public:
     static void reset();
     static void setHeadless(bool headless) { _headless = headless; }
     static void clearPendingScene() { _pendingScene.clear(); }
+    static void setFocus(bool focused) { _hasFocus = focused; }
+    static void setMinimized(bool minimized) { _minimized = minimized; }
 
 private:
     static inline bool _quitRequested = false;
     static inline int _targetFrameRate = 60;
     static inline bool _headless = false;
     static inline std::string _pendingScene;
+    static inline bool _hasFocus = true;
+    static inline bool _minimized = false;
     static std::map<std::string, std::string>& options();
 };
 

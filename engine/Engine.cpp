@@ -11,6 +11,7 @@
 #include "engine/Sprite.h"
 #include "engine/Time.h"
 #include "engine/Trace.h"
+#include "engine/platform/Services.h"
 
 #include <algorithm>
 #include <chrono>
@@ -100,7 +101,17 @@ void Engine::readInput() {
     Input::beginFrame();
     _events.clear();
     _window->pollEvents(_events);
+    // Sound follows the window: silent while it sits on the task bar.
+    if (const bool minimized = _window->minimized(); minimized != Application::isMinimized()) {
+        Application::setMinimized(minimized);
+        _audio->setMuted(minimized);
+    }
     using Type = platform::InputEvent::Type;
+    // An open overlay of the platform's comes before the game.
+    const auto overlayTakes = [this](const platform::InputEvent& e) {
+        return _overlay != nullptr &&
+               _overlay->takeInput(e, _window->renderer().outputWidth(), _window->renderer().outputHeight());
+    };
     for (const auto& e : _events) {
         if (e.type == Type::Quit) {
             Application::quit();
@@ -112,7 +123,9 @@ void Engine::readInput() {
         if (scripted && fromPlayer) {
             continue;  // the script stands in for the pointer and the keyboard
         }
-        Input::apply(e);
+        if (!overlayTakes(e)) {
+            Input::apply(e);
+        }
     }
     if (_inputHook) {
         _synthetic.clear();
@@ -120,7 +133,7 @@ void Engine::readInput() {
         for (const auto& e : _synthetic) {
             if (e.type == Type::Quit) {
                 Application::quit();
-            } else {
+            } else if (!overlayTakes(e)) {
                 Input::apply(e);
             }
         }
@@ -146,7 +159,9 @@ void Engine::readInput() {
         case ScriptEvent::Kind::KeyUp: e.type = Type::KeyUp; e.name = s->text; break;
         case ScriptEvent::Kind::Text: e.type = Type::Text; e.text = s->text; break;
         }
-        Input::apply(e);
+        if (!overlayTakes(e)) {
+            Input::apply(e);
+        }
     }
 }
 
@@ -241,6 +256,9 @@ void Engine::draw() {
     Camera* cam = _scene->mainCamera();
     if (cam == nullptr) {
         renderer.beginFrame({0, 0, 0, 1}, {0, 0, 0, 1}, 0, 0, renderer.outputWidth(), renderer.outputHeight());
+        if (_overlay != nullptr) {
+            _overlay->draw(renderer, *_decoders);
+        }
         renderer.endFrame();
         return;
     }
@@ -305,6 +323,9 @@ void Engine::draw() {
         q.flipY = flipY != (scale.y < 0);
         q.tint = r->color;
         renderer.drawQuad(q);
+    }
+    if (_overlay != nullptr) {
+        _overlay->draw(renderer, *_decoders);
     }
     renderer.endFrame();
 }

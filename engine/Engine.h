@@ -18,6 +18,10 @@
 
 namespace engine {
 
+namespace platform {
+class Overlay;
+}
+
 struct EngineConfig {
     bool headless = false;
     float headlessFrameTime = 1.0f / 60.0f;
@@ -56,6 +60,11 @@ public:
     // the same path as a person's clicks and keys.
     void setInputHook(std::function<void(std::vector<platform::InputEvent>&)> hook) { _inputHook = std::move(hook); }
 
+    // A layer the platform draws over the scene (its own views and dialogs). It
+    // sees each input event first and keeps the ones it takes from the game.
+    // Not owned; nullptr removes it.
+    void setOverlay(platform::Overlay* overlay) { _overlay = overlay; }
+
     // Work for the "finished network requests" phase of every frame.
     void addFrameHook(std::function<void()> hook) { _frameHooks.push_back(std::move(hook)); }
 
@@ -79,6 +88,7 @@ private:
     std::optional<InputScript> _script;
     std::vector<std::function<void()>> _frameHooks;
     std::function<void(std::vector<platform::InputEvent>&)> _inputHook;
+    platform::Overlay* _overlay = nullptr;
     std::vector<platform::InputEvent> _synthetic;
     std::vector<platform::InputEvent> _events;
     std::vector<const ScriptEvent*> _scriptEvents;

@@ -1,5 +1,7 @@
 #include "engine/Input.h"
 
+#include "engine/Application.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -117,9 +119,12 @@ void Input::apply(const platform::InputEvent& event) {
         // Nothing stays held once the window has gone: the release may never come.
         _held = false;
         _keysHeld.clear();
+        Application::setFocus(false);
+        break;
+    case Type::FocusGained:
+        Application::setFocus(true);
         break;
     case Type::Quit:
-    case Type::FocusGained:
         break;
     }
 }

@@ -64,6 +64,15 @@ std::shared_ptr<Sprite> Resources::spriteFromImage(const platform::Image& image,
     return sprite;
 }
 
+std::shared_ptr<Sprite> Resources::spriteFromEncoded(const std::string& bytes, const std::string& name) {
+    platform::Image image;
+    if (_decoders == nullptr || !_decoders->decodeImageMemory(bytes, image)) {
+        logLine("picture \"%s\" does not decode (%zu bytes)", name.c_str(), bytes.size());
+        return nullptr;
+    }
+    return spriteFromImage(image, name);
+}
+
 std::shared_ptr<Sprite> Resources::loadSprite(const std::string& path) {
     auto& cache = sprites();
     if (auto it = cache.find(path); it != cache.end()) {

@@ -26,6 +26,8 @@ public:
     static std::shared_ptr<AudioClip> loadAudio(const std::string& path);
     // A texture for a picture made at run time (text rasters); not cached.
     static std::shared_ptr<Sprite> spriteFromImage(const platform::Image& image, const std::string& name);
+    // A picture from encoded bytes (a downloaded PNG); null (and one log line) when they do not decode.
+    static std::shared_ptr<Sprite> spriteFromEncoded(const std::string& bytes, const std::string& name);
 
     // Whether a file exists for that resource path (for asset checks).
     static bool exists(const std::string& path);

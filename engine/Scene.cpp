@@ -33,6 +33,14 @@ void Templates::clear() {
     registry().clear();
 }
 
+std::vector<std::string> Templates::names() {
+    std::vector<std::string> out;
+    for (const auto& entry : registry()) {
+        out.push_back(entry.first);
+    }
+    return out;
+}
+
 std::map<std::string, Scenes::Builder>& Scenes::registry() {
     static std::map<std::string, Builder> r;
     return r;

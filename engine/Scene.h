@@ -30,6 +30,8 @@ public:
     static bool has(const std::string& name);
     static const Builder* find(const std::string& name);
     static void clear();
+    // Every registered name, sorted.
+    static std::vector<std::string> names();
 
 private:
     static std::map<std::string, Builder>& registry();

@@ -608,35 +608,7 @@ void GameController::addFeetAnim(float bearY) {
 }
 
 // ---------------------------------------------------------------------------
-// Spawning
-
-void GameController::createObstical() {
-    if (state == GAME_OVER) {
-        return;
-    }
-    // What comes up the slope next (opening rocks, milestones, patterns, the
-    // rolling snowball of a speed-up) is chosen here once the obstacles exist;
-    // until then the slope stays clear.
-}
-
-std::string GameController::getSmallObstical() const {
-    const int r = engine::Random::range(1, 5);
-    if (r == 1 || score == 0) {
-        return ObSmallPF1;
-    }
-    if (r == 2 || score == 1) {
-        return ObSmallPF2;
-    }
-    if (r == 3 || score == 2) {
-        return ObSmallPF3;
-    }
-    return ObBeaverPF;
-}
-
-void GameController::createRock() { scene().instantiate(getSmallObstical(), _obStart); }
-
-// ---------------------------------------------------------------------------
-// Snow and spray
+// Snow and spray (what comes up the slope is in GameControllerSpawner.cpp)
 
 void GameController::createsnowFlake(bool virgin) {
     const float w = edgeRight - edgeLeft;

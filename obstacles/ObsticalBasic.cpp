@@ -1,8 +1,303 @@
 #include "obstacles/ObsticalBasic.h"
 
-void ObsticalBasic::setLoops(int loops) {
-    _numLoops = loops;
-    _isLooping = loops > 0;
+#include "audio/SoundManager.h"
+#include "engine/Collider2D.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "game/GameController.h"
+#include "game/Utils.h"
+#include "player/BallControl.h"
+#include "player/PlayerControl.h"
+#include "progress/Achievements.h"
+
+#include <cmath>
+#include <string>
+
+using SFX = SoundManager::SFXTypes;
+
+namespace {
+
+// How far past the top a carried obstacle must be before its point counts.
+constexpr float SCORE_ANGLE = 30;
+// Spray thrown up when the ball takes an obstacle.
+constexpr int PICKUP_SNOW_PARTICLES = 14;
+
+}  // namespace
+
+void ObsticalBasic::setLoops(int num) {
+    _numLoops = num;
+    _isLooping = true;
+    SoundManager::PlaySFX(SFX::snowman, 1, 1);
 }
 
-void ObsticalBasic::hitPlayer() { exiting = true; }
+void ObsticalBasic::setSlideSpeed(float speed) {
+    _slideSpeed = speed;
+    _isSliding = true;
+}
+
+// ---------------------------------------------------------------------------
+// At creation
+
+void ObsticalBasic::awake() {
+    if (engine::GameObject* go = scene().findWithTag("GameController")) {
+        _gc = go->getComponent<GameController>();
+    }
+    _sr = gameObject().getComponent<engine::SpriteRenderer>();
+    if (engine::SpriteRenderer* sr = _sr.get(); sr != nullptr && spriteNorm) {
+        sr->sprite = spriteNorm;
+    }
+    _ball = scene().findWithTag("Ball");
+    if (engine::GameObject* ball = _ball.get()) {
+        _ballX = ball->transform().position().x;
+        const BallControl* bc = ball->getComponent<BallControl>();
+        _ballRadius = Utils::roundToDecimalPlace((bc != nullptr ? bc->radius : 0) * 0.9f, 2);
+    }
+    if (const engine::SpriteRenderer* sr = _sr.get()) {
+        const engine::Vec2 size = sr->bounds().size();
+        _w = size.x;
+        _h = size.y;
+    }
+    _player = scene().findWithTag("Player");
+    if (engine::GameObject* player = _player.get()) {
+        _pc = player->getComponent<PlayerControl>();
+    }
+
+    const std::string kind = gameObject().name.substr(0, 4);
+    if (kind == "Tree") {
+        _isTree = true;
+        if (!GameController::doubleHelpDone && _gc) {
+            _gc->addHelp();
+        }
+    } else if (kind == "Rock") {
+        _isRock = true;
+        if (!GameController::singleHelpDone && _gc) {
+            _gc->addHelp();
+        }
+        transform().translate({0, 0.05f, 0});
+    } else if (kind == "Moos") {
+        _isMoose = true;
+        SoundManager::PlaySFX(SFX::cow_bell, 1, 1);
+    } else if (kind == "Peng") {
+        _isPenguin = true;
+        SoundManager::PlaySFX(SFX::penguin_run, 0.9f, Utils::varyPitch());
+    } else if (kind == "Beav") {
+        _isBeaver = true;
+    } else if (kind == "Coin") {
+        _isCoin = true;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Every frame
+
+void ObsticalBasic::update() {
+    GameController* gc = _gc.get();
+    if (gc == nullptr || gc->isPaused) {
+        return;
+    }
+    const float dt = engine::Time::deltaTime();
+    const float speed = gc->speed;
+    bool carried = false;
+
+    if (exiting) {
+        // Flying away: a fixed drift to the right, falling, spinning 5 degrees a frame.
+        vx = 3;
+        vy = vy - 2.5f * dt;
+        transform().translate({vx * dt, vy * dt, 0});
+        _angle = _angle + 5;
+        transform().setRotation(_angle);
+    } else if (hitball && _ball) {
+        rotateAroundBall(dt);
+        carried = true;
+    } else {
+        vx = speed;
+        vy = gc->slopeRatio * speed;
+        if (_isSliding) {
+            vx = speed - _slideSpeed;
+            vy = gc->slopeRatio * speed - gc->slopeRatio * _slideSpeed;
+            _slideSpeed = _slideSpeed - 4 * dt;
+            if (_slideSpeed <= 0) {
+                _slideSpeed = 0;
+                _isSliding = false;
+            }
+        }
+        const engine::Vec3 pos = transform().position();
+        float x = pos.x + vx * dt;
+        const float y = pos.y + vy * dt;
+        if (gc->state == GameController::IN_GAME && !exiting && x > _ballX) {
+            // The ball picks it up at its bottom.
+            hitball = true;
+            _contactPos = {_ballX, y, pos.z};
+            if (_isTree) {
+                createStump();
+            }
+            if (engine::SpriteRenderer* sr = _sr.get(); sr != nullptr && spriteAroundBall) {
+                sr->sprite = spriteAroundBall;
+            }
+            for (int i = 0; i < PICKUP_SNOW_PARTICLES; ++i) {
+                gc->addSnowParticles();
+            }
+            _angle = -180;
+            x = _ballX;
+        }
+        transform().setPosition({x, y, pos.z});
+    }
+
+    if (!carried) {
+        const float left = _sr ? _sr->bounds().min.x : transform().position().x;
+        if (left > gc->edgeRight) {
+            destroyMe();
+            return;
+        }
+    }
+
+    if (!_fading) {
+        if (gc->state == GameController::GAME_OVER) {
+            _fading = !exiting && !_ball;
+        } else if (gc->state == GameController::ROLL_IN) {
+            _fading = true;
+        }
+    }
+    if (_fading) {
+        fadeToDestroy(dt);
+    }
+}
+
+float ObsticalBasic::rideRadius() const {
+    const float r = _ballRadius;
+    if (_isLooping) {
+        // The snowman sinks deeper into the ball with every turn.
+        if (_numLoops >= 2) {
+            return r - 0.05f;
+        }
+        return _numLoops == 1 ? r - 0.26f : r - 0.42f;
+    }
+    if (_isTree) {
+        return r + _h - 0.18f;
+    }
+    if (_isMoose) {
+        return r - 0.2f;
+    }
+    if (_isPenguin) {
+        return r + _h - 0.3f;
+    }
+    if (_isBeaver) {
+        return r + 0.25f;
+    }
+    return r;
+}
+
+void ObsticalBasic::rotateAroundBall(float dt) {
+    GameController& gc = *_gc.get();
+    engine::GameObject& ball = *_ball.get();
+    _angle = _angle + gc.speed * gc.spinRatio * dt;
+
+    // Trees, penguins and beavers are drawn upside down while carried, so they
+    // are turned half round to stand out of the ball.
+    float rotation = _angle;
+    if (!_isLooping && (_isTree || _isPenguin || _isBeaver)) {
+        rotation = _angle + 180;
+    }
+    const float radius = rideRadius();
+    const engine::Vec3 centre = ball.transform().position();
+    const float rad = (_angle + 90) * Utils::DEG_TO_RAD;
+    transform().setPosition(
+        {centre.x + radius * std::cos(rad), centre.y + radius * std::sin(rad), transform().position().z});
+    transform().setRotation(rotation);
+
+    // The point of this turn, just past the top: none for coins, none once the bear is down.
+    if (!_scoreTriggered && _angle > SCORE_ANGLE) {
+        const PlayerControl* pc = _pc.get();
+        if (_player && pc != nullptr && !pc->isDead && !_isCoin) {
+            gc.addToScore(1);
+        }
+        _scoreTriggered = true;
+        achievementGrindNumbers();
+    }
+
+    // Back at the bottom: another turn for a looping obstacle, else thrown off.
+    if (_angle > 180) {
+        if (_numLoops == 0) {
+            ballFinished();
+        } else {
+            _numLoops = _numLoops - 1;
+            _angle = _angle - 360;
+            _scoreTriggered = false;
+            gc.createRock();
+        }
+    }
+}
+
+void ObsticalBasic::ballFinished() {
+    swingSFX();
+    exiting = true;
+    vy = 2.5f;
+    hitball = false;
+    transform().setRotation(0);
+    if (_isBeaver) {
+        vy = 3;
+        _contactPos.y += 1;
+    } else if (_isLooping) {
+        Achievements::snowmanSkipped();
+    }
+    transform().setPosition(_contactPos);
+    if (engine::SpriteRenderer* sr = _sr.get(); sr != nullptr && spriteExit) {
+        sr->sprite = spriteExit;
+    }
+}
+
+void ObsticalBasic::swingSFX() {
+    if (_isTree) {
+        return;
+    }
+    if (_isBeaver) {
+        SoundManager::PlaySFX(SFX::beaver_fly, 1, 1);
+    } else if (_isMoose) {
+        SoundManager::PlaySFX(SFX::cow_fly, 0.8f, Utils::varyPitch());
+    } else if (_isPenguin) {
+        SoundManager::PlaySFX(SFX::penguin_fly, 0.5f, Utils::varyPitch());
+    }
+}
+
+void ObsticalBasic::achievementGrindNumbers() {
+    if (_isTree) {
+        Achievements::treeHandler();
+    } else if (_isMoose) {
+        Achievements::mooseHandler();
+    } else if (_isBeaver) {
+        Achievements::beaverHandler();
+    } else if (_isRock) {
+        Achievements::rockHandler();
+    }
+}
+
+void ObsticalBasic::hitPlayer() {
+    exiting = true;
+    vy = 1;
+    hitball = false;
+    SoundManager::PlaySFX(SFX::swing_small, 0.5f, Utils::varyPitch());
+    if (_isBeaver || _isPenguin) {
+        transform().translate({0, -0.35f, 0});
+    }
+}
+
+void ObsticalBasic::createStump() {
+    if (GameController* gc = _gc.get()) {
+        scene().instantiate(gc->StumpPF, _contactPos);
+    }
+}
+
+void ObsticalBasic::fadeToDestroy(float dt) {
+    if (auto* collider = gameObject().getComponent<engine::Collider2D>()) {
+        collider->setEnabled(false);
+    }
+    _alpha = _alpha - 2 * dt;
+    if (engine::SpriteRenderer* sr = _sr.get()) {
+        sr->color = {1, 1, 1, _alpha};
+    }
+    if (_alpha <= 0) {
+        destroyMe();
+    }
+}
+
+void ObsticalBasic::destroyMe() { scene().destroy(gameObject()); }

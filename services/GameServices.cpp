@@ -1,32 +1,256 @@
 #include "services/GameServices.h"
 
+#include "content/BuildSettings.h"
+#include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/Trace.h"
+#include "engine/platform/DesktopServices.h"
+#include "game/GameController.h"
+#include "game/GameSettings.h"
+#include "services/AdMediationBridge.h"
+
+#include <array>
+#include <cstdio>
+
+std::string GameServices::moreZentavoURL = content::build::MORE_ZENTAVO_URL;
+GameServices::Platform GameServices::_platform;
 
 namespace {
+
+using engine::platform::OverlayLayer;
+
+constexpr float NOTICE_SECONDS = 3.0f;
+constexpr const char* NOTICE_PICTURE = "Sprites/UI/Overlay/achievement_notice";
+
 void record(std::string line) {
     engine::logLine("GameServices: %s", line.c_str());
     GameServices::requests.push_back(std::move(line));
 }
-}  // namespace
 
-void GameServices::SubmitScore(const std::string& leaderboardId, int score) {
-    record("SubmitScore " + leaderboardId + " " + std::to_string(score));
-    engine::Trace::Event("leaderboard").field("score", score).emit();
+void traceCall(const char* call) { engine::Trace::Event("service").field("call", call).emit(); }
+
+std::string today() {
+    const engine::LocalTime t = engine::Clock::localTime();
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", t.year % 10000, t.month % 100, t.day % 100);
+    return text;
 }
 
-void GameServices::ShowLeaderboard(const std::string& leaderboardId) { record("ShowLeaderboard " + leaderboardId); }
+// The game controller hears of the player's "yes" the way the phone's native
+// side would tell it: by name, on the object tagged "GameController".
+void quitTheGame() {
+    engine::Scene* scene = engine::Scene::active();
+    engine::GameObject* go = scene != nullptr ? scene->findWithTag("GameController") : nullptr;
+    if (GameController* gc = go != nullptr ? go->getComponent<GameController>() : nullptr) {
+        gc->ExternalQuit();
+    } else {
+        engine::Application::quit();
+    }
+}
 
-void GameServices::ShowAchievements() { record("ShowAchievements"); }
+std::string leaderboardShown() {
+    return GameSettings::GOOGLE_LEADERBOARD.empty() ? std::string(content::build::LEADERBOARD_ID)
+                                                     : GameSettings::GOOGLE_LEADERBOARD;
+}
 
-void GameServices::OpenMoreZentavo() { record("OpenMoreZentavo"); }
+}  // namespace
+
+// Analytics: nothing is tracked.
+void GameServices::StartGoogleAnalytics(const std::string&) {}
+void GameServices::TrackEvent(const std::string&, const std::string&, const std::string&) {}
+void GameServices::TrackEventWithValue(const std::string&, const std::string&, const std::string&, double) {}
+void GameServices::TrackScreenView(const std::string&) {}
+void GameServices::SaveGameData(const std::string&) {}
+
+void GameServices::LoadAd(const std::string&) {
+    engine::Trace::Event("ad").field("action", "load").emit();
+    if (_platform.ads != nullptr) {
+        _platform.ads->loadInterstitial();
+    } else {
+        AdMediationBridge::InterstitialOnAdLoadFailed();
+    }
+}
+
+void GameServices::ShowAd() {
+    // Raised before the SDK shows anything, so the game falls silent in time.
+    InterstitialAdIsDisplayed = true;
+    engine::Trace::Event("ad").field("action", "show").emit();
+    if (_platform.ads != nullptr) {
+        _platform.ads->showInterstitial();
+    } else {
+        // No SDK will ever say it closed: a flag left up would keep the game silent.
+        AdMediationBridge::InterstitialOnAdShowFailedEvent();
+    }
+}
+
+void GameServices::ShowRewardedAd() {
+    RewardedAdIsDisplayed = true;
+    VideoAdReward::RewardWillBeGiven = false;
+    traceCall("ShowRewardedAd");
+    if (_platform.ads != nullptr) {
+        _platform.ads->showRewardedVideo();
+    } else {
+        AdMediationBridge::RewardedVideoOnAdShowFailedEvent();
+    }
+}
+
+bool GameServices::IsAdLoaded() { return _platform.ads != nullptr && _platform.ads->isInterstitialReady(); }
+
+void GameServices::ShowExitConfirm() {
+    record("ShowExitConfirm");
+    traceCall("ShowExitConfirm");
+    if (_platform.overlay == nullptr) {
+        engine::logLine("ShowExitConfirm: no dialog on this platform, leaving the game");
+        quitTheGame();
+        return;
+    }
+    _platform.overlay->showQuestion("Quit Skellow Brumb?", [](bool yes) {
+        if (yes) {
+            quitTheGame();
+        }
+    });
+}
+
+void GameServices::SocialShare(const std::string& service, const std::string& message) {
+    record("SocialShare " + service + " " + message);
+    GenericShare(message, false, false, false);
+}
 
 void GameServices::SocialShareWithScreenshot(const std::string& service, const std::string& message) {
     record("SocialShareWithScreenshot " + service + " " + message);
+    GenericShare(message, false, false, false);
+}
+
+void GameServices::GenericShare(const std::string& message, bool, bool, bool) {
+    traceCall("GenericShare");
+    if (_platform.clipboard == nullptr || !_platform.clipboard->setText(message)) {
+        return;
+    }
+    if (_platform.overlay != nullptr) {
+        _platform.overlay->showNotice("Copied to clipboard", NOTICE_SECONDS);
+    }
+}
+
+bool GameServices::IsPlayerSignedIn() { return _platform.store != nullptr; }
+
+void GameServices::SubmitScore(const std::string& leaderboardId, int score) {
+    record("SubmitScore " + leaderboardId + " " + std::to_string(score));
+    engine::Trace::Event("leaderboard").field("id", leaderboardId).field("score", score).emit();
+    if (_platform.store != nullptr) {
+        _platform.store->submitScore(leaderboardId, score, today());
+    }
+}
+
+void GameServices::ShowLeaderboard(const std::string& leaderboardId) {
+    record("ShowLeaderboard " + leaderboardId);
+    traceCall("ShowLeaderboard");
+    if (_platform.overlay == nullptr) {
+        return;
+    }
+    std::vector<OverlayLayer::Row> rows;
+    if (_platform.store != nullptr) {
+        int rank = 0;
+        for (const auto& e : _platform.store->leaderboard(leaderboardShown())) {
+            rows.push_back({std::to_string(++rank) + ".   " + std::to_string(e.score), e.date});
+        }
+    }
+    if (rows.empty()) {
+        rows.push_back({"No scores yet", {}});
+    }
+    _platform.overlay->showList("LEADERBOARD", std::move(rows));
+}
+
+void GameServices::ReportAchievement(const std::string& achievementId) {
+    record("ReportAchievement " + achievementId);
+    engine::Trace::Event("achievement").field("id", achievementId).emit();
+    if (_platform.store == nullptr) {
+        return;
+    }
+    const bool already = _platform.store->achievementProgress(achievementId) >= 100;
+    _platform.store->reportAchievement(achievementId, 100);
+    if (already || _platform.overlay == nullptr) {
+        return;
+    }
+    std::string title = achievementId;
+    for (const AchievementInfo& a : achievementCatalogue()) {
+        for (const std::string& id : a.ids) {
+            if (id == achievementId) {
+                title = a.title;
+            }
+        }
+    }
+    _platform.overlay->showNotice(title, NOTICE_SECONDS, NOTICE_PICTURE);
+}
+
+void GameServices::ShowAchievements() {
+    record("ShowAchievements");
+    traceCall("ShowAchievements");
+    if (_platform.overlay == nullptr) {
+        return;
+    }
+    std::vector<OverlayLayer::Row> rows;
+    for (const AchievementInfo& a : achievementCatalogue()) {
+        bool unlocked = false;
+        for (const std::string& id : a.ids) {
+            unlocked = unlocked || (_platform.store != nullptr && _platform.store->achievementProgress(id) >= 100);
+        }
+        rows.push_back({a.title, {}, unlocked ? OverlayLayer::Icon::Unlocked : OverlayLayer::Icon::Locked});
+    }
+    _platform.overlay->showList("ACHIEVEMENTS", std::move(rows));
+}
+
+void GameServices::OpenMoreZentavo() {
+    record("OpenMoreZentavo");
+    traceCall("OpenMoreZentavo");
+    if (_platform.urls != nullptr) {
+        _platform.urls->open(moreZentavoURL);
+    }
+}
+
+std::vector<GameServices::AchievementInfo> GameServices::achievementCatalogue() {
+    struct Known {
+        const char* title;
+        const char* word;
+    };
+    static constexpr std::array<Known, 15> KNOWN{{
+        {"Double Figures", "doublefigures"},   {"Triple Figures", "triplefigures"},
+        {"From One To Another", "fromonetoanother"}, {"Superman", "superman"},
+        {"Speed Demon", "speeddemon"},         {"Great Balls Of Snow", "greatballsofsnow"},
+        {"Rock Hopper", "rockhopper"},         {"Up And Over", "upandover"},
+        {"Moove It", "mooveit"},               {"Beaver Leaper", "beaverleaper"},
+        {"Skip A Snowman", "skipasnowman"},    {"Hat Hazard", "hathazard"},
+        {"Fly Like A Bird", "flylikeabird"},   {"Enjoy Your Trip", "enjoyyourtrip"},
+        {"Day And Night", "dayandnight"},
+    }};
+    // The Android identifiers are one build setting, separated by ';'.
+    std::vector<std::string> android;
+    const std::string all = content::build::GOOGLE_ACH_IDS;
+    std::size_t from = 0;
+    while (from <= all.size()) {
+        const std::size_t semi = all.find(';', from);
+        android.push_back(all.substr(from, semi == std::string::npos ? std::string::npos : semi - from));
+        if (semi == std::string::npos) {
+            break;
+        }
+        from = semi + 1;
+    }
+    std::vector<AchievementInfo> out;
+    for (std::size_t i = 0; i < KNOWN.size(); ++i) {
+        AchievementInfo a;
+        a.title = KNOWN[i].title;
+        if (i < android.size() && !android[i].empty()) {
+            a.ids.push_back(android[i]);
+        }
+        a.ids.push_back(std::string(content::build::APP_ID) + "." + KNOWN[i].word);
+        out.push_back(std::move(a));
+    }
+    return out;
 }
 
 void GameServices::resetStatics() {
     InterstitialAdIsDisplayed = false;
     RewardedAdIsDisplayed = false;
+    moreZentavoURL = content::build::MORE_ZENTAVO_URL;
     requests.clear();
 }

@@ -1,11 +1,20 @@
 #pragma once
 // GameServices: the one door from gameplay to the platform's services — the
-// leaderboard, the achievement view, sharing, the maker's page and the advert
-// flags. For now every request is recorded and logged; the platform service
-// behind it comes later. Submitting a score also goes to the trace.
+// leaderboard, the achievement view, sharing, the exit question, the maker's
+// page and the interstitial and rewarded adverts with their two flags. The
+// rest of the game sees only these calls and the flags; what stands behind
+// them is installed once per launch (installDesktopServices): the desktop's
+// local game service and overlay views, the system clipboard and browser, and
+// an advert SDK. With nothing installed the calls are recorded and logged.
+
+#include "engine/platform/Services.h"
 
 #include <string>
 #include <vector>
+
+namespace engine::platform {
+class OverlayLayer;
+}
 
 class GameServices final {
 public:
@@ -14,16 +23,64 @@ public:
     // An interstitial advert is up: the music stops and effects stay silent.
     static inline bool InterstitialAdIsDisplayed = false;
     static inline bool RewardedAdIsDisplayed = false;
+    // The maker's page of other games in the app store.
+    static std::string moreZentavoURL;
+
+    // Analytics: no effect in this game.
+    static void StartGoogleAnalytics(const std::string& trackingId);
+    static void TrackEvent(const std::string& category, const std::string& action, const std::string& label);
+    static void TrackEventWithValue(const std::string& category, const std::string& action, const std::string& label,
+                                    double value);
+    static void TrackScreenView(const std::string& screenName);
+    static void SaveGameData(const std::string& data);
+
+    // Adverts. The unit id is not used: the SDK has one interstitial placement.
+    static void LoadAd(const std::string& adUnitId);
+    static void ShowAd();
+    static void ShowRewardedAd();
+    static bool IsAdLoaded();
+
+    // The exit question, asked by the platform: yes leaves the game.
+    static void ShowExitConfirm();
+    // Sharing: the text goes to the system clipboard (the desktop's share sheet). `service` is not used.
+    static void SocialShare(const std::string& service, const std::string& message);
+    static void SocialShareWithScreenshot(const std::string& service, const std::string& message);
+    static void GenericShare(const std::string& message, bool takeScreenShot, bool addScreenShot, bool withReward);
+
+    // The game service.
+    static bool IsPlayerSignedIn();
+    static void SubmitScore(const std::string& leaderboardId, int score);
+    static void ShowLeaderboard(const std::string& leaderboardId);
+    // Reports an achievement as earned (progress 100) under its platform identifier.
+    static void ReportAchievement(const std::string& achievementId);
+    static void ShowAchievements();
+    static void OpenMoreZentavo();
 
     // Every request made during this launch, oldest first ("SubmitScore <id> <score>").
     static inline std::vector<std::string> requests;
 
-    static void SubmitScore(const std::string& leaderboardId, int score);
-    static void ShowLeaderboard(const std::string& leaderboardId);
-    static void ShowAchievements();
-    static void OpenMoreZentavo();
-    static void SocialShareWithScreenshot(const std::string& service, const std::string& message);
-
     // Back to launch values: no advert up, nothing recorded.
     static void resetStatics();
+
+    // What stands behind the facade (not owned); any part may be missing.
+    struct Platform {
+        engine::platform::GameServiceStore* store = nullptr;
+        engine::platform::OverlayLayer* overlay = nullptr;
+        engine::platform::Clipboard* clipboard = nullptr;
+        engine::platform::UrlOpener* urls = nullptr;
+        engine::platform::AdSdk* ads = nullptr;
+    };
+    static void install(const Platform& platform) { _platform = platform; }
+    static void uninstall() { _platform = Platform(); }
+    static const Platform& platform() { return _platform; }
+
+    // The achievements the desktop game service knows, in id order, for its view.
+    struct AchievementInfo {
+        std::string title;
+        std::vector<std::string> ids;  // the Android identifier and the platform one
+    };
+    static std::vector<AchievementInfo> achievementCatalogue();
+
+private:
+    static Platform _platform;
 };

@@ -7,6 +7,7 @@
 // a click, and runs its kind's command in clickHandler — the one place where
 // the menus reach the rest of the game.
 
+#include "content/BuildSettings.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Sprite.h"
@@ -64,7 +65,7 @@ public:
     engine::Ref<engine::SpriteRenderer> _sr;
 
     // The host of the game's download link in the share text (a build setting).
-    static inline std::string downloadHost = "www.zentavo.example";
+    static inline std::string downloadHost = content::build::DOWNLOAD_HOST;
 
     void start() override;
     void update() override;

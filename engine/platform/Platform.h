@@ -71,7 +71,9 @@ struct InputEvent {
         PointerDown,  // primary mouse button or a touch began (x, y in output pixels)
         PointerUp,
         PointerMove,
-        KeyDown,      // name: engine key name ("escape", "space", "backspace", "a" ...)
+        KeyDown,      // name: engine key name ("escape", "space", "backspace", "a" ...);
+                      // gamepads send these too (south button "space", Start "escape",
+                      // d-pad and left stick "left", "right", "up", "down")
         KeyUp,
         Text,         // text: typed characters (UTF-8)
         Quit,         // the window was closed
@@ -86,6 +88,14 @@ struct InputEvent {
     std::string text;
 };
 
+// How a desktop window was last laid out, to open it the same way next launch:
+// the size it has when not fullscreen, in window points (not pixels).
+struct WindowPlacement {
+    int width = 0;
+    int height = 0;
+    bool fullscreen = false;
+};
+
 // The window (or its absence): events in, frames out.
 class Window {
 public:
@@ -94,6 +104,13 @@ public:
     virtual Renderer& renderer() = 0;
     // Whether the frame loop should pace itself (a real window) or run flat out (headless).
     virtual bool paced() const = 0;
+    // Whether the window is hidden on the task bar right now (sound stays off meanwhile).
+    virtual bool minimized() const { return false; }
+    // The window's present layout; false for windows that have none (offscreen, headless).
+    virtual bool placement(WindowPlacement& out) const {
+        (void)out;
+        return false;
+    }
 };
 
 // Plays decoded sound. The engine keeps the authoritative play position

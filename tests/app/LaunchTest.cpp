@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -30,7 +31,8 @@ std::string slurp(const fs::path& p) {
 }
 
 fs::path scratch(const std::string& name) {
-    fs::path dir = fs::path(::testing::TempDir()) / ("sb-launch-" + name);
+    // One folder per process: several builds may run these tests at once.
+    fs::path dir = fs::path(::testing::TempDir()) / ("sb-launch-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -53,10 +55,11 @@ RunResult run(const std::string& args, const fs::path& dir) {
 
 TEST(Launch, HeadlessRunsAreRepeatableJsonLines) {
     const fs::path dir = scratch("repeat");
-    const std::string args = "--headless --frames 600 --seed 1 --trace - --data-dir " + (dir / "data").string();
-    const RunResult a = run(args, dir);
+    // Each run starts from a fresh install: the saves count launches.
+    const std::string args = "--headless --frames 600 --seed 1 --trace - --data-dir ";
+    const RunResult a = run(args + (dir / "data-a").string(), dir);
     ASSERT_EQ(a.code, 0) << a.err;
-    const RunResult b = run(args, dir);
+    const RunResult b = run(args + (dir / "data-b").string(), dir);
     ASSERT_EQ(b.code, 0) << b.err;
     EXPECT_EQ(a.out, b.out);
     std::istringstream lines(a.out);
@@ -76,7 +79,7 @@ TEST(Launch, BadArgumentsExitWithTwoAndTheUsage) {
     const fs::path dir = scratch("bad");
     const char* bad[] = {"--frames", "--frames -3", "--seed x", "--window 12", "--window 800x",
                          "--bogus", "--platform wii", "--local-time 2026-13-01T10:00", "--screenshot-at 5",
-                         "--input /no/such/script", "--score-server ftp://x"};
+                         "--input /no/such/script", "--score-server ftp://x", "--ads always", "--ads-config ftp://x"};
     for (const char* args : bad) {
         const RunResult r = run(args, dir);
         EXPECT_EQ(r.code, 2) << args;

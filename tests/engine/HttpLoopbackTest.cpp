@@ -32,6 +32,8 @@ class LoopbackServer final {
 public:
     explicit LoopbackServer(const std::function<void(httplib::Server&)>& routes) {
         routes(_server);
+        // One request per connection, so stopping never waits out a kept-alive one.
+        _server.set_keep_alive_max_count(1);
         _port = _server.bind_to_any_port("127.0.0.1");
         _thread = std::thread([this] { _server.listen_after_bind(); });
     }

@@ -176,6 +176,29 @@ TEST(OffscreenRenderer, ViewportClipsQuads) {
     EXPECT_TRUE(near(pixelAt(frame, 56, 24), BARS));
 }
 
+TEST(OffscreenRenderer, TilesSideBySideLeaveNoSeam) {
+    // Two tiles whose shared edge falls between pixels, as scaled tiles do.
+    auto window = createOffscreenWindow(64, 48, nullptr);
+    ASSERT_NE(window, nullptr);
+    Renderer& renderer = window->renderer();
+    renderer.beginFrame(BARS_COLOR, BACKGROUND_COLOR, 0, 0, 64, 48);
+    for (float left : {10.3f, 30.7f}) {
+        Quad tile;
+        tile.width = 20.4f;
+        tile.height = 20.0f;
+        tile.centerX = left + tile.width * 0.5f;
+        tile.centerY = 24;
+        tile.tint = Color{1, 0, 0, 1};
+        renderer.drawQuad(tile);
+    }
+    renderer.endFrame();
+    Image frame;
+    ASSERT_TRUE(renderer.readPixels(frame));
+    for (int x = 11; x < 50; ++x) {
+        EXPECT_TRUE(near(pixelAt(frame, x, 24), RED)) << "column " << x;
+    }
+}
+
 struct Probe {
     int dx;  // from the quad's centre, in output pixels
     int dy;

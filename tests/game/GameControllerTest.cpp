@@ -172,8 +172,14 @@ TEST_P(GameControllerBest, BestIsSavedOnlyWhenBeatenAndAnnouncedOnlyOverAStoredB
     EXPECT_EQ(reported, c.saved);
     EXPECT_EQ(grindSaved, c.saved);
     // Every run goes to the leaderboard, beaten or not.
-    ASSERT_EQ(GameServices::requests.size(), 1u);
-    EXPECT_EQ(GameServices::requests[0], "SubmitScore " + GameSettings::GOOGLE_LEADERBOARD + " " + std::to_string(c.runScore));
+    std::vector<std::string> submissions;
+    for (const auto& r : GameServices::requests) {
+        if (r.rfind("SubmitScore", 0) == 0) {
+            submissions.push_back(r);
+        }
+    }
+    ASSERT_EQ(submissions.size(), 1u);
+    EXPECT_EQ(submissions[0], "SubmitScore " + GameSettings::GOOGLE_LEADERBOARD + " " + std::to_string(c.runScore));
     const auto over = traceLines("gameOver");
     ASSERT_EQ(over.size(), 1u);
     EXPECT_NE(over[0].find("\"score\":" + std::to_string(c.runScore) + ",\"best\":" +
@@ -514,6 +520,7 @@ TEST_F(GameControllerRun, TheAdvertIsCheckedWhereItsModeSays) {
     buildSession();
     AdsManager& ads = scene().createObject("Ads").addComponent<AdsManager>();
     ASSERT_EQ(AdsManager::instance.get(), &ads);
+    ads.startThreshold = 100;  // never due: every game is counted
     ads.displayMode = AdsDisplayMode::OnEndScreen;
     startPlaying();
     EXPECT_EQ(ads.loadRequests, 1);  // preloaded as play starts

@@ -141,12 +141,12 @@ TEST_F(TitleScreen, TapOnTheShopButtonOpensTheShopInsteadOfARun) {
 // A cog is only hit inside its picture; with no cog nothing is.
 TEST_F(TitleScreen, TapOnTheCogDoesNotStartTheRun) {
     loadGame();
-    engine::GameObject& cog = scene().createObject("Cog");
-    cog.tag = "Cog";
-    cog.transform().localPosition = {-1.2f, -0.6f, 0};
-    auto& sr = cog.addComponent<engine::SpriteRenderer>();
-    sr.sprite = engine::Resources::loadSprite("Sprites/UI/Cog/cog_up");
+    // The scene's own cog, moved out of its corner once it has settled there.
+    ASSERT_NE(scene().findWithTag("Cog"), nullptr);
+    engine::GameObject& cog = *scene().findWithTag("Cog");
     step(3);
+    cog.transform().setPosition({-1.2f, -0.6f, 0});
+    auto& sr = *cog.getComponent<engine::SpriteRenderer>();
     const engine::Bounds box = sr.bounds();
     EXPECT_TRUE(title()->cogIntersect({box.max.x, box.max.y, 0})) << "edges count";
     EXPECT_FALSE(title()->cogIntersect({box.max.x + 0.01f, box.max.y, 0}));

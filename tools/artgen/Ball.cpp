@@ -16,12 +16,6 @@ namespace pal = artkit::palette;
 
 namespace {
 
-std::string numbered(const std::string& prefix, int i) {
-    char buf[256];
-    std::snprintf(buf, sizeof buf, "%s_%02d", prefix.c_str(), i);
-    return buf;
-}
-
 const Rgba BALL_LIGHT = hex("#ffffff");
 const Rgba BALL_MID = hex("#eef4fd");
 const Rgba BALL_DARK = hex("#b9cbe6");

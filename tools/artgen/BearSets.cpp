@@ -12,12 +12,6 @@ namespace artgen {
 namespace {
 
 // "prefix_NN" (GCC 12 misreads some std::string concatenations, so snprintf).
-std::string numbered(const std::string& prefix, int i) {
-    char buf[256];
-    std::snprintf(buf, sizeof buf, "%s_%02d", prefix.c_str(), i);
-    return buf;
-}
-
 std::vector<BearPose> runFrames(bool scared) {
     std::vector<BearPose> v;
     for (int i = 0; i < 6; ++i) {

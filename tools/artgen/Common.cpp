@@ -1,5 +1,7 @@
 #include "tools/artgen/Common.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <cmath>
 
@@ -264,6 +266,12 @@ void outlinedText(cairo_t* cr, const std::string& text, double cx, double cy, do
 
 Rgba mix(Rgba a, Rgba b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+std::string numbered(const std::string& prefix, int i) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "%s_%02d", prefix.c_str(), i);
+    return buf;
 }
 
 }  // namespace artgen

@@ -46,6 +46,9 @@ using DrawFn = std::function<void(cairo_t*, Rng&)>;
 // One picture to make: where it goes, its size in pixels, the scale it is
 // drawn at, and how to draw it. `night` passes the finished picture through
 // the moonlit colour filter.
+// "prefix_07": the frame names of every animation.
+std::string numbered(const std::string& prefix, int i);
+
 struct Job {
     std::string path;
     int widthPx = 0;

@@ -17,12 +17,6 @@ namespace pal = artkit::palette;
 
 namespace {
 
-std::string numbered(const std::string& prefix, int i) {
-    char buf[256];
-    std::snprintf(buf, sizeof buf, "%s_%02d", prefix.c_str(), i);
-    return buf;
-}
-
 void eye(cairo_t* cr, double x, double y, double r, bool wide, bool dizzy = false) {
     if (dizzy) {
         cairo_move_to(cr, x - r, y - r);

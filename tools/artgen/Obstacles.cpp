@@ -17,12 +17,6 @@ namespace pal = artkit::palette;
 
 namespace {
 
-std::string numbered(const std::string& prefix, int i) {
-    char buf[256];
-    std::snprintf(buf, sizeof buf, "%s_%02d", prefix.c_str(), i);
-    return buf;
-}
-
 void snowDrift(cairo_t* cr, double cx, double cy, double w, double h) {
     cairo_move_to(cr, cx - w / 2, cy + h * 0.4);
     cairo_curve_to(cr, cx - w * 0.35, cy - h * 0.6, cx - w * 0.1, cy - h * 0.7, cx + w * 0.05, cy - h * 0.4);

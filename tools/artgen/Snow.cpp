@@ -15,12 +15,6 @@ namespace pal = artkit::palette;
 
 namespace {
 
-std::string numbered(const std::string& prefix, int i) {
-    char buf[256];
-    std::snprintf(buf, sizeof buf, "%s_%02d", prefix.c_str(), i);
-    return buf;
-}
-
 void crystal(cairo_t* cr, double r) {
     cairo_new_path(cr);
     for (int i = 0; i < 6; ++i) {

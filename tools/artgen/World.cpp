@@ -20,12 +20,6 @@ namespace pal = artkit::palette;
 
 namespace {
 
-std::string numbered(const std::string& prefix, int i) {
-    char buf[256];
-    std::snprintf(buf, sizeof buf, "%s_%02d", prefix.c_str(), i);
-    return buf;
-}
-
 constexpr double SLOPE = 0.1;
 const Rgba SNOW_DEEP = hex("#cfdcf0");
 

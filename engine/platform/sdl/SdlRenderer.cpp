@@ -139,6 +139,17 @@ void SdlRenderer::draw(const Quad& quad) {
         return;
     }
     SDL_FRect dst{quad.centerX - w * 0.5f, quad.centerY - h * 0.5f, w, h};
+    if (std::fmod(std::fabs(quad.angle), 360.0f) == 0.0f) {
+        // Upright pictures snap their edges to whole pixels, so that tiles laid
+        // side by side meet without a hairline of background between them.
+        const float x0 = std::round(dst.x);
+        const float y0 = std::round(dst.y);
+        const float x1 = std::round(dst.x + dst.w);
+        const float y1 = std::round(dst.y + dst.h);
+        if (x1 > x0 && y1 > y0) {
+            dst = SDL_FRect{x0, y0, x1 - x0, y1 - y0};
+        }
+    }
 
     SDL_Rect src{0, 0, 0, 0};
     const SDL_Rect* srcRect = nullptr;

@@ -1,6 +1,7 @@
 #include "engine/platform/sdl/SdlWindow.h"
 
 #include "engine/Log.h"
+#include "engine/platform/sdl/WindowPixels.h"
 
 #include <cctype>
 #include <cstring>
@@ -53,10 +54,24 @@ SDL_Renderer* openRenderer(SDL_Window* window, bool vsync) {
 SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer)
     : _window(window), _renderer(std::make_unique<SdlRenderer>(renderer, nullptr)) {
     SDL_StartTextInput();
+    SDL_GetWindowSize(_window, &_windowedW, &_windowedH);
+    // The jump is the bottom face button on every pad, whatever is printed on it
+    // (Nintendo pads put their "A" on the right).
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+    // Pads are a bonus: without them the mouse and keyboard still play the whole game.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        _gamepads = std::make_unique<SdlGamepads>();
+    } else {
+        logLine("gamepad: controllers are not available (SDL: %s)", SDL_GetError());
+    }
 }
 
 SdlWindow::~SdlWindow() {
     SDL_StopTextInput();
+    if (_gamepads) {
+        _gamepads.reset();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     // The renderer and its textures go before the window they draw into.
     _renderer.reset();
     SDL_DestroyWindow(_window);
@@ -75,6 +90,9 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::
         }
         return std::unique_ptr<SdlWindow>();
     };
+    // Windows scales windows that do not say they know about DPI; say so, per monitor.
+    // (X11, Wayland and macOS go by SDL_WINDOW_ALLOW_HIGHDPI below.)
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return fail(std::string("no display found (SDL: ") + SDL_GetError() +
                     "); run with --headless to play without a window");
@@ -115,7 +133,13 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail(message);
     }
-    return std::make_unique<SdlWindow>(window, renderer);
+    auto made = std::make_unique<SdlWindow>(window, renderer);
+    if (options.fullscreen) {
+        // Fullscreen from the start: the size to return to is the one asked for.
+        made->_windowedW = width;
+        made->_windowedH = height;
+    }
+    return made;
 }
 
 void SdlWindow::pollEvents(std::vector<InputEvent>& out) {
@@ -131,12 +155,12 @@ void SdlWindow::pointer(InputEvent::Type type, float windowX, float windowY, std
     int windowW = 0;
     int windowH = 0;
     SDL_GetWindowSize(_window, &windowW, &windowH);
-    float scaleX = windowW > 0 ? float(_renderer->outputWidth()) / float(windowW) : 1.0f;
-    float scaleY = windowH > 0 ? float(_renderer->outputHeight()) / float(windowH) : 1.0f;
+    const Vec2 p = windowPointToOutput(windowX, windowY, windowW, windowH, _renderer->outputWidth(),
+                                       _renderer->outputHeight());
     InputEvent e;
     e.type = type;
-    e.x = windowX * scaleX;
-    e.y = windowY * scaleY;
+    e.x = p.x;
+    e.y = p.y;
     out.push_back(e);
 }
 
@@ -150,6 +174,28 @@ void SdlWindow::setActive(bool active, std::vector<InputEvent>& out) {
     out.push_back(e);
 }
 
+bool SdlWindow::placement(WindowPlacement& out) const {
+    out.width = _windowedW;
+    out.height = _windowedH;
+    out.fullscreen = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0;
+    return _windowedW > 0 && _windowedH > 0;
+}
+
+void SdlWindow::rememberWindowedSize() {
+    // Fullscreen and maximised sizes belong to the screen, not to the window the player chose.
+    const Uint32 flags = SDL_GetWindowFlags(_window);
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) {
+        return;
+    }
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    if (w > 0 && h > 0) {
+        _windowedW = w;
+        _windowedH = h;
+    }
+}
+
 void SdlWindow::toggleFullscreen() {
     bool fullscreen = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0;
     if (SDL_SetWindowFullscreen(_window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
@@ -158,6 +204,9 @@ void SdlWindow::toggleFullscreen() {
 }
 
 void SdlWindow::translate(const SDL_Event& event, std::vector<InputEvent>& out) {
+    if (_gamepads && _gamepads->translate(event, out)) {
+        return;
+    }
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -239,6 +288,9 @@ void SdlWindow::translate(const SDL_Event& event, std::vector<InputEvent>& out) 
                 e.type = InputEvent::Type::Quit;
                 out.push_back(e);
             }
+            return;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            rememberWindowedSize();
             return;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             _focused = false;

@@ -1,0 +1,37 @@
+#pragma once
+// The desktop window as the player left it: its size (in window points, the
+// size it has when not fullscreen) and whether it was fullscreen. Kept in
+// window.ini in the data folder, beside but apart from the game's saved
+// preferences, so that a new window size never touches the player's progress.
+// The file is replaced atomically at the end of every windowed launch; one
+// that cannot be read is ignored with a log line and the defaults are used.
+
+#include "app/CommandLine.h"
+#include "engine/platform/Backends.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct WindowState {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+};
+
+// The file's name inside the data folder.
+inline constexpr const char* WINDOW_STATE_FILE = "window.ini";
+
+// False when the file is missing (silently) or unusable (one log line); `out` is then untouched.
+bool loadWindowState(const std::filesystem::path& file, WindowState& out);
+// Writes a temporary file beside `file`, syncs it and renames it over `file`. False and a log line on failure.
+bool saveWindowState(const std::filesystem::path& file, const WindowState& state);
+
+// How the window opens: --window and --fullscreen given on the command line win,
+// then the remembered state (when there is one), then the defaults. `args` are
+// the arguments `options` was parsed from.
+engine::platform::WindowOptions chooseWindowOptions(const Options& options, const WindowState* remembered);
+
+}  // namespace app

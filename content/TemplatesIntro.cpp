@@ -1,0 +1,111 @@
+// The maker's splash that opens a launch, and the credits screen the cog
+// opens: the panel with its logo, the music, sound and back buttons, and the
+// tile that papers the screen behind it.
+
+#include "content/Builders.h"
+#include "game/ScreenFill.h"
+#include "ui/BasicButton.h"
+#include "ui/CreditsControl.h"
+#include "ui/ZentavoIntroControl.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+
+namespace content {
+
+namespace {
+
+// The credits cover the screens they open over (title pieces up to 4, the
+// game-over menu and its digits up to 5) and stay under the corner controls
+// (13), so the cog that closes them is still seen.
+constexpr int CREDITS_BACKDROP_ORDER = 6;
+constexpr int CREDITS_TILE_ORDER = 7;
+constexpr int CREDITS_PANEL_ORDER = 8;
+constexpr int CREDITS_BUTTON_ORDER = 9;
+
+// The cartoon, drawn at the origin: at the art's scale one picture fills a 16:9
+// screen. A wider screen scales it up evenly until it reaches both sides (a
+// little sky and snow go over the top and bottom) rather than showing bars.
+engine::GameObject& buildZentavoIntro(engine::Scene& scene) {
+    engine::GameObject& intro = scene.createObject("ZentavoIntro");
+    addSprite(intro, nullptr, LAYER_GUI, 0);
+    intro.addComponent<ZentavoIntroControl>();
+
+    float right = 0, left = 0, top = 0, btm = 0;
+    const auto first = art(std::string(ZentavoIntroControl::FRAME_PREFIX) + "1");
+    if (first != nullptr && measureScreenEdges(right, left, top, btm)) {
+        const engine::Vec2 size = first->worldSize();
+        float scale = 1;
+        if (size.x > 0 && size.y > 0) {
+            scale = std::max({1.0f, (right - left) / size.x, (top - btm) / size.y});
+        }
+        intro.transform().localScale = {scale, scale, 1};
+    }
+    return intro;
+}
+
+engine::GameObject& buildCredits(engine::Scene& scene) {
+    engine::GameObject& panel = scene.createObject("Credits");
+    addSprite(panel, schemed("Sprites/UI/Credits/panel"), LAYER_GUI, CREDITS_PANEL_ORDER);
+    // The tile's picture stretched over the whole screen behind the tiles: where
+    // two tiles meet on a fraction of a pixel, the seam shows the same night blue.
+    engine::GameObject& backdrop = spriteObject(scene, "CreditsBackdrop", schemed("Sprites/UI/Credits/tile"),
+                                                LAYER_GUI, CREDITS_BACKDROP_ORDER, &panel);
+    backdrop.addComponent<ScreenFill>();
+
+    auto& credits = panel.addComponent<CreditsControl>();
+    credits.sfxBtnPF = "creditsSfxBtnPF";
+    credits.musicBtnPF = "creditsMusicBtnPF";
+    credits.homeBtnPF = "creditsHomeBtnPF";
+    credits.logoBtnPF = "creditsLogoPF";
+    credits.tilePF = "creditsTilePF";
+    return panel;
+}
+
+engine::GameObject& buildCreditsTile(engine::Scene& scene) {
+    return spriteObject(scene, "CreditsTile", schemed("Sprites/UI/Credits/tile"), LAYER_GUI, CREDITS_TILE_ORDER);
+}
+
+// A button whose faces are `face` + "_up" / "_over"; while `_alt`, `altFace`'s.
+engine::GameObject& buildButton(engine::Scene& scene, const std::string& name, const std::string& face,
+                                const std::string& altFace) {
+    engine::GameObject& object = scene.createObject(name);
+    auto& button = object.addComponent<BasicButton>();
+    button.up_sprite = art(face + "_up");
+    button.over_sprite = art(face + "_over");
+    button.alt_up_sprite = art(altFace + "_up");
+    button.alt_over_sprite = art(altFace + "_over");
+    addSprite(object, button.up_sprite, LAYER_GUI, CREDITS_BUTTON_ORDER);
+    return object;
+}
+
+engine::GameObject& buildCreditsLogo(engine::Scene& scene) {
+    return buildButton(scene, "CreditsLogo", "Sprites/UI/Credits/logo", "Sprites/UI/Credits/logo");
+}
+
+engine::GameObject& buildCreditsMusicButton(engine::Scene& scene) {
+    return buildButton(scene, "ButtonMusic", "Sprites/UI/Buttons/music_on", "Sprites/UI/Buttons/music_off");
+}
+
+engine::GameObject& buildCreditsSfxButton(engine::Scene& scene) {
+    return buildButton(scene, "ButtonSfx", "Sprites/UI/Buttons/sfx_on", "Sprites/UI/Buttons/sfx_off");
+}
+
+engine::GameObject& buildCreditsHomeButton(engine::Scene& scene) {
+    return buildButton(scene, "ButtonHome", "Sprites/UI/Buttons/home", "Sprites/UI/Buttons/home");
+}
+
+}  // namespace
+
+void registerIntroTemplates() {
+    engine::Templates::add("zentavoIntroPF", &buildZentavoIntro);
+    engine::Templates::add("creditsPF", &buildCredits);
+    engine::Templates::add("creditsTilePF", &buildCreditsTile);
+    engine::Templates::add("creditsLogoPF", &buildCreditsLogo);
+    engine::Templates::add("creditsMusicBtnPF", &buildCreditsMusicButton);
+    engine::Templates::add("creditsSfxBtnPF", &buildCreditsSfxButton);
+    engine::Templates::add("creditsHomeBtnPF", &buildCreditsHomeButton);
+}
+
+}  // namespace content

@@ -1,0 +1,195 @@
+// The screens around a run: the game-over menu with its buttons, displays,
+// star and badge; the pause panel and its three buttons; the cog in the
+// top-right corner; the drop-down and its column of small buttons.
+
+#include "content/Builders.h"
+#include "ui/BasicButton.h"
+#include "ui/CogControl.h"
+#include "ui/DropdownMenu.h"
+#include "ui/MenuControl.h"
+#include "ui/NewStarAnim.h"
+#include "ui/PauseControl.h"
+#include "ui/ScoreDisplayMenu.h"
+#include "ui/ShopCoinDisplay.h"
+
+namespace content {
+
+namespace {
+
+// The game-over menu sits on the GUI layer above everything of the run; its
+// digits take the panel's order + 1. The pause panel, then the corner
+// controls, draw above it.
+constexpr int MENU_ORDER = 0;
+constexpr int MENU_BUTTON_ORDER = 1;
+constexpr int MENU_STAR_ORDER = 2;
+constexpr int MENU_BADGE_ORDER = 3;
+constexpr int PAUSE_ORDER = 10;
+constexpr int PAUSE_BUTTON_ORDER = 11;
+constexpr int COLUMN_BUTTON_ORDER = 12;
+constexpr int CORNER_ORDER = 13;
+
+// The play button fills the free lower half of the panel, under the row of small buttons.
+constexpr engine::Vec3 PLAY_AT{0, -0.42f, 0};
+constexpr float PLAY_SCALE = 1.15f;
+// The coin above the balance, in line with the panel's "SCORE" and "BEST" labels
+// once the menu has lifted the group into place.
+constexpr engine::Vec3 TOTAL_COINS_AT{-0.9f, 0.48f, 0};
+constexpr int STAR_FRAMES = 8;
+
+// A button with an up and an over face (the same pair stands in for the alternate one).
+engine::GameObject& buildButton(engine::Scene& scene, const std::string& name, const std::string& face, int order) {
+    engine::GameObject& object = scene.createObject(name);
+    auto& button = object.addComponent<BasicButton>();
+    button.up_sprite = button.alt_up_sprite = art(face + "_up");
+    button.over_sprite = button.alt_over_sprite = art(face + "_over");
+    addSprite(object, button.up_sprite, LAYER_GUI, order);
+    return object;
+}
+
+// --- Game-over menu -----------------------------------------------------------
+
+engine::GameObject& buildMenu(engine::Scene& scene) {
+    engine::GameObject& panel = scene.createObject("GameOverMenu");
+    panel.tag = "Menu";
+    addSprite(panel, art("Sprites/UI/GameOver/panel"), LAYER_GUI, MENU_ORDER);
+    auto& menu = panel.addComponent<MenuControl>();
+
+    engine::GameObject& play = buildButton(scene, "ButtonPlay", "Sprites/UI/Buttons/play", MENU_STAR_ORDER);
+    play.transform().setParent(&panel.transform(), false);
+    play.transform().localPosition = PLAY_AT;
+    play.transform().localScale = {PLAY_SCALE, PLAY_SCALE, 1};
+
+    engine::GameObject& coins = spriteObject(scene, "TotalCoins", nullptr, LAYER_GUI, MENU_BUTTON_ORDER, &panel,
+                                             TOTAL_COINS_AT);
+    coins.getComponent<engine::SpriteRenderer>()->sprite = art("Sprites/UI/Icons/coin");
+    menu.totalCoinsContainer = &coins;
+    return panel;
+}
+
+engine::GameObject& buildScoreDisplay(engine::Scene& scene) {
+    engine::GameObject& display = scene.createObject("ScoreDisplayMenu");
+    display.addComponent<ScoreDisplayMenu>().digitPF = "digitPF";
+    return display;
+}
+
+engine::GameObject& buildMenuCoins(engine::Scene& scene) {
+    engine::GameObject& display = scene.createObject("CoinsCollected");
+    display.addComponent<ShopCoinDisplay>().NumPF = "digitPF";
+    return display;
+}
+
+engine::GameObject& buildShareBtn(engine::Scene& scene) {
+    return buildButton(scene, "share", "Sprites/UI/Buttons/share", MENU_BUTTON_ORDER);
+}
+engine::GameObject& buildScoresBtn(engine::Scene& scene) {
+    return buildButton(scene, "scores", "Sprites/UI/Buttons/scores", MENU_BUTTON_ORDER);
+}
+engine::GameObject& buildAchievementsBtn(engine::Scene& scene) {
+    return buildButton(scene, "achievements", "Sprites/UI/Buttons/achievements", MENU_BUTTON_ORDER);
+}
+engine::GameObject& buildMenuShopBtn(engine::Scene& scene) {
+    return buildButton(scene, "shop", "Sprites/UI/Buttons/shop", MENU_BUTTON_ORDER);
+}
+engine::GameObject& buildMoreGamesBtn(engine::Scene& scene) {
+    return buildButton(scene, "zentavo", "Sprites/UI/Buttons/more_games", MENU_BUTTON_ORDER);
+}
+
+// Tucked behind the panel, so only its foot shows under the bottom rim.
+engine::GameObject& buildSplit(engine::Scene& scene) {
+    return spriteObject(scene, "Split", art("Sprites/UI/GameOver/divider"), LAYER_GUI, MENU_ORDER - 1);
+}
+
+engine::GameObject& buildStar(engine::Scene& scene) {
+    engine::GameObject& star = scene.createObject("NewStar");
+    auto& anim = star.addComponent<NewStarAnim>();
+    anim.sprites = frames("Sprites/UI/GameOver/new_best_", STAR_FRAMES);
+    addSprite(star, anim.sprites.empty() ? nullptr : anim.sprites.front(), LAYER_GUI, MENU_STAR_ORDER);
+    return star;
+}
+
+engine::GameObject& buildAlert(engine::Scene& scene) {
+    return spriteObject(scene, "Alert", art("Sprites/UI/GameOver/badge"), LAYER_GUI, MENU_BADGE_ORDER);
+}
+
+// --- Pause panel ----------------------------------------------------------------
+
+engine::GameObject& buildPause(engine::Scene& scene) {
+    engine::GameObject& panel = scene.createObject("PauseMenu");
+    addSprite(panel, art("Sprites/UI/Pause/panel"), LAYER_GUI, PAUSE_ORDER);
+    panel.addComponent<PauseControl>();
+    return panel;
+}
+
+engine::GameObject& buildPauseRetry(engine::Scene& scene) {
+    return buildButton(scene, "retry", "Sprites/UI/Buttons/retry", PAUSE_BUTTON_ORDER);
+}
+engine::GameObject& buildPauseContinue(engine::Scene& scene) {
+    return buildButton(scene, "cont", "Sprites/UI/Buttons/continue", PAUSE_BUTTON_ORDER);
+}
+engine::GameObject& buildPauseHome(engine::Scene& scene) {
+    return buildButton(scene, "home", "Sprites/UI/Buttons/home", PAUSE_BUTTON_ORDER);
+}
+
+// --- Corner controls --------------------------------------------------------------
+
+engine::GameObject& buildCog(engine::Scene& scene) {
+    engine::GameObject& cog = scene.createObject("Cog");
+    cog.tag = "Cog";
+    auto& control = cog.addComponent<CogControl>();
+    control.up_sprite = art("Sprites/UI/Cog/cog_up");
+    control.over_sprite = art("Sprites/UI/Cog/cog_over");
+    addSprite(cog, control.up_sprite, LAYER_GUI, CORNER_ORDER);
+    return cog;
+}
+
+engine::GameObject& buildDropdown(engine::Scene& scene) {
+    engine::GameObject& dropdown = scene.createObject("Dropdown");
+    auto& control = dropdown.addComponent<DropdownMenu>();
+    control.up_sprite = art("Sprites/UI/Dropdown/dropdown_up");
+    control.over_sprite = art("Sprites/UI/Dropdown/dropdown_over");
+    addSprite(dropdown, control.up_sprite, LAYER_GUI, CORNER_ORDER);
+    return dropdown;
+}
+
+engine::GameObject& buildDropSignin(engine::Scene& scene) {
+    return buildButton(scene, "google_plus", "Sprites/UI/Buttons/Small/signin", COLUMN_BUTTON_ORDER);
+}
+engine::GameObject& buildDropScores(engine::Scene& scene) {
+    return buildButton(scene, "scores", "Sprites/UI/Buttons/Small/scores", COLUMN_BUTTON_ORDER);
+}
+engine::GameObject& buildDropAchievements(engine::Scene& scene) {
+    return buildButton(scene, "achievements", "Sprites/UI/Buttons/Small/achievements", COLUMN_BUTTON_ORDER);
+}
+engine::GameObject& buildDropMoreGames(engine::Scene& scene) {
+    return buildButton(scene, "zentavo", "Sprites/UI/Buttons/Small/more_games", COLUMN_BUTTON_ORDER);
+}
+
+}  // namespace
+
+void registerMenusTemplates() {
+    engine::Templates::add("menuPF", &buildMenu);
+    engine::Templates::add("menuScoreDisplayPF", &buildScoreDisplay);
+    engine::Templates::add("menuCoinsPF", &buildMenuCoins);
+    engine::Templates::add("menuShareBtnPF", &buildShareBtn);
+    engine::Templates::add("menuScoresBtnPF", &buildScoresBtn);
+    engine::Templates::add("menuAchievementsBtnPF", &buildAchievementsBtn);
+    engine::Templates::add("menuShopBtnPF", &buildMenuShopBtn);
+    engine::Templates::add("menuMoreGamesBtnPF", &buildMoreGamesBtn);
+    engine::Templates::add("menuSplitPF", &buildSplit);
+    engine::Templates::add("menuStarAnimPF", &buildStar);
+    engine::Templates::add("menuAlertPF", &buildAlert);
+
+    engine::Templates::add("pausePF", &buildPause);
+    engine::Templates::add("pauseRetryBtnPF", &buildPauseRetry);
+    engine::Templates::add("pauseContinueBtnPF", &buildPauseContinue);
+    engine::Templates::add("pauseHomeBtnPF", &buildPauseHome);
+
+    engine::Templates::add("cogPF", &buildCog);
+    engine::Templates::add("dropdownPF", &buildDropdown);
+    engine::Templates::add("dropSigninBtnPF", &buildDropSignin);
+    engine::Templates::add("dropScoresBtnPF", &buildDropScores);
+    engine::Templates::add("dropAchievementsBtnPF", &buildDropAchievements);
+    engine::Templates::add("dropMoreGamesBtnPF", &buildDropMoreGames);
+}
+
+}  // namespace content

@@ -1,0 +1,648 @@
+#include "engine/platform/DesktopServices.h"
+
+#include "engine/Log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace engine::platform {
+
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------------------
+// The local game service's file:
+//
+//     # Skellow Brumb game service
+//     score<TAB>leaderboard id<TAB>42<TAB>2026-01-31
+//     achievement<TAB>achievement id<TAB>100
+
+namespace {
+
+constexpr const char* STORE_HEADER = "# Skellow Brumb game service\n";
+constexpr std::uintmax_t MAX_STORE_BYTES = 1 << 20;
+constexpr int MAX_ASIDE = 20;
+
+bool parseInt(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+std::vector<std::string> splitTabs(const std::string& line) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t tab = line.find('\t', from);
+        parts.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+        if (tab == std::string::npos) {
+            return parts;
+        }
+        from = tab + 1;
+    }
+}
+
+bool writeWhole(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Replaces `file` with `text` so that a crash at any moment leaves the old
+// file or the new one: a temporary file in the same folder, synced, renamed
+// over it, then the folder synced. Returns what went wrong, or nothing.
+std::string replaceAtomically(const fs::path& file, const std::string& text) {
+    fs::path folder = file.parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        return "cannot create " + folder.string() + ": " + ec.message();
+    }
+    const fs::path tmp = fs::path(file.string() + ".tmp");
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return "cannot open " + tmp.string() + ": " + std::strerror(errno);
+    }
+    bool ok = writeWhole(fd, text) && ::fsync(fd) == 0;
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok || ::rename(tmp.c_str(), file.c_str()) != 0) {
+        if (ok) {
+            error = errno;
+        }
+        ::unlink(tmp.c_str());
+        return std::strerror(error);
+    }
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        (void)::fsync(dirFd);  // some file systems cannot; the file is in place all the same
+        ::close(dirFd);
+    }
+    return {};
+}
+
+}  // namespace
+
+FileGameServiceStore::FileGameServiceStore(fs::path file) : _file(std::move(file)) { load(); }
+
+bool FileGameServiceStore::isValidId(const std::string& id) {
+    if (id.empty() || id.size() > 256) {
+        return false;
+    }
+    return std::all_of(id.begin(), id.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x20 && c != 0x7f; });
+}
+
+void FileGameServiceStore::load() {
+    std::error_code ec;
+    if (fs::symlink_status(_file, ec).type() == fs::file_type::not_found) {
+        return;
+    }
+    std::string why;
+    std::string text;
+    if (!fs::is_regular_file(fs::status(_file, ec))) {
+        why = "not a regular file";
+    } else if (fs::file_size(_file, ec) > MAX_STORE_BYTES) {
+        why = "too large";
+    } else {
+        std::ifstream in(_file, std::ios::binary);
+        std::ostringstream all;
+        all << in.rdbuf();
+        if (!in && !in.eof()) {
+            why = "cannot be read";
+        }
+        text = all.str();
+    }
+    std::map<std::string, std::vector<LeaderboardEntry>> boards;
+    std::map<std::string, int> achievements;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (why.empty() && std::getline(lines, line)) {
+        ++number;
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        const std::vector<std::string> parts = splitTabs(line);
+        int value = 0;
+        if (parts.size() == 4 && parts[0] == "score" && isValidId(parts[1]) && parseInt(parts[2], value) &&
+            parts[3].size() == 10) {
+            insertBest(boards[parts[1]], {value, parts[3]});
+        } else if (parts.size() == 3 && parts[0] == "achievement" && isValidId(parts[1]) && parseInt(parts[2], value) &&
+                   value >= 0 && value <= 100) {
+            achievements[parts[1]] = std::max(achievements[parts[1]], value);
+        } else {
+            why = "line " + std::to_string(number) + " is not understood";
+        }
+    }
+    if (why.empty()) {
+        _boards = std::move(boards);
+        _achievements = std::move(achievements);
+        return;
+    }
+    for (int n = 1; n <= MAX_ASIDE; ++n) {
+        const fs::path aside = fs::path(_file.string() + ".corrupt-" + std::to_string(n));
+        if (fs::symlink_status(aside, ec).type() != fs::file_type::not_found) {
+            continue;
+        }
+        fs::rename(_file, aside, ec);
+        if (!ec) {
+            logLine("game service: %s is unreadable (%s); starting afresh, the file is kept as %s",
+                    _file.string().c_str(), why.c_str(), aside.string().c_str());
+            return;
+        }
+        break;
+    }
+    _keepOff = true;
+    logLine("game service: %s is unreadable (%s) and cannot be moved aside; nothing will be saved over it",
+            _file.string().c_str(), why.c_str());
+}
+
+bool FileGameServiceStore::save() {
+    if (_keepOff) {
+        return false;
+    }
+    std::string text = STORE_HEADER;
+    for (const auto& [id, board] : _boards) {
+        for (const LeaderboardEntry& e : board) {
+            text += "score\t" + id + "\t" + std::to_string(e.score) + "\t" + e.date + "\n";
+        }
+    }
+    for (const auto& [id, percent] : _achievements) {
+        text += "achievement\t" + id + "\t" + std::to_string(percent) + "\n";
+    }
+    const std::string error = replaceAtomically(_file, text);
+    if (!error.empty()) {
+        logLine("game service: cannot save %s (%s)", _file.string().c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool FileGameServiceStore::submitScore(const std::string& leaderboardId, int score, const std::string& date) {
+    if (!isValidId(leaderboardId) || date.size() != 10) {
+        logLine("game service: leaderboard id or date refused");
+        return false;
+    }
+    MemoryGameServiceStore::submitScore(leaderboardId, score, date);
+    return save();
+}
+
+bool FileGameServiceStore::reportAchievement(const std::string& achievementId, int percent) {
+    if (!isValidId(achievementId)) {
+        logLine("game service: achievement id refused");
+        return false;
+    }
+    const int before = achievementProgress(achievementId);
+    MemoryGameServiceStore::reportAchievement(achievementId, percent);
+    return achievementProgress(achievementId) == before || save();
+}
+
+// ---------------------------------------------------------------------------
+// Overlay views. Laid out in world units of a camera of half-height 1 at the
+// centre of the output (y up), so they sit where the game's own panels would.
+
+namespace {
+
+constexpr const char* DIM = "Sprites/UI/Overlay/dim";
+constexpr const char* PANEL = "Sprites/UI/Overlay/panel";
+constexpr const char* ROW = "Sprites/UI/Overlay/row";
+constexpr const char* CLOSE = "Sprites/UI/Buttons/close_up";
+constexpr const char* YES = "Sprites/UI/Buttons/yes_up";
+constexpr const char* NO = "Sprites/UI/Buttons/no_up";
+constexpr const char* MEDAL_LOCKED = "Sprites/UI/Icons/medal_locked";
+constexpr const char* MEDAL_UNLOCKED = "Sprites/UI/Icons/medal_unlocked";
+constexpr float PIXELS_PER_UNIT = 540.0f;
+constexpr float PANEL_W = 2.8f;
+constexpr float PANEL_H = 1.7f;
+constexpr float HEADING_Y = 0.66f;
+constexpr float BUTTON_Y = -0.4f;
+constexpr float BUTTON_X = 0.45f;
+constexpr float BUTTON_R = 0.17f;
+constexpr float NOTICE_Y = 0.78f;
+constexpr std::size_t MAX_TEXTS = 96;
+constexpr Color WHITE{1, 1, 1, 1};
+constexpr Color INK{0.12f, 0.16f, 0.30f, 1};
+constexpr Color FADED{0.45f, 0.48f, 0.58f, 1};
+
+// Output pixels per world unit and the centre, as the camera would letterbox.
+void frameOf(int w, int h, float& unit, float& cx, float& cy) {
+    const float fw = static_cast<float>(std::max(1, w));
+    const float fh = static_cast<float>(std::max(1, h));
+    unit = std::min(fh, fw * 0.75f) * 0.5f;
+    cx = fw * 0.5f;
+    cy = fh * 0.5f;
+}
+
+OverlayLayer::Circle buttonAt(float x, int w, int h) {
+    float unit = 1, cx = 0, cy = 0;
+    frameOf(w, h, unit, cx, cy);
+    return {cx + x * unit, cy - BUTTON_Y * unit, BUTTON_R * unit};
+}
+
+bool inside(const OverlayLayer::Circle& c, float x, float y) {
+    const float dx = x - c.x;
+    const float dy = y - c.y;
+    return dx * dx + dy * dy <= c.r * c.r;
+}
+
+const std::vector<OverlayLayer::Row>& noRows() {
+    static const std::vector<OverlayLayer::Row> none;
+    return none;
+}
+
+}  // namespace
+
+OverlayLayer::OverlayLayer(Decoders& decoders, std::string assetsRoot)
+    : _decoders(decoders), _root(std::move(assetsRoot)) {}
+
+OverlayLayer::~OverlayLayer() {
+    if (_renderer == nullptr) {
+        return;
+    }
+    for (auto& [path, t] : _pictures) {
+        if (t.id != 0) {
+            _renderer->destroyTexture(t.id);
+        }
+    }
+    for (auto& [key, t] : _texts) {
+        if (t.id != 0) {
+            _renderer->destroyTexture(t.id);
+        }
+    }
+}
+
+OverlayLayer::Circle OverlayLayer::yesButton(int w, int h) { return buttonAt(-BUTTON_X, w, h); }
+OverlayLayer::Circle OverlayLayer::noButton(int w, int h) { return buttonAt(BUTTON_X, w, h); }
+
+const std::string& OverlayLayer::openTitle() const {
+    static const std::string none;
+    return _views.empty() ? none : _views.back().title;
+}
+
+const std::vector<OverlayLayer::Row>& OverlayLayer::openRows() const {
+    return _views.empty() ? noRows() : _views.back().rows;
+}
+
+void OverlayLayer::showList(std::string title, std::vector<Row> rows) {
+    View v;
+    v.kind = Kind::List;
+    v.title = std::move(title);
+    v.rows = std::move(rows);
+    _views.push_back(std::move(v));
+}
+
+void OverlayLayer::showQuestion(std::string text, std::function<void(bool)> onAnswer) {
+    View v;
+    v.kind = Kind::Question;
+    v.title = std::move(text);
+    v.onAnswer = std::move(onAnswer);
+    _views.push_back(std::move(v));
+}
+
+bool OverlayLayer::showAdvert(const std::string& picturePath, float minSeconds, std::function<void()> onClosed) {
+    if (!hasPicture(picturePath)) {
+        return false;
+    }
+    View v;
+    v.kind = Kind::Advert;
+    v.picture = picturePath;
+    v.minSeconds = minSeconds;
+    v.onClosed = std::move(onClosed);
+    _views.push_back(std::move(v));
+    return true;
+}
+
+void OverlayLayer::showNotice(std::string text, float seconds, std::string picturePath) {
+    _notices.push_back({std::move(text), std::move(picturePath), seconds});
+}
+
+void OverlayLayer::advance(float seconds) {
+    if (!_views.empty()) {
+        _views.back().seconds += seconds;
+    }
+    if (!_notices.empty()) {
+        _notices.front().secondsLeft -= seconds;
+        if (_notices.front().secondsLeft <= 0) {
+            _notices.pop_front();
+        }
+    }
+}
+
+bool OverlayLayer::hasPicture(const std::string& path) {
+    if (_pictures.count(path) != 0) {
+        return _pictures[path].id != 0;
+    }
+    auto it = _images.find(path);
+    if (it == _images.end()) {
+        Image image;
+        if (!_decoders.decodeImage(_root + "/" + path + ".png", image)) {
+            logLine("overlay: missing picture \"%s\"", path.c_str());
+            image = {};
+        }
+        it = _images.emplace(path, std::move(image)).first;
+    }
+    return it->second.width > 0;
+}
+
+void OverlayLayer::close(bool yes) {
+    View v = std::move(_views.back());
+    _views.pop_back();
+    // The view is gone before its owner hears of it, so the owner may open another.
+    if (v.onAnswer) {
+        v.onAnswer(yes);
+    }
+    if (v.onClosed) {
+        v.onClosed();
+    }
+}
+
+bool OverlayLayer::takeInput(const InputEvent& event, int outputWidth, int outputHeight) {
+    using Type = InputEvent::Type;
+    switch (event.type) {
+    case Type::PointerUp:
+        if (_pointerTaken) {
+            _pointerTaken = false;
+            return true;
+        }
+        return false;
+    case Type::KeyUp:
+        return _keysTaken.erase(event.name) > 0;
+    case Type::PointerMove:
+    case Type::Text:
+        return isOpen();
+    case Type::PointerDown: {
+        if (!isOpen()) {
+            return false;
+        }
+        _pointerTaken = true;
+        View& v = _views.back();
+        if (v.kind == Kind::Question) {
+            close(inside(yesButton(outputWidth, outputHeight), event.x, event.y));
+        } else if (v.kind != Kind::Advert || v.seconds >= v.minSeconds) {
+            close(false);
+        }
+        return true;
+    }
+    case Type::KeyDown: {
+        if (!isOpen()) {
+            return false;
+        }
+        _keysTaken.insert(event.name);
+        View& v = _views.back();
+        if (event.name == "escape" && (v.kind != Kind::Advert || v.seconds >= v.minSeconds)) {
+            close(false);
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+const OverlayLayer::Texture* OverlayLayer::picture(const std::string& path) {
+    if (auto it = _pictures.find(path); it != _pictures.end()) {
+        return it->second.id != 0 ? &it->second : nullptr;
+    }
+    Texture t;
+    if (hasPicture(path)) {
+        const Image& image = _images[path];
+        t = {_renderer->createTexture(image), image.width, image.height};
+    }
+    _images.erase(path);
+    const Texture& kept = _pictures[path] = t;
+    return kept.id != 0 ? &kept : nullptr;
+}
+
+const OverlayLayer::Texture* OverlayLayer::text(const std::string& line, int pixelSize) {
+    const auto key = std::make_pair(line, pixelSize);
+    if (auto it = _texts.find(key); it != _texts.end()) {
+        return it->second.id != 0 ? &it->second : nullptr;
+    }
+    if (_texts.size() >= MAX_TEXTS) {
+        for (auto& [k, t] : _texts) {
+            if (t.id != 0) {
+                _renderer->destroyTexture(t.id);
+            }
+        }
+        _texts.clear();
+    }
+    Texture t;
+    Image image;
+    if (_drawDecoders != nullptr && _drawDecoders->renderText(line, pixelSize, true, image) && image.width > 0) {
+        t = {_renderer->createTexture(image), image.width, image.height};
+    }
+    const Texture& kept = _texts[key] = t;
+    return kept.id != 0 ? &kept : nullptr;
+}
+
+void OverlayLayer::quad(const Texture& t, float x, float y, float w, float h, Color tint) {
+    Quad q;
+    q.texture = t.id;
+    q.srcW = static_cast<float>(t.width);
+    q.srcH = static_cast<float>(t.height);
+    q.centerX = _cx + x * _unit;
+    q.centerY = _cy - y * _unit;
+    q.width = w * _unit;
+    q.height = h * _unit;
+    q.tint = tint;
+    _renderer->drawQuad(q);
+}
+
+void OverlayLayer::textAt(const std::string& line, float x, float y, float height, float maxWidth, Color tint,
+                          bool alignLeft) {
+    const int px = std::max(8, static_cast<int>(std::lround(height * _unit)));
+    const Texture* t = text(line, px);
+    if (t == nullptr) {
+        return;
+    }
+    float w = static_cast<float>(t->width) / _unit;
+    float h = static_cast<float>(t->height) / _unit;
+    if (w > maxWidth) {
+        h *= maxWidth / w;
+        w = maxWidth;
+    }
+    quad(*t, alignLeft ? x + w * 0.5f : x, y, w, h, tint);
+}
+
+void OverlayLayer::drawList(const View& v) {
+    if (const Texture* p = picture(PANEL)) {
+        quad(*p, 0, 0, PANEL_W, PANEL_H);
+    }
+    textAt(v.title, 0, HEADING_Y, 0.1f, 2.0f, WHITE);
+    if (const Texture* c = picture(CLOSE)) {
+        quad(*c, PANEL_W * 0.5f - 0.16f, HEADING_Y, 0.2f, 0.2f);
+    }
+    const int n = static_cast<int>(v.rows.size());
+    const int columns = n > 10 ? 2 : 1;
+    const int perColumn = (n + columns - 1) / columns;
+    const float step = perColumn > 0 ? std::min(0.15f, 1.05f / static_cast<float>(perColumn)) : 0.15f;
+    const float rowW = columns == 1 ? 2.44f : 1.26f;
+    const float rowH = step * 0.86f;
+    const Texture* row = picture(ROW);
+    for (int i = 0; i < n; ++i) {
+        const Row& r = v.rows[static_cast<std::size_t>(i)];
+        const int col = i / std::max(1, perColumn);
+        const float x = columns == 1 ? 0.0f : (col == 0 ? -0.65f : 0.65f);
+        const float y = 0.46f - step * static_cast<float>(i % std::max(1, perColumn));
+        if (row != nullptr) {
+            quad(*row, x, y, rowW, rowH);
+        }
+        float textX = x - rowW * 0.5f + 0.05f;
+        if (r.icon != Icon::None) {
+            if (const Texture* m = picture(r.icon == Icon::Unlocked ? MEDAL_UNLOCKED : MEDAL_LOCKED)) {
+                quad(*m, textX + rowH * 0.5f, y, rowH * 1.1f, rowH * 1.1f);
+            }
+            textX += rowH * 1.2f;
+        }
+        const Color ink = r.icon == Icon::Locked ? FADED : INK;
+        textAt(r.text, textX, y, rowH * 0.6f, rowW * 0.62f, ink, true);
+        if (!r.detail.empty()) {
+            textAt(r.detail, x + rowW * 0.5f - 0.05f - rowW * 0.15f, y, rowH * 0.55f, rowW * 0.3f, ink);
+        }
+    }
+}
+
+void OverlayLayer::drawQuestion(const View& v) {
+    if (const Texture* p = picture(PANEL)) {
+        quad(*p, 0, 0, PANEL_W, PANEL_H);
+    }
+    textAt(v.title, 0, 0.12f, 0.13f, 2.4f, INK);
+    if (const Texture* y = picture(YES)) {
+        quad(*y, -BUTTON_X, BUTTON_Y, 0.38f, 0.38f);
+    }
+    if (const Texture* n = picture(NO)) {
+        quad(*n, BUTTON_X, BUTTON_Y, 0.38f, 0.38f);
+    }
+}
+
+void OverlayLayer::drawAdvert(const View& v) {
+    const Texture* p = picture(v.picture);
+    if (p == nullptr) {
+        return;
+    }
+    // As large as the screen allows, whole.
+    const float screenW = 2.0f * _cx / _unit;
+    const float screenH = 2.0f * _cy / _unit;
+    const float aspect = static_cast<float>(p->width) / static_cast<float>(std::max(1, p->height));
+    float w = screenW;
+    float h = w / aspect;
+    if (h > screenH) {
+        h = screenH;
+        w = h * aspect;
+    }
+    quad(*p, 0, 0, w, h);
+    if (v.seconds >= v.minSeconds) {
+        if (const Texture* c = picture(CLOSE)) {
+            quad(*c, w * 0.5f - 0.15f, h * 0.5f - 0.15f, 0.2f, 0.2f);
+        }
+    }
+}
+
+void OverlayLayer::drawNotice(const Notice& n) {
+    if (!n.picture.empty()) {
+        if (const Texture* p = picture(n.picture)) {
+            const float w = static_cast<float>(p->width) / PIXELS_PER_UNIT;
+            const float h = static_cast<float>(p->height) / PIXELS_PER_UNIT;
+            quad(*p, 0, NOTICE_Y, w, h);
+        }
+        // The name goes in the slot right of the medal, under the heading.
+        textAt(n.text, 0.135f, NOTICE_Y - 0.04f, 0.085f, 1.15f, WHITE);
+        return;
+    }
+    if (const Texture* r = picture(ROW)) {
+        quad(*r, 0, NOTICE_Y, 1.4f, 0.16f);
+    }
+    textAt(n.text, 0, NOTICE_Y, 0.09f, 1.3f, INK);
+}
+
+void OverlayLayer::draw(Renderer& renderer, Decoders& decoders) {
+    if (_views.empty() && _notices.empty()) {
+        return;
+    }
+    if (_renderer != nullptr && _renderer != &renderer) {
+        // A new renderer: the old textures are not ours to draw with any more.
+        _pictures.clear();
+        _texts.clear();
+    }
+    _renderer = &renderer;
+    _drawDecoders = &decoders;
+    frameOf(renderer.outputWidth(), renderer.outputHeight(), _unit, _cx, _cy);
+    if (!_views.empty()) {
+        if (const Texture* d = picture(DIM)) {
+            quad(*d, 0, 0, 2.0f * _cx / _unit, 2.0f * _cy / _unit);
+        }
+    }
+    for (const View& v : _views) {
+        switch (v.kind) {
+        case Kind::List: drawList(v); break;
+        case Kind::Question: drawQuestion(v); break;
+        case Kind::Advert: drawAdvert(v); break;
+        case Kind::None: break;
+        }
+    }
+    if (!_notices.empty()) {
+        drawNotice(_notices.front());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Advert SDKs.
+
+void NoAdSdk::init(const std::string& appKey) {
+    (void)appKey;
+    queue(AdEvent::Initialised);
+}
+
+void NoAdSdk::validateIntegration() { logLine("ads: no advert network on this build"); }
+
+void HouseAdSdk::init(const std::string& appKey) {
+    (void)appKey;
+    queue(AdEvent::Initialised);
+}
+
+void HouseAdSdk::validateIntegration() {
+    logLine("ads: house adverts (%s)", _overlay.hasPicture(PICTURE) ? "picture found" : "picture missing");
+}
+
+void HouseAdSdk::loadInterstitial() {
+    if (_ready) {
+        queue(AdEvent::InterstitialReady);
+        return;
+    }
+    _ready = _overlay.hasPicture(PICTURE);
+    queue(_ready ? AdEvent::InterstitialReady : AdEvent::InterstitialLoadFailed);
+}
+
+void HouseAdSdk::showInterstitial() {
+    if (!_ready || !_overlay.showAdvert(PICTURE, MIN_SECONDS, [this] { queue(AdEvent::InterstitialClosed); })) {
+        queue(AdEvent::InterstitialShowFailed);
+        return;
+    }
+    _ready = false;
+    queue(AdEvent::InterstitialOpened);
+    queue(AdEvent::InterstitialShowSucceeded);
+}
+
+}  // namespace engine::platform

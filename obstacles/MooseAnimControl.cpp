@@ -1,0 +1,48 @@
+#include "obstacles/MooseAnimControl.h"
+
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "game/GameController.h"
+#include "obstacles/ObsticalBasic.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float KICK_REACH = 0.1f;  // how far from its feet the snow flies up
+constexpr float KICK_BOOST = 1.5f;
+
+}  // namespace
+
+void MooseAnimControl::awake() {
+    _frames = {sf_00, sf_01, sf_02, sf_03, sf_04, sf_05};
+    if (engine::GameObject* go = scene().findWithTag("GameController")) {
+        _gc = go->getComponent<GameController>();
+    }
+    _ob = gameObject().getComponent<ObsticalBasic>();
+    _sr = gameObject().getComponent<engine::SpriteRenderer>();
+}
+
+void MooseAnimControl::update() {
+    if (ObsticalBasic* ob = _ob.get(); ob != nullptr && (ob->hitball || ob->exiting)) {
+        return;
+    }
+    // Every creature of a kind runs in step: the cycle follows the scene's clock.
+    const float t = engine::Time::timeSinceLevelLoad();
+    _index = static_cast<int>(std::floor(t * fps)) % FRAME_COUNT;
+    if (engine::SpriteRenderer* sr = _sr.get()) {
+        sr->sprite = _frames[static_cast<std::size_t>(_index)];
+    }
+    GameController* gc = _gc.get();
+    if (_index != FRAME_COUNT - 1 || gc == nullptr) {
+        return;
+    }
+    const int a = engine::Random::range(1, 5);
+    const int b = engine::Random::range(1, 3);
+    const int c = engine::Random::range(1, 10);
+    const int d = engine::Random::range(5, 10);
+    const engine::Vec3 p = transform().position();
+    gc->createTinySnowParticle({p.x + static_cast<float>(a) * KICK_REACH, p.y + static_cast<float>(b) * KICK_REACH, p.z},
+                               {0.1f * static_cast<float>(c) * KICK_BOOST, 0.2f * static_cast<float>(d) * KICK_BOOST});
+}

@@ -1,0 +1,31 @@
+#include "obstacles/StumpControl.h"
+
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Time.h"
+#include "game/GameController.h"
+
+void StumpControl::awake() {
+    if (engine::GameObject* go = scene().findWithTag("GameController")) {
+        _gc = go->getComponent<GameController>();
+    }
+}
+
+void StumpControl::update() {
+    const GameController* gc = _gc.get();
+    if (gc == nullptr) {
+        return;
+    }
+    // A new run clears the slope at once.
+    if (gc->state == GameController::ROLL_IN) {
+        scene().destroy(gameObject());
+        return;
+    }
+    const float dt = engine::Time::deltaTime();
+    transform().translate({gc->speed * dt, gc->speed * gc->slopeRatio * dt, 0});
+    const auto* sr = gameObject().getComponent<engine::SpriteRenderer>();
+    const float left = sr != nullptr ? sr->bounds().min.x : transform().position().x;
+    if (left > gc->edgeRight) {
+        scene().destroy(gameObject());
+    }
+}

@@ -1,0 +1,116 @@
+#include "services/ServicesInstallation.h"
+
+#include "content/BuildSettings.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+#include "services/AdsManager.h"
+#include "services/GameServices.h"
+
+#include <filesystem>
+
+namespace {
+// The installation whose frame hook is live; a hook of an older one does nothing.
+ServicesInstallation* g_live = nullptr;
+}  // namespace
+
+ServicesInstallation::ServicesInstallation(engine::Engine& engine, const std::string& dataDir,
+                                           const std::string& adsMode, const std::string& adsConfigUrl)
+    : _engine(engine) {
+    namespace platform = engine::platform;
+    if (dataDir.empty()) {
+        _store = std::make_unique<platform::MemoryGameServiceStore>();
+    } else {
+        _store = std::make_unique<platform::FileGameServiceStore>(std::filesystem::path(dataDir) / "gameservice.txt");
+    }
+    _overlay = std::make_unique<platform::OverlayLayer>(engine.decoders(), engine::Resources::root());
+    if (engine::Application::isHeadless()) {
+        _clipboard = std::make_unique<platform::RecordingClipboard>();
+        _urls = std::make_unique<platform::RecordingUrlOpener>();
+    } else {
+        _clipboard = platform::createSdlClipboard();
+        _urls = platform::createSdlUrlOpener();
+    }
+    _adsMode = adsMode.empty() ? std::string(content::build::AD_MODE) : adsMode;
+    if (_adsMode == "house") {
+        _ads = std::make_unique<platform::HouseAdSdk>(*_overlay);
+    } else {
+        if (_adsMode != "none") {
+            engine::logLine("ads: unknown mode \"%s\"; no adverts", _adsMode.c_str());
+            _adsMode = "none";
+        }
+        _ads = std::make_unique<platform::NoAdSdk>();
+    }
+    _clipboardInUse = _clipboard.get();
+    _urlsInUse = _urls.get();
+    _adsInUse = _ads.get();
+
+    if (!adsConfigUrl.empty()) {
+        AdsManager::launchConfigURL = adsConfigUrl;
+    } else {
+        AdsManager::launchConfigURL = engine::Application::isHeadless() ? "" : content::build::ADS_CONFIG_URL;
+    }
+
+    g_live = this;
+    publish();
+    engine.setOverlay(_overlay.get());
+    engine.addFrameHook([self = this] {
+        if (g_live == self) {
+            self->frame(engine::Time::unscaledDeltaTime());
+        }
+    });
+}
+
+ServicesInstallation::~ServicesInstallation() {
+    if (g_live == this) {
+        g_live = nullptr;
+        GameServices::uninstall();
+        AdsManager::launchConfigURL.clear();
+    }
+    _engine.setOverlay(nullptr);
+    if (_adsInUse != nullptr) {
+        _adsInUse->unsubscribeAll();
+    }
+}
+
+void ServicesInstallation::publish() {
+    if (g_live != this) {
+        return;
+    }
+    GameServices::Platform p;
+    p.store = _store.get();
+    p.overlay = _overlay.get();
+    p.clipboard = _clipboardInUse;
+    p.urls = _urlsInUse;
+    p.ads = _adsInUse;
+    GameServices::install(p);
+}
+
+void ServicesInstallation::useClipboard(engine::platform::Clipboard& clipboard) {
+    _clipboardInUse = &clipboard;
+    publish();
+}
+
+void ServicesInstallation::useUrlOpener(engine::platform::UrlOpener& opener) {
+    _urlsInUse = &opener;
+    publish();
+}
+
+void ServicesInstallation::useAdSdk(engine::platform::AdSdk& sdk) {
+    _adsInUse = &sdk;
+    publish();
+}
+
+void ServicesInstallation::frame(float unscaledSeconds) {
+    _overlay->advance(unscaledSeconds);
+    if (_adsInUse != nullptr) {
+        _adsInUse->deliverEvents();
+    }
+}
+
+std::unique_ptr<ServicesInstallation> installDesktopServices(engine::Engine& engine, const std::string& dataDir,
+                                                             const std::string& adsMode,
+                                                             const std::string& adsConfigUrl) {
+    return std::make_unique<ServicesInstallation>(engine, dataDir, adsMode, adsConfigUrl);
+}

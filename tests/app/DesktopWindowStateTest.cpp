@@ -1,0 +1,168 @@
+// The desktop window opens the way the player left it: window.ini in the data
+// folder keeps its size and fullscreen state, the command line overrides it,
+// and a damaged file costs nothing but one log line.
+
+#include "app/CommandLine.h"
+#include "app/WindowState.h"
+#include "engine/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string>& logged() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+class DesktopWindowState : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // A folder of its own: test runners may run these side by side.
+        _dir = fs::path(::testing::TempDir()) /
+               ("sb-window-state-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "-" + std::to_string(::getpid()));
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+        _file = _dir / app::WINDOW_STATE_FILE;
+        logged().clear();
+        engine::setLogSink([](const char* line) { logged().emplace_back(line); });
+    }
+    void TearDown() override {
+        engine::setLogSink(nullptr);
+        std::error_code ec;
+        fs::remove_all(_dir, ec);
+    }
+
+    void write(const std::string& text) {
+        std::ofstream out(_file, std::ios::binary);
+        out << text;
+    }
+
+    fs::path _dir;
+    fs::path _file;
+};
+
+TEST_F(DesktopWindowState, RemembersSizeAndFullscreenAcrossLaunches) {
+    ASSERT_TRUE(app::saveWindowState(_file, {1600, 900, true}));
+    app::WindowState back;
+    ASSERT_TRUE(app::loadWindowState(_file, back));
+    EXPECT_EQ(back.width, 1600);
+    EXPECT_EQ(back.height, 900);
+    EXPECT_TRUE(back.fullscreen);
+
+    ASSERT_TRUE(app::saveWindowState(_file, {1024, 640, false}));
+    ASSERT_TRUE(app::loadWindowState(_file, back));
+    EXPECT_EQ(back.width, 1024);
+    EXPECT_EQ(back.height, 640);
+    EXPECT_FALSE(back.fullscreen);
+
+    // Replaced whole, through a temporary file that does not stay behind.
+    EXPECT_FALSE(fs::exists(_dir / "window.ini.tmp"));
+    EXPECT_TRUE(logged().empty());
+}
+
+TEST_F(DesktopWindowState, NoFileYetIsTheDefaultsWithoutComplaint) {
+    app::WindowState s;
+    EXPECT_FALSE(app::loadWindowState(_file, s));
+    EXPECT_EQ(s.width, 1280);
+    EXPECT_EQ(s.height, 720);
+    EXPECT_FALSE(s.fullscreen);
+    EXPECT_TRUE(logged().empty());
+}
+
+TEST_F(DesktopWindowState, ADamagedFileIsIgnoredWithOneLogLine) {
+    const char* damaged[] = {
+        "",
+        "garbage",
+        "\x01\x02\xff\xfe",
+        "width=1600\nheight=900\n",                            // fullscreen missing
+        "width=1600\nheight=900\nfullscreen=2\n",              // not 0 or 1
+        "width=99999\nheight=900\nfullscreen=0\n",             // too wide
+        "width=100\nheight=900\nfullscreen=0\n",               // too narrow
+        "width=-1280\nheight=720\nfullscreen=0\n",
+        "width=1280\nheight=720x\nfullscreen=0\n",
+        "width=1280\nwidth=1400\nheight=720\nfullscreen=0\n",  // said twice
+        "width=1280\nheight=720\nfullscreen=0\ncolour=blue\n",
+        "width 1280\nheight=720\nfullscreen=0\n",
+    };
+    for (const char* text : damaged) {
+        write(text);
+        logged().clear();
+        app::WindowState s{800, 600, true};
+        EXPECT_FALSE(app::loadWindowState(_file, s)) << text;
+        EXPECT_EQ(s.width, 800) << text;
+        EXPECT_EQ(s.height, 600) << text;
+        EXPECT_TRUE(s.fullscreen) << text;
+        EXPECT_EQ(logged().size(), 1u) << text;
+    }
+    // Far too big to be a window file: not even read.
+    write(std::string(100000, '#'));
+    logged().clear();
+    app::WindowState s;
+    EXPECT_FALSE(app::loadWindowState(_file, s));
+    EXPECT_EQ(logged().size(), 1u);
+}
+
+TEST_F(DesktopWindowState, CommentsBlankLinesAndWindowsLineEndingsAreFine) {
+    write("# kept by the game\r\n\r\nfullscreen=1\r\nheight=768\r\nwidth=1366\r\n");
+    app::WindowState s;
+    ASSERT_TRUE(app::loadWindowState(_file, s));
+    EXPECT_EQ(s.width, 1366);
+    EXPECT_EQ(s.height, 768);
+    EXPECT_TRUE(s.fullscreen);
+}
+
+TEST_F(DesktopWindowState, AFolderThatCannotBeWrittenIsALogLine) {
+    EXPECT_FALSE(app::saveWindowState(_dir / "no" / "such" / "folder" / "window.ini", {}));
+    EXPECT_EQ(logged().size(), 1u);
+}
+
+struct ChoiceCase {
+    const char* name;
+    std::vector<std::string> args;
+    bool remembered;  // window.ini says 1600x900 fullscreen
+    int width;
+    int height;
+    bool fullscreen;
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DesktopWindowChoice : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(DesktopWindowChoice, CommandLineWinsThenTheRememberedWindow) {
+    const ChoiceCase& c = GetParam();
+    const app::ParseResult parsed = app::parseCommandLine(c.args);
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    const app::WindowState remembered{1600, 900, true};
+    const auto wo = app::chooseWindowOptions(parsed.options, c.remembered ? &remembered : nullptr);
+    EXPECT_EQ(wo.width, c.width);
+    EXPECT_EQ(wo.height, c.height);
+    EXPECT_EQ(wo.fullscreen, c.fullscreen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktop, DesktopWindowChoice,
+    ::testing::Values(
+        ChoiceCase{"FirstLaunch", {}, false, 1280, 720, false},
+        ChoiceCase{"AsLeft", {}, true, 1600, 900, true},
+        ChoiceCase{"SizeGivenMeansThatWindow", {"--window", "800x600"}, true, 800, 600, false},
+        ChoiceCase{"FullscreenGivenKeepsTheRememberedSize", {"--fullscreen"}, true, 1600, 900, true},
+        ChoiceCase{"BothGiven", {"--window", "800x600", "--fullscreen"}, true, 800, 600, true},
+        ChoiceCase{"GivenOnFirstLaunch", {"--window", "1024x768"}, false, 1024, 768, false},
+        ChoiceCase{"AFolderNamedLikeAnOptionIsAFolder", {"--data-dir", "--window"}, true, 1600, 900, true},
+        ChoiceCase{"OtherOptionsLeaveTheWindowAlone", {"--seed", "4", "--frames", "10"}, true, 1600, 900, true}));
+
+}  // namespace

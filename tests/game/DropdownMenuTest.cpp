@@ -1,0 +1,190 @@
+// The drop-down in the top-left corner: it slides in on the title and on the
+// game-over screen once the bear is gone, drops its column on a tap, folds it
+// back on the next, ignores taps while folding, and slides away with the
+// column when a run starts.
+
+#include "game/GameController.h"
+#include "tests/game/MenusTestScene.h"
+#include "ui/DropdownMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+using Kind = engine::ScriptEvent::Kind;
+using menustest::MenusScene;
+
+namespace {
+
+class Dropdown : public MenusScene {
+protected:
+    // The game scene with the drop-down placed in it.
+    DropdownMenu& placeDropdown() {
+        loadGame();
+        engine::GameObject* go = scene().instantiate("dropdownPF");
+        EXPECT_NE(go, nullptr);
+        _dropdown = go->getComponent<DropdownMenu>();
+        step(1);
+        return *_dropdown.get();
+    }
+    DropdownMenu& dd() { return *_dropdown.get(); }
+    float y() { return dd().transform().position().y; }
+    void tapDropdown() {
+        const engine::Vec2 at = centreOf(&dd().gameObject());
+        pointer({{0, Kind::Press, at}, {3, Kind::Release, at}});
+        step(5);
+    }
+    bool stepUntil(const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) {
+                return true;
+            }
+            step();
+        }
+        return done();
+    }
+    std::vector<float> columnYs() {
+        std::vector<float> ys;
+        if (dd()._btns) {
+            for (const auto& button : *dd()._btns) {
+                ys.push_back(button ? button->transform().localPosition.y : 99.0f);
+            }
+        }
+        return ys;
+    }
+
+    engine::Ref<DropdownMenu> _dropdown;
+};
+
+}  // namespace
+
+TEST_F(Dropdown, SlidesInOnTheTitleFromAboveTheScreen) {
+    DropdownMenu& d = placeDropdown();
+    EXPECT_GT(y(), gc()->edgeTop) << "starts hidden above the top edge";
+    const float w = 0.7f * spriteOf(&d.gameObject())->bounds().size().x;
+    ASSERT_TRUE(stepUntil([&] { return d._isOn; }, 60));
+    EXPECT_FLOAT_EQ(y(), gc()->edgeTop - w);
+    EXPECT_FLOAT_EQ(d.transform().position().x, gc()->edgeLeft + w);
+}
+
+// The column drops to its resting heights and grows to full size; a second tap folds it back.
+TEST_F(Dropdown, TapDropsTheColumnAndASecondTapFoldsItBack) {
+    DropdownMenu& d = placeDropdown();
+    ASSERT_TRUE(stepUntil([&] { return d._isOn; }, 60));
+    tapDropdown();
+    EXPECT_EQ(sfxCount("btn_open"), 1);
+    ASSERT_TRUE(d._btns);
+    ASSERT_EQ(d._btns->size(), 4u);
+    const char* names[] = {"google_plus", "scores", "achievements", "zentavo"};
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ((*d._btns)[k]->name, names[k]);
+        EXPECT_EQ((*d._btns)[k]->transform().parent(), &d.transform());
+    }
+    step(60);
+    EXPECT_EQ(columnYs(), (std::vector<float>{-0.3f, -0.6f, -0.9f, -1.2f}));
+    for (const auto& button : *d._btns) {
+        EXPECT_FLOAT_EQ(button->transform().localScale.x, 1.0f);
+        EXPECT_FLOAT_EQ(spriteOf(button.get())->color.a, 1.0f);
+    }
+
+    std::vector<engine::Ref<engine::GameObject>> column(d._btns->begin(), d._btns->end());
+    tapDropdown();
+    EXPECT_EQ(sfxCount("btn_close"), 1);
+    EXPECT_FALSE(d.haveButtons);
+    ASSERT_TRUE(stepUntil([&] { return !d._btns; }, 120)) << "the list goes once the column is in";
+    for (const auto& button : column) {
+        EXPECT_FALSE(button);
+    }
+}
+
+// While folding back a tap does nothing; after the fold it opens again with the open sound.
+TEST_F(Dropdown, TapWhileFoldingIsIgnored) {
+    DropdownMenu& d = placeDropdown();
+    ASSERT_TRUE(stepUntil([&] { return d._isOn; }, 60));
+    tapDropdown();
+    step(60);
+    tapDropdown();  // folding back
+    ASSERT_TRUE(d._btns);
+    tapDropdown();
+    EXPECT_FALSE(d.haveButtons);
+    EXPECT_EQ(sfxCount("btn_open"), 1);
+    EXPECT_EQ(sfxCount("btn_close"), 1) << "nothing to fold a second time";
+    ASSERT_TRUE(stepUntil([&] { return !d._btns; }, 120));
+    tapDropdown();
+    EXPECT_TRUE(d.haveButtons);
+    EXPECT_EQ(sfxCount("btn_open"), 2);
+}
+
+// The lower buttons fold back later: button k starts 0.1 s after the fold began.
+TEST_F(Dropdown, FoldBackIsStaggered) {
+    DropdownMenu& d = placeDropdown();
+    ASSERT_TRUE(stepUntil([&] { return d._isOn; }, 60));
+    d.toggleBtns();
+    step(60);
+    d.toggleBtns();
+    step(3);  // 0.05 s: only the first has moved
+    const std::vector<float> ys = columnYs();
+    ASSERT_EQ(ys.size(), 4u);
+    EXPECT_GT(ys[0], -0.3f);
+    EXPECT_FLOAT_EQ(ys[1], -0.6f);
+    EXPECT_FLOAT_EQ(ys[3], -1.2f);
+}
+
+// Signed out, the column holds only sign-in and more games, resting at -0.3 and -0.6.
+TEST_F(Dropdown, SignedOutColumnHasTwoButtons) {
+    DropdownMenu& d = placeDropdown();
+    ASSERT_TRUE(stepUntil([&] { return d._isOn; }, 60));
+    d.justSignedOut();
+    EXPECT_FALSE(d._googleSignedIn);
+    ASSERT_TRUE(d._btns);
+    ASSERT_EQ(d._btns->size(), 2u);
+    EXPECT_EQ((*d._btns)[0]->name, "google_plus");
+    EXPECT_EQ((*d._btns)[1]->name, "zentavo");
+    step(60);
+    EXPECT_EQ(columnYs(), (std::vector<float>{-0.3f, -0.6f}));
+    d.justSignedIn();
+    EXPECT_EQ(d._btns->size(), 4u);
+}
+
+// When a run starts the drop-down slides away and its column folds back.
+TEST_F(Dropdown, SlidesOutWithTheColumnWhenARunStarts) {
+    DropdownMenu& d = placeDropdown();
+    ASSERT_TRUE(stepUntil([&] { return d._isOn; }, 60));
+    d.toggleBtns();
+    step(60);
+    gc()->startNewGame();
+    step(1);
+    EXPECT_FALSE(d.haveButtons);
+    ASSERT_TRUE(stepUntil([&] { return !d._isOn; }, 60));
+    EXPECT_FLOAT_EQ(y(), d._posOff.y);
+    ASSERT_TRUE(stepUntil([&] { return !d._btns; }, 120));
+}
+
+// On the game-over screen it comes in only once the bear is gone.
+TEST_F(Dropdown, OnTheGameOverScreenWaitsForTheBearToGo) {
+    startRun();
+    _dropdown = scene().instantiate("dropdownPF")->getComponent<DropdownMenu>();
+    step(1);
+    endRun(1);
+    step(60);
+    EXPECT_FALSE(dd()._isOn) << "the bear is still there";
+    EXPECT_FLOAT_EQ(y(), dd()._posOff.y);
+    scene().destroy(*scene().findWithTag("Player"));
+    EXPECT_TRUE(stepUntil([&] { return dd()._isOn; }, 60));
+}
+
+// Only a press that begins on the control is a tap; one that slides onto it is not.
+TEST_F(Dropdown, APressMustBeginOnTheControl) {
+    DropdownMenu& d = placeDropdown();
+    ASSERT_TRUE(stepUntil([&] { return d._isOn; }, 60));
+    const engine::Vec2 on = centreOf(&d.gameObject());
+    const engine::Vec2 off{on.x + 0.5f, on.y - 0.5f};
+    gc()->state = GameController::SHOP;  // the title ignores the pointer; the drop-down stays put
+    pointer({{0, Kind::Press, off}, {3, Kind::Move, on}, {6, Kind::Release, on}});
+    step(8);
+    EXPECT_FALSE(d._btns && !d._btns->empty());
+    pointer({{0, Kind::Press, on}, {3, Kind::Release, on}});
+    step(5);
+    EXPECT_TRUE(d.haveButtons);
+}

@@ -1,0 +1,168 @@
+// The platform services on the real game: Escape on the title asks before
+// leaving, the share button copies the share text with the score, the scores
+// and achievements buttons open the platform's views with what was recorded,
+// and every game over goes to the local leaderboard.
+
+#include "services/ServicesInstallation.h"
+
+#include "engine/Trace.h"
+#include "progress/Achievements.h"
+#include "tests/game/TitleTestScene.h"
+#include "ui/BasicButton.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::platform::OverlayLayer;
+
+class ServicesOnTheGame : public titletest::GameScene {
+protected:
+    void SetUp() override {
+        GameScene::SetUp();
+        services = installDesktopServices(*engine_, {}, "none", {});
+        services->useClipboard(clipboard);
+        services->useUrlOpener(opener);
+        tracePath = ::testing::TempDir() + "/services_bridge_trace.jsonl";
+        engine::Trace::open(tracePath);
+        loadGame();
+        step(3);
+        ASSERT_NE(gc(), nullptr);
+    }
+    void TearDown() override {
+        engine::Trace::close();
+        services.reset();
+        GameScene::TearDown();
+    }
+
+    std::vector<std::string> traceLines(const std::string& event) {
+        engine::Trace::close();
+        std::vector<std::string> out;
+        std::ifstream in(tracePath);
+        for (std::string line; std::getline(in, line);) {
+            if (line.find("\"event\":\"" + event + "\"") != std::string::npos) {
+                out.push_back(line);
+            }
+        }
+        engine::Trace::open(tracePath);  // start afresh
+        return out;
+    }
+
+    // A button of `kind` on the game-over screen, clicked.
+    void clickButton(const std::string& kind) {
+        engine::GameObject& o = scene().createObject(kind);
+        o.addComponent<engine::SpriteRenderer>();
+        BasicButton& b = o.addComponent<BasicButton>();
+        step();
+        b.clickHandler();
+    }
+
+    std::unique_ptr<ServicesInstallation> services;
+    engine::platform::RecordingClipboard clipboard;
+    engine::platform::RecordingUrlOpener opener;
+    std::string tracePath;
+};
+
+TEST_F(ServicesOnTheGame, EscapeOnTheTitleAsksBeforeQuitting) {
+    ASSERT_EQ(gc()->state, GameController::START_MENU);
+    pressKey("escape");
+    step(2);
+    OverlayLayer& overlay = services->overlay();
+    ASSERT_EQ(overlay.openKind(), OverlayLayer::Kind::Question);
+    EXPECT_EQ(overlay.openTitle(), "Quit Skellow Brumb?");
+    EXPECT_FALSE(engine::Application::quitRequested());
+    EXPECT_EQ(traceLines("service").size(), 1u);
+
+    // Escape again answers no; the game does not see it (it would ask once more).
+    pressKey("escape");
+    step(2);
+    EXPECT_FALSE(overlay.isOpen());
+    EXPECT_FALSE(engine::Application::quitRequested());
+    EXPECT_EQ(ZentavoUtils::exitConfirmRequests, 1);
+    EXPECT_EQ(gc()->state, GameController::START_MENU);
+
+    // Asked again, a click on yes leaves through the game controller.
+    pressKey("escape");
+    step(2);
+    ASSERT_TRUE(overlay.isOpen());
+    tap({-0.45f, -0.4f});
+    step(2);
+    EXPECT_FALSE(overlay.isOpen());
+    EXPECT_TRUE(engine::Application::quitRequested());
+    EXPECT_EQ(gc()->state, GameController::START_MENU) << "the tap that answered did not start a run";
+}
+
+TEST_F(ServicesOnTheGame, TheShareButtonCopiesTheShareTextWithTheScore) {
+    GameController::score = 42;
+    gc()->state = GameController::GAME_OVER;
+    clickButton("share");
+    ASSERT_EQ(clipboard.texts.size(), 1u);
+    EXPECT_EQ(clipboard.texts[0], BasicButton::shareMessage(42));
+    EXPECT_EQ(clipboard.texts[0].rfind("I just got a score of 42 in Skellow Brumb! #EdjjikhFfgvh #Zentavo ", 0), 0u);
+    EXPECT_EQ(services->overlay().currentNotice(), "Copied to clipboard");
+    EXPECT_FALSE(services->overlay().isOpen()) << "the notice does not stop play";
+}
+
+TEST_F(ServicesOnTheGame, GameOversFillTheLeaderboardItsButtonShows) {
+    for (int score : {17, 42, 5}) {
+        GameController::score = score;
+        gc()->state = GameController::IN_GAME;
+        gc()->gameOver();
+        step();
+    }
+    const auto submitted = traceLines("leaderboard");
+    ASSERT_EQ(submitted.size(), 3u);
+    EXPECT_NE(submitted[1].find("\"id\":\"" + GameSettings::GOOGLE_LEADERBOARD + "\",\"score\":42"), std::string::npos)
+        << submitted[1];
+
+    clickButton("scores");
+    OverlayLayer& overlay = services->overlay();
+    ASSERT_EQ(overlay.openKind(), OverlayLayer::Kind::List);
+    EXPECT_EQ(overlay.openTitle(), "LEADERBOARD");
+    const auto& rows = overlay.openRows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].text, "1.   42");
+    EXPECT_EQ(rows[1].text, "2.   17");
+    EXPECT_EQ(rows[2].text, "3.   5");
+    EXPECT_EQ(rows[0].detail, "2026-01-10");
+    const auto calls = traceLines("service");
+    ASSERT_FALSE(calls.empty());
+    EXPECT_NE(calls.back().find("\"call\":\"ShowLeaderboard\""), std::string::npos);
+}
+
+TEST_F(ServicesOnTheGame, TheAchievementsButtonShowsTheFifteenWithTheirState) {
+    GameServices::ReportAchievement(Achievements::_googleNames[0]);
+    GameServices::ReportAchievement(Achievements::_googleNames[14]);
+    EXPECT_EQ(services->overlay().currentNotice(), "Double Figures") << "the platform's unlock notice";
+    EXPECT_EQ(services->store().achievementProgress(Achievements::_googleNames[0]), 100);
+
+    gc()->state = GameController::GAME_OVER;
+    clickButton("achievements");
+    OverlayLayer& overlay = services->overlay();
+    ASSERT_EQ(overlay.openKind(), OverlayLayer::Kind::List);
+    EXPECT_EQ(overlay.openTitle(), "ACHIEVEMENTS");
+    const auto& rows = overlay.openRows();
+    ASSERT_EQ(rows.size(), 15u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const bool unlocked = i == 0 || i == 14;
+        EXPECT_EQ(rows[i].icon, unlocked ? OverlayLayer::Icon::Unlocked : OverlayLayer::Icon::Locked) << rows[i].text;
+    }
+    EXPECT_EQ(rows[14].text, "Day And Night");
+    // The view closes on a click; the game's buttons do not hear it.
+    tap({0, 0});
+    step(2);
+    EXPECT_FALSE(overlay.isOpen());
+    EXPECT_EQ(gc()->state, GameController::GAME_OVER);
+}
+
+TEST_F(ServicesOnTheGame, TheMakersPageOpensInTheBrowser) {
+    gc()->state = GameController::GAME_OVER;
+    clickButton("zentavo");
+    EXPECT_EQ(opener.urls, (std::vector<std::string>{GameServices::moreZentavoURL}));
+}
+
+}  // namespace

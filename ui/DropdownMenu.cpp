@@ -1,0 +1,255 @@
+#include "ui/DropdownMenu.h"
+
+#include "audio/SoundManager.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "game/GameController.h"
+#include "game/InputHandler.h"
+
+#include <algorithm>
+
+namespace {
+// How far in from the corner, as a share of the control's width.
+constexpr float CORNER_SHARE = 0.7f;
+constexpr float SLIDE_STEP = 0.02f;
+constexpr float COLUMN_ACCEL = 0.01f;
+constexpr float GROW_STEP = 0.1f;
+// The fold-back stagger: one button every tenth of a second.
+constexpr float STAGGER_PER_SECOND = 10;
+
+engine::SpriteRenderer* spriteOf(engine::GameObject& button) {
+    return button.getComponent<engine::SpriteRenderer>();
+}
+
+void applySize(engine::GameObject& button, float s) {
+    button.transform().localScale = {s, s, 0};
+    if (engine::SpriteRenderer* sr = spriteOf(button)) {
+        sr->color = {1, 1, 1, s};
+    }
+}
+}  // namespace
+
+void DropdownMenu::start() {
+    if (engine::GameObject* master = scene().findWithTag("GameController")) {
+        _gc = master->getComponent<GameController>();
+    }
+    _sr = gameObject().getComponent<engine::SpriteRenderer>();
+    if (engine::SpriteRenderer* sr = _sr.get()) {
+        sr->sprite = up_sprite;
+    }
+    const GameController* gc = _gc.get();
+    if (gc == nullptr) {
+        engine::logLine("DropdownMenu: no game controller, the drop-down stays hidden");
+    }
+    const float edgeLeft = gc != nullptr ? gc->edgeLeft : 0.0f;
+    const float edgeTop = gc != nullptr ? gc->edgeTop : 0.0f;
+    const float w = _sr ? CORNER_SHARE * _sr->bounds().size().x : 0.0f;
+    _posOn = {edgeLeft + w, edgeTop - w, 0};
+    _posOff = {edgeLeft + w, edgeTop + w, 0};
+    transform().setPosition(_posOff);
+    _isOn = false;
+    _startYs = {0, 0.1f, 0.3f, 0.6f};
+    _targetYs = {-0.3f, -0.6f, -0.9f, -1.2f};
+    _googleSignedIn = true;
+}
+
+bool DropdownMenu::vectorIntersect(engine::Vec3 point) const {
+    const engine::SpriteRenderer* sr = _sr.get();
+    return sr != nullptr && sr->bounds().contains(point.xy());
+}
+
+void DropdownMenu::update() {
+    const GameController* gc = _gc.get();
+    if (gc == nullptr) {
+        return;
+    }
+
+    if (engine::SpriteRenderer* sr = _sr.get()) {
+        const bool over = vectorIntersect(InputHandler::touchPos);
+        if (over && !_isOver) {
+            sr->sprite = over_sprite;
+            _isOver = true;
+        } else if (!over && _isOver) {
+            sr->sprite = up_sprite;
+            _isOver = false;
+        }
+    }
+    // A tap: pressed on the control and released over it.
+    if (InputHandler::touchDown) {
+        if (!_wasDown) {
+            _pressedOn = _isOver;
+        }
+    } else {
+        if (_wasDown && _pressedOn && _isOver) {
+            toggleBtns();
+        }
+        _pressedOn = false;
+    }
+    _wasDown = InputHandler::touchDown;
+
+    const int state = gc->state;
+    if (state == GameController::ROLL_IN || state == GameController::IN_GAME || state == GameController::CREDITS) {
+        if (_isOn) {
+            slideOut();
+            removeButtons();
+        }
+    } else if (state == GameController::START_MENU) {
+        if (!_isOn) {
+            slideIn();
+        }
+    } else if (state == GameController::GAME_OVER) {
+        // Only once the bear has gone from the screen.
+        if (!_isOn && scene().findWithTag("Player") == nullptr) {
+            slideIn();
+        }
+    }
+
+    if (_btns) {
+        if (haveButtons) {
+            animateIn();
+        } else {
+            animateOut();
+        }
+    }
+}
+
+void DropdownMenu::slideIn() {
+    engine::Vec3 p = transform().position();
+    p.y -= SLIDE_STEP;
+    if (p.y <= _posOn.y) {
+        p.y = _posOn.y;
+        _isOn = true;
+    }
+    transform().setPosition(p);
+}
+
+void DropdownMenu::slideOut() {
+    engine::Vec3 p = transform().position();
+    p.y += SLIDE_STEP;
+    if (p.y >= _posOff.y) {
+        p.y = _posOff.y;
+        _isOn = false;
+    }
+    transform().setPosition(p);
+}
+
+void DropdownMenu::toggleBtns() {
+    if (_btns && !_btns->empty()) {
+        // Folding back already? Then this does nothing until the column is in.
+        removeButtons();
+    } else {
+        addButtons();
+        SoundManager::PlaySFX(SoundManager::SFXTypes::btn_open, 1, 1, false, false);
+    }
+}
+
+void DropdownMenu::removeButtons() {
+    if (haveButtons) {
+        _vy = 0;
+        _delayTime = 0;
+        haveButtons = false;
+        SoundManager::PlaySFX(SoundManager::SFXTypes::btn_close, 1, 1, false, false);
+    }
+}
+
+engine::GameObject* DropdownMenu::addColumnButton(const std::string& templateName, const char* name) {
+    engine::GameObject* button = scene().instantiate(templateName, {}, 0, &transform());
+    if (button == nullptr) {
+        return nullptr;
+    }
+    button->name = name;
+    button->transform().localPosition = {0, 0, 0};
+    applySize(*button, 0);
+    _btns->emplace_back(button);
+    return button;
+}
+
+void DropdownMenu::createGooglePlusBtn() { _btnGoogle = addColumnButton(googlePF, "google_plus"); }
+void DropdownMenu::createScoresBtn() { _btnScores = addColumnButton(scoresPF, "scores"); }
+void DropdownMenu::createAchievementsBtn() { _btnAchievements = addColumnButton(achievementsPF, "achievements"); }
+void DropdownMenu::createZentavoBtn() { _btnZentavo = addColumnButton(zentavoPF, "zentavo"); }
+
+void DropdownMenu::addButtons() {
+    if (!_btns) {
+        _btns.emplace();
+    }
+    haveButtons = true;
+    _vy = 0;
+    createGooglePlusBtn();
+    if (_googleSignedIn) {
+        createScoresBtn();
+        createAchievementsBtn();
+    }
+    createZentavoBtn();
+    for (std::size_t k = 0; k < _btns->size() && k < _startYs.size(); ++k) {
+        if (engine::GameObject* button = (*_btns)[k].get()) {
+            button->transform().localPosition.y = _startYs[k];
+        }
+    }
+}
+
+void DropdownMenu::animateIn() {
+    _vy += COLUMN_ACCEL;
+    for (std::size_t k = 0; k < _btns->size() && k < _targetYs.size(); ++k) {
+        engine::GameObject* button = (*_btns)[k].get();
+        if (button == nullptr) {
+            continue;
+        }
+        engine::Vec3& local = button->transform().localPosition;
+        float s = button->transform().localScale.x;
+        // Unseen until it has dropped below the control's centre, then it grows in ten frames.
+        if (s < 1 && local.y < 0) {
+            s += GROW_STEP;
+        }
+        s = std::min(s, 1.0f);
+        applySize(*button, s);
+        local.y = std::max(_targetYs[k], local.y - _vy);
+    }
+}
+
+void DropdownMenu::animateOut() {
+    _delayTime += STAGGER_PER_SECOND * engine::Time::deltaTime();
+    _vy += COLUMN_ACCEL;
+    bool allHome = true;
+    std::size_t k = 0;
+    for (; k < _btns->size() && _delayTime >= static_cast<float>(k); ++k) {
+        engine::GameObject* button = (*_btns)[k].get();
+        if (button == nullptr) {
+            continue;
+        }
+        engine::Vec3& local = button->transform().localPosition;
+        const float s = std::max(button->transform().localScale.x - GROW_STEP, 0.0f);
+        applySize(*button, s);
+        local.y = std::min(local.y + _vy, 0.0f);
+        if (local.y < 0) {
+            allHome = false;
+        }
+    }
+    if (k == _btns->size() && allHome) {
+        cleanUpAllButtons();
+    }
+}
+
+void DropdownMenu::cleanUpAllButtons() {
+    for (engine::GameObject* button : {_btnScores.get(), _btnAchievements.get(), _btnGoogle.get(), _btnZentavo.get()}) {
+        if (button != nullptr) {
+            scene().destroy(*button);
+        }
+    }
+    _btns.reset();
+}
+
+void DropdownMenu::justSignedIn() {
+    haveButtons = false;
+    _googleSignedIn = true;
+    cleanUpAllButtons();
+    addButtons();
+}
+
+void DropdownMenu::justSignedOut() {
+    haveButtons = false;
+    _googleSignedIn = false;
+    cleanUpAllButtons();
+    addButtons();
+}

@@ -1,0 +1,50 @@
+#include "ui/PauseControl.h"
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "game/GameController.h"
+
+namespace {
+constexpr float CONTINUE_X = 0.5f;
+constexpr float HOME_X = -0.5f;
+
+engine::GameObject* named(engine::GameObject* button, const char* name) {
+    if (button != nullptr) {
+        button->name = name;
+    }
+    return button;
+}
+}  // namespace
+
+void PauseControl::start() {
+    if (engine::GameObject* master = scene().findWithTag("GameController")) {
+        _gc = master->getComponent<GameController>();
+    }
+    if (!_gc) {
+        engine::logLine("PauseControl: no game controller, the pause panel goes at once");
+    }
+    addButtons();
+}
+
+void PauseControl::addButtons() {
+    // World places; the buttons are not children of the panel.
+    const engine::Vec3 p = transform().position();
+    engine::Scene& s = scene();
+    _retryBtn = named(s.instantiate(retryPF, {p.x, p.y, p.z}), "retry");
+    _nextBtn = named(s.instantiate(nextPF, {CONTINUE_X, p.y, p.z}), "cont");
+    _homeBtn = named(s.instantiate(homePF, {HOME_X, p.y, p.z}), "home");
+}
+
+void PauseControl::update() {
+    const GameController* gc = _gc.get();
+    if (gc != nullptr && gc->isPaused) {
+        return;
+    }
+    engine::Scene& s = scene();
+    for (engine::GameObject* button : {_retryBtn.get(), _nextBtn.get(), _homeBtn.get()}) {
+        if (button != nullptr) {
+            s.destroy(*button);
+        }
+    }
+    s.destroy(gameObject());
+}

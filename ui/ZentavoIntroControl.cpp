@@ -1,0 +1,122 @@
+#include "ui/ZentavoIntroControl.h"
+
+#include "engine/Application.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+
+#include <string>
+
+namespace {
+
+constexpr int DEFAULT_FRAMES = 31;
+constexpr int DEFAULT_FPS = 10;
+// The picture on which the maker's jingle sounds and the end pause begins.
+constexpr int JINGLE_IMAGE = 30;
+
+}  // namespace
+
+int ZentavoIntroControl::holdGaps(int index) {
+    switch (index) {
+    case 0:   // dozing: the cartoon takes its time to start
+    case 4:   // the snowflake hangs in the air
+    case 9:   // cheeks full, about to blow
+        return 8;
+    case 13:
+    case 15:
+    case 17:
+    case 18:
+        return 4;
+    case 21:  // the sneeze
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+std::optional<ZentavoIntroControl::Cue> ZentavoIntroControl::cueFor(int index) {
+    switch (index) {
+    case 1: return Cue{SoundManager::bear_gasp, 0.8f, 1.1f};
+    case 6: return Cue{SoundManager::bear_gasp, 0.9f, 1.2f};
+    case 10: return Cue{SoundManager::bear_blow, 0.8f, 1.0f};
+    case 16: return Cue{SoundManager::bear_blow, 0.8f, 0.9f};
+    case 19: return Cue{SoundManager::bear_gasp, 1.0f, 1.6f};
+    case 20: return Cue{SoundManager::bear_sneeze, 1.0f, 1.2f};
+    case 22: return Cue{SoundManager::bear_die_groan, 1.0f, 1.7f};
+    case JINGLE_IMAGE: return Cue{SoundManager::zentavo, 1.0f, 1.0f};
+    default: return std::nullopt;
+    }
+}
+
+void ZentavoIntroControl::awake() {
+    if (numFrames <= 0) {
+        engine::logLine("ZentavoIntroControl: numFrames %d is not positive, using %d", numFrames, DEFAULT_FRAMES);
+        numFrames = DEFAULT_FRAMES;
+    }
+    if (fps <= 0) {
+        engine::logLine("ZentavoIntroControl: fps %d is not positive, using %d", fps, DEFAULT_FPS);
+        fps = DEFAULT_FPS;
+    }
+    _sr = gameObject().getComponent<engine::SpriteRenderer>();
+    // A missing picture leaves its slot empty: the drawer shows nothing for it.
+    _sprites.assign(static_cast<std::size_t>(numFrames), nullptr);
+    for (int n = 1; n <= numFrames; ++n) {
+        _sprites[static_cast<std::size_t>(n - 1)] = engine::Resources::loadSprite(FRAME_PREFIX + std::to_string(n));
+    }
+}
+
+void ZentavoIntroControl::start() {
+    _index = 0;
+    _prevIndex = 0;
+    _gap = 1.0f / static_cast<float>(fps);
+    _time = 8 * _gap;
+    show(0);
+}
+
+void ZentavoIntroControl::update() {
+    if (_loading) {
+        return;
+    }
+    // A tap (the release of it) skips the rest of the cartoon.
+    if (engine::Input::getMouseButtonUp(0)) {
+        loadGame();
+        return;
+    }
+    const float dt = engine::Time::deltaTime();
+    if (_index >= numFrames - 1) {
+        _endPause -= dt;
+        if (_endPause <= 0) {
+            loadGame();
+        }
+        return;
+    }
+
+    _time -= dt;
+    if (_time <= 0) {
+        // One picture per frame at most, and what is left of the old hold is dropped.
+        _index += 1;
+        show(_index);
+        _time = _index == JINGLE_IMAGE ? _endPause : static_cast<float>(holdGaps(_index)) * _gap;
+    }
+    if (_index != _prevIndex) {
+        // The jingle of the last picture is its cue too, so it sounds once.
+        if (const std::optional<Cue> cue = cueFor(_index)) {
+            SoundManager::PlaySFX(cue->effect, cue->volume, cue->pitch, false, false);
+        }
+        _prevIndex = _index;
+    }
+}
+
+void ZentavoIntroControl::show(int index) {
+    engine::SpriteRenderer* sr = _sr.get();
+    if (sr == nullptr || index < 0 || index >= static_cast<int>(_sprites.size())) {
+        return;
+    }
+    sr->sprite = _sprites[static_cast<std::size_t>(index)];
+}
+
+void ZentavoIntroControl::loadGame() {
+    _loading = true;
+    engine::Application::loadScene(GAME_SCENE);
+}
