@@ -54,6 +54,7 @@ void registerHudTemplates();
 void registerMenusTemplates();
 void registerIntroTemplates();
 void registerShopTemplates();
+void registerScoresTemplates();
 void registerCreatureTemplates();
 void registerObstacleTemplates();
 void registerScenes();

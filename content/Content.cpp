@@ -13,6 +13,7 @@
 #include "services/AdsManager.h"
 #include "services/GameServices.h"
 #include "services/ZentavoUtils.h"
+#include "ui/GamepadNavigator.h"
 #include "scores/HighScore.h"
 #include "engine/Sprite.h"
 
@@ -32,6 +33,7 @@ void resetLaunchState() {
     AdsManager::resetStatics();
     AdMediationBridge::resetStatics();
     HighScore::resetStatics();
+    GamepadNavigator::resetStatics();
 }
 
 void registerAll() {
@@ -49,6 +51,7 @@ void registerAll() {
     registerMenusTemplates();
     registerIntroTemplates();
     registerShopTemplates();
+    registerScoresTemplates();
     registerScenes();
 }
 

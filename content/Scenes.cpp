@@ -22,6 +22,7 @@
 #include "game/GameSettings.h"
 #include "game/InputHandler.h"
 #include "services/AdsManager.h"
+#include "ui/GamepadNavigator.h"
 #include "ui/ScoreDisplayController.h"
 #include "ui/TitleMenu.h"
 
@@ -71,6 +72,8 @@ void buildGame(engine::Scene& scene) {
     controller.tag = "GameController";
     controller.addComponent<GameController>();
     scene.createObject("SoundManager").addComponent<SoundManager>();
+    // Lets a gamepad move between the buttons of whatever screen is up.
+    scene.createObject("GamepadNavigator").addComponent<GamepadNavigator>();
     // Loads the earned achievements and the lifetime counters when the game scene starts.
     scene.createObject("Achievements").addComponent<Achievements>();
     scene.createObject("InputHandler").addComponent<InputHandler>();

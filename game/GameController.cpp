@@ -188,6 +188,14 @@ void GameController::update() {
         SoundManager::stopMusic();
     }
 
+    // A desktop player who switches away mid-run comes back to a paused game,
+    // as if they had pressed the cog; they resume with continue.
+    const bool focused = engine::Application::hasFocus();
+    if (_hadFocus && !focused && state == IN_GAME && !isPaused) {
+        pauseToggle();
+    }
+    _hadFocus = focused;
+
     if (engine::Input::getKeyDown("escape")) {
         if (state == START_MENU || state == GAME_OVER) {
             ZentavoUtils::ShowExitConfirm();

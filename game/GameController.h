@@ -107,6 +107,7 @@ public:
     std::deque<engine::Ref<engine::GameObject>> tinySnowPartCache;
     int state = START_MENU;
     int _prevState = 0;
+    bool _hadFocus = true;  // the window had the focus last frame
     bool newHighScore = false;  // this run has already beaten the stored best
     int numBallsJumped = 0;     // rolling snowballs jumped in this run (the bear resets it)
     bool _changeSpeed = false;  // a speed-up is due: the next spawn is the rolling snowball

@@ -1,12 +1,90 @@
 #pragma once
-// The online score table with name entry. For now only what its buttons call;
-// the table, the paging and the name entry come with the score-table work.
+// ScoresScreen: the online score table of the web game, opened from the
+// game-over menu's scores button (the game controller makes it from
+// `scoresPF` as it enters SCORES). On its first frame it papers the screen
+// with tiles, puts the home and paging buttons and the best score on it, lays
+// out ten placeholder rows and asks the score server for the first page.
+// When the player holds a best score the server has not had yet, a name field
+// with a submit button sits under the table: a click in the field starts
+// typing (letters only, twelve at most, backspace deletes one letter per
+// press) and the submit button sends the best score under that name. The
+// screen takes everything it made away as soon as the state leaves SCORES.
 
 #include "engine/GameObject.h"
+#include "engine/Math.h"
+
+#include <string>
+#include <vector>
+
+class GameController;
+class HighScoreLine;
+class SubmitController;
 
 class ScoresScreen final : public engine::Component {
 public:
-    void submitScore() {}
-    void viewNextScores() {}
-    void viewPrevScores() {}
+    engine::Ref<GameController> _gc;
+    // Templates set by the designers, and what the screen made from them.
+    std::string homeBtnPF;
+    engine::Ref<engine::GameObject> _btnHome;
+    std::string tilePF;
+    std::vector<engine::Ref<engine::GameObject>> _tiles;
+    // Room for a free-game icon and store buttons; this screen shows none of them.
+    std::string freeIconPF;
+    engine::Ref<engine::GameObject> _freeIcon;
+    std::string availMobileBtnPF;
+    std::string appStoreApplePF;
+    std::string appStoreGooglePF;
+    engine::Ref<engine::GameObject> _btnAvailMobile;
+    engine::Ref<engine::GameObject> _btnStoreApple;
+    engine::Ref<engine::GameObject> _btnStoreGoogle;
+    std::string scoreBestDisplayPF;
+    engine::Ref<engine::GameObject> _scoreBest;
+    std::string nextScorePF;
+    engine::Ref<engine::GameObject> _nextBtn;
+    std::string prevScorePF;
+    engine::Ref<engine::GameObject> _prevBtn;
+    std::string submitScorePF;
+    engine::Ref<engine::GameObject> _submitPanel;
+
+    bool canSubmit = false;      // the run that led here set a new best score
+    bool readyToSubmit = false;  // kept for the designers; the screen does not use it
+    int scorePage = 0;           // page p shows ranks 10p + 1 to 10p + 10
+    std::string highScoreLinePF;
+    std::vector<engine::Ref<HighScoreLine>> _highScoreLines;
+    int maxStringLength = 12;
+    std::string playerName;
+    bool isFieldActive = false;  // the player clicked into the name field
+    bool oldBackSpace = false;   // backspace was held on the previous frame
+
+    // Where the screen puts its parts.
+    static constexpr engine::Vec3 HOME_AT{1, -0.39f, 0};
+    static constexpr engine::Vec3 NEXT_AT{1, 0.5f, 0};
+    static constexpr engine::Vec3 PREV_AT{-1, 0.5f, 0};
+    static constexpr engine::Vec3 BEST_AT{-1, -0.45f, 0};
+    static constexpr int BEST_ORDER = 9;
+    static constexpr int ROWS = 10;
+    static constexpr float FIRST_ROW_Y = 0.6f;
+    static constexpr float ROW_STEP = 0.12f;
+    static constexpr engine::Vec3 PANEL_AT{-0.2f, -0.8f, 0};
+
+    void start() override;
+    void update() override;
+
+    // The paging and submit buttons' commands.
+    void viewNextScores();
+    void viewPrevScores();
+    void submitScore();
+
+    // The typed characters as name letters: upper case, A to Z only.
+    static std::string GetFormatedStringFromInput(const std::string& input);
+
+    // The name-entry panel's controller, when the panel is up.
+    SubmitController* submitPanel() const;
+
+private:
+    void addTiles();
+    engine::GameObject* addButton(const std::string& templateName, const std::string& kind, engine::Vec3 local);
+    void updateTable();
+    void updateNameEntry();
+    void removeAll();
 };

@@ -12,6 +12,7 @@
 #include "progress/ShopControl.h"
 #include "scores/ScoresScreen.h"
 #include "services/GameServices.h"
+#include "ui/GamepadNavigator.h"
 
 #include <utility>
 
@@ -103,7 +104,8 @@ bool BasicButton::vectorIntersect(engine::Vec3 point) const {
 
 void BasicButton::update() {
     GameController* gc = _gc.get();
-    if (_type == PLAY && engine::Input::getKeyDown("space")) {
+    // Space plays; with a gamepad highlight up, space clicks the highlighted button instead.
+    if (_type == PLAY && engine::Input::getKeyDown("space") && GamepadNavigator::highlighted() == nullptr) {
         clickHandler();
     } else if (_type == SHOP && imageHidden() && gc != nullptr && gc->state == GameController::START_MENU) {
         // The title's shop button comes back when the shop closes to the title.
@@ -141,7 +143,7 @@ void BasicButton::updateGraphic() {
     if (sr == nullptr) {
         return;
     }
-    if (_isOver) {
+    if (_isOver || highlighted) {
         sr->sprite = _alt ? alt_over_sprite : over_sprite;
     } else {
         sr->sprite = _alt ? alt_up_sprite : up_sprite;

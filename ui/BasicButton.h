@@ -59,6 +59,8 @@ public:
     std::shared_ptr<engine::Sprite> alt_over_sprite;
 
     bool _isOver = false;
+    // Shown as under the pointer because a gamepad's d-pad has moved onto it.
+    bool highlighted = false;
     bool _alt = false;
     bool _clickAvail = false;
     bool _mouseEnabled = false;

@@ -12,6 +12,7 @@
 #include "game/ScreenFill.h"
 #include "services/AdMediationBridge.h"
 #include "ui/FadeControl.h"
+#include "ui/GamepadNavigator.h"
 #include "ui/TitleSliderControl.h"
 
 #include <cmath>
@@ -118,7 +119,7 @@ void TitleMenu::update() {
     if (InputHandler::touchDown && !cogIntersect(p) && !shopBtnIntersect(p) && !_clicked) {
         beginStartSequence();
     }
-    if (engine::Input::getKeyDown("space") && !_clicked) {
+    if (engine::Input::getKeyDown("space") && !_clicked && GamepadNavigator::highlighted() == nullptr) {
         beginStartSequence();
     }
 

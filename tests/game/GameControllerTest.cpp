@@ -269,6 +269,37 @@ TEST_F(GameControllerRun, EscapePausesAndResumesAPlayedRun) {
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
+TEST_F(GameControllerRun, LosingTheWindowMidRunPausesItAsTheCogDoes) {
+    buildSession();
+    startPlaying();
+    engine::platform::InputEvent lost;
+    lost.type = engine::platform::InputEvent::Type::FocusLost;
+    window_->post(lost);
+    step();
+    EXPECT_TRUE(_gc->isPaused);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    // Coming back does not resume by itself: the player presses continue.
+    engine::platform::InputEvent gained;
+    gained.type = engine::platform::InputEvent::Type::FocusGained;
+    window_->post(gained);
+    step(3);
+    EXPECT_TRUE(_gc->isPaused);
+}
+
+TEST_F(GameControllerRun, LosingTheWindowOnTheTitleChangesNothing) {
+    buildSession();
+    engine::platform::InputEvent lost;
+    lost.type = engine::platform::InputEvent::Type::FocusLost;
+    window_->post(lost);
+    step(2);
+    EXPECT_FALSE(_gc->isPaused);
+    EXPECT_EQ(_gc->state, GameController::START_MENU);
+    engine::platform::InputEvent gained;
+    gained.type = engine::platform::InputEvent::Type::FocusGained;
+    window_->post(gained);
+    step();
+}
+
 TEST_F(GameControllerRun, EscapeDoesNothingWhileRollingInOrOverTheShopOrScores) {
     buildSession();
     struct Case {

@@ -1,0 +1,148 @@
+// The online score table of the web game: a snowflake tile papering the
+// screen, a board with the "HIGH SCORES" heading behind ten row strips, the
+// paging arrows either side, the best score under its label, the home button,
+// and the name-entry panel with its submit button; and the score client that
+// lives in the game scene and talks to the score server.
+//
+// The table covers the game-over menu (GUI orders 0 to 3) and stays under the
+// pause panel and the corner controls (10 and up).
+
+#include "content/Builders.h"
+#include "engine/Sprite.h"
+#include "scores/HighScore.h"
+#include "scores/HighScoreLine.h"
+#include "scores/ScoresScreen.h"
+#include "scores/SubmitController.h"
+#include "ui/BasicButton.h"
+#include "ui/ScoreDisplayMenu.h"
+#include "ui/SortingLayerExposer.h"
+
+namespace content {
+
+namespace {
+
+constexpr int SCORES_TILE_ORDER = 4;
+constexpr int SCORES_BOARD_ORDER = 5;
+constexpr int SCORES_ROW_ORDER = 6;  // the row texts draw at 7
+constexpr int SCORES_BUTTON_ORDER = 8;
+
+constexpr engine::Vec3 BOARD_AT{0, 0.06f, 0};
+constexpr engine::Vec3 TITLE_AT{0, 0.8f, 0};
+// Just above the best score's digits.
+constexpr engine::Vec3 BEST_LABEL_AT{-1, -0.3f, 0};
+
+// The white field of the name panel, in the panel's own units.
+constexpr float FIELD_LEFT = -0.86f;
+constexpr float FIELD_RIGHT = 0.42f;
+constexpr float FIELD_HEIGHT = 0.2f;
+
+// Table lettering: dark navy on the pale strips.
+constexpr engine::Color INK{0.11f, 0.2f, 0.38f, 1};
+constexpr int TEXT_PIXELS = 52;
+
+// A button with an up and an over face (the same pair stands in for the alternate one).
+engine::GameObject& buildButton(engine::Scene& scene, const std::string& name, const std::string& face) {
+    engine::GameObject& object = scene.createObject(name);
+    auto& button = object.addComponent<BasicButton>();
+    button.up_sprite = button.alt_up_sprite = art(face + "_up");
+    button.over_sprite = button.alt_over_sprite = art(face + "_over");
+    addSprite(object, button.up_sprite, LAYER_GUI, SCORES_BUTTON_ORDER);
+    return object;
+}
+
+engine::GameObject& buildScores(engine::Scene& scene) {
+    engine::GameObject& screen = scene.createObject("HighScoreTable");
+    screen.tag = "HighScoreTable";
+    auto& table = screen.addComponent<ScoresScreen>();
+    table.homeBtnPF = "scoresHomeBtnPF";
+    table.tilePF = "scoresTilePF";
+    table.scoreBestDisplayPF = "scoresBestDisplayPF";
+    table.nextScorePF = "scoresNextBtnPF";
+    table.prevScorePF = "scoresPrevBtnPF";
+    table.submitScorePF = "submitScorePF";
+    table.highScoreLinePF = "highScoreLinePF";
+
+    spriteObject(scene, "ScoresBoard", schemed("Sprites/UI/Scores/board"), LAYER_GUI, SCORES_BOARD_ORDER, &screen,
+                 BOARD_AT);
+    spriteObject(scene, "ScoresTitle", schemed("Sprites/UI/Scores/title"), LAYER_GUI, SCORES_BUTTON_ORDER, &screen,
+                 TITLE_AT);
+    spriteObject(scene, "ScoresBestLabel", schemed("Sprites/UI/Scores/best_label"), LAYER_GUI, SCORES_BUTTON_ORDER,
+                 &screen, BEST_LABEL_AT);
+    return screen;
+}
+
+engine::GameObject& buildTile(engine::Scene& scene) {
+    return spriteObject(scene, "ScoresTile", schemed("Sprites/UI/Scores/tile"), LAYER_GUI, SCORES_TILE_ORDER);
+}
+
+engine::GameObject& buildHome(engine::Scene& scene) { return buildButton(scene, "home", "Sprites/UI/Buttons/home"); }
+engine::GameObject& buildNext(engine::Scene& scene) {
+    return buildButton(scene, "next_score", "Sprites/UI/Buttons/next_page");
+}
+engine::GameObject& buildPrev(engine::Scene& scene) {
+    return buildButton(scene, "prev_score", "Sprites/UI/Buttons/prev_page");
+}
+engine::GameObject& buildSubmit(engine::Scene& scene) {
+    return buildButton(scene, "submit_score", "Sprites/UI/Buttons/submit");
+}
+
+engine::GameObject& buildBestDisplay(engine::Scene& scene) {
+    engine::GameObject& display = scene.createObject("ScoreBest");
+    display.addComponent<ScoreDisplayMenu>().digitPF = "digitPF";
+    return display;
+}
+
+// One line of text hung from its top left corner, so the row's offsets put it on the strip.
+engine::GameObject& buildText(engine::Scene& scene) {
+    engine::GameObject& object = scene.createObject("ScoresText");
+    auto& text = object.addComponent<engine::TextMesh>();
+    text.fontSize = TEXT_PIXELS;
+    text.anchor = engine::TextAnchor::UpperLeft;
+    text.color = INK;
+    object.addComponent<SortingLayerExposer>();
+    return object;
+}
+
+engine::GameObject& buildLine(engine::Scene& scene) {
+    engine::GameObject& row = scene.createObject("HighScoreLine");
+    addSprite(row, schemed("Sprites/UI/Scores/row"), LAYER_GUI, SCORES_ROW_ORDER);
+    row.addComponent<HighScoreLine>().txtMeshPF = "scoresTextPF";
+    return row;
+}
+
+engine::GameObject& buildSubmitPanel(engine::Scene& scene) {
+    engine::GameObject& panel = scene.createObject("SubmitPanel");
+    addSprite(panel, schemed("Sprites/UI/Scores/name_panel"), LAYER_GUI, SCORES_ROW_ORDER);
+    // A click in the white field starts the typing.
+    engine::BoxCollider2D& field = addTriggerBox(panel, nullptr);
+    field.size = {FIELD_RIGHT - FIELD_LEFT, FIELD_HEIGHT};
+    field.offset = {(FIELD_LEFT + FIELD_RIGHT) / 2, 0};
+    auto& submit = panel.addComponent<SubmitController>();
+    submit.submitBtnPF = "submitBtnPF";
+    submit.inputTxtPF = "scoresTextPF";
+    return panel;
+}
+
+engine::GameObject& buildHighScore(engine::Scene& scene) {
+    engine::GameObject& object = scene.createObject("HighScore");
+    object.addComponent<HighScore>();
+    return object;
+}
+
+}  // namespace
+
+void registerScoresTemplates() {
+    engine::Templates::add("scoresPF", &buildScores);
+    engine::Templates::add("scoresTilePF", &buildTile);
+    engine::Templates::add("scoresHomeBtnPF", &buildHome);
+    engine::Templates::add("scoresNextBtnPF", &buildNext);
+    engine::Templates::add("scoresPrevBtnPF", &buildPrev);
+    engine::Templates::add("scoresBestDisplayPF", &buildBestDisplay);
+    engine::Templates::add("scoresTextPF", &buildText);
+    engine::Templates::add("highScoreLinePF", &buildLine);
+    engine::Templates::add("submitScorePF", &buildSubmitPanel);
+    engine::Templates::add("submitBtnPF", &buildSubmit);
+    engine::Templates::add("highScorePF", &buildHighScore);
+}
+
+}  // namespace content

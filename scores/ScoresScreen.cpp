@@ -1,0 +1,288 @@
+#include "scores/ScoresScreen.h"
+
+#include "engine/Camera.h"
+#include "engine/Collider2D.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Time.h"
+#include "game/GameController.h"
+#include "scores/HighScore.h"
+#include "scores/HighScoreLine.h"
+#include "scores/SubmitController.h"
+#include "ui/ScoreDisplayMenu.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <initializer_list>
+
+namespace {
+
+HighScore* client() {
+    return HighScore::instance.get();
+}
+
+}  // namespace
+
+std::string ScoresScreen::GetFormatedStringFromInput(const std::string& input) {
+    std::string letters;
+    for (const char ch : input) {
+        char c = ch;
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+        if (c >= 'A' && c <= 'Z') {
+            letters += c;
+        }
+    }
+    return letters;
+}
+
+SubmitController* ScoresScreen::submitPanel() const {
+    engine::GameObject* panel = _submitPanel.get();
+    return panel != nullptr ? panel->getComponent<SubmitController>() : nullptr;
+}
+
+void ScoresScreen::start() {
+    if (engine::GameObject* master = scene().findWithTag("GameController")) {
+        _gc = master->getComponent<GameController>();
+    }
+    const GameController* gc = _gc.get();
+    if (gc == nullptr) {
+        engine::logLine("ScoresScreen: no game controller; the score table closes at once");
+        return;
+    }
+    canSubmit = gc->newHighScore;
+
+    addTiles();
+
+    _btnHome = addButton(homeBtnPF, "home", HOME_AT);
+    _nextBtn = addButton(nextScorePF, "next_score", NEXT_AT);
+    _prevBtn = addButton(prevScorePF, "prev_score", PREV_AT);
+    for (engine::GameObject* paging : {_nextBtn.get(), _prevBtn.get()}) {
+        if (auto* sr = paging != nullptr ? paging->getComponent<engine::SpriteRenderer>() : nullptr) {
+            sr->setEnabled(false);  // shown once a page says there is somewhere to go
+        }
+    }
+
+    if (engine::GameObject* best = scene().instantiate(scoreBestDisplayPF, {}, 0, &transform())) {
+        best->transform().localPosition = BEST_AT;
+        if (auto* display = best->getComponent<ScoreDisplayMenu>()) {
+            display->setDigitSortingLayer(BEST_ORDER);
+            display->numToDisplay = GameController::scoreHigh;
+        }
+        _scoreBest = best;
+    }
+
+    _highScoreLines.clear();
+    for (int k = 0; k < ROWS; ++k) {
+        const engine::Vec3 at{0, FIRST_ROW_Y - ROW_STEP * static_cast<float>(k), 0};
+        engine::GameObject* row = scene().instantiate(highScoreLinePF, at);
+        _highScoreLines.emplace_back(row != nullptr ? row->getComponent<HighScoreLine>() : nullptr);
+    }
+
+    const int lastSent = engine::Preferences::active().getInt(HighScore::LAST_SUBMITTED_KEY, 0);
+    if (canSubmit || lastSent < GameController::scoreHigh) {
+        if (engine::GameObject* panel = scene().instantiate(submitScorePF, {}, 0, &transform())) {
+            panel->transform().localPosition = PANEL_AT;
+            _submitPanel = panel;
+        }
+    }
+
+    if (HighScore* hs = client()) {
+        hs->Retrieve(1);
+    } else {
+        engine::logLine("ScoresScreen: no score client; the table stays empty");
+    }
+}
+
+void ScoresScreen::update() {
+    if (HighScore* hs = client()) {
+        if (hs->isSubmitted) {
+            hs->Retrieve(scorePage * 10 + 1);
+            hs->isSubmitted = false;
+        }
+        if (hs->isLoaded) {
+            updateTable();
+            hs->isLoaded = false;
+        }
+    }
+
+    updateNameEntry();
+
+    const GameController* gc = _gc.get();
+    if (gc == nullptr || gc->state != GameController::SCORES) {
+        removeAll();
+    }
+}
+
+void ScoresScreen::updateNameEntry() {
+    SubmitController* panel = submitPanel();
+    if (isFieldActive || !playerName.empty()) {
+        const bool backSpace = engine::Input::getKey("backspace");
+        if (backSpace && !oldBackSpace && !playerName.empty()) {
+            playerName.pop_back();
+        } else {
+            playerName += GetFormatedStringFromInput(engine::Input::inputString());
+            if (playerName.size() > static_cast<std::size_t>(std::max(0, maxStringLength))) {
+                playerName.resize(static_cast<std::size_t>(std::max(0, maxStringLength)));
+            }
+        }
+        oldBackSpace = backSpace;
+        if (panel != nullptr) {
+            // The cursor is on for half a second, off for half a second.
+            const bool cursorOn = static_cast<long>(std::floor(2 * engine::Time::timeSinceLevelLoad())) % 2 == 0;
+            HighScoreLine::setText(panel->nameTxt, playerName + (cursorOn ? "|" : ""));
+        }
+        return;
+    }
+    if (panel == nullptr || !engine::Input::getMouseButtonDown(0)) {
+        return;
+    }
+    const auto* field = panel->gameObject().getComponent<engine::Collider2D>();
+    const engine::Camera* camera = scene().mainCamera();
+    if (field != nullptr && camera != nullptr) {
+        const engine::Vec3 at = camera->screenToWorldPoint(engine::Input::mousePosition());
+        if (field->overlapPoint({at.x, at.y})) {
+            isFieldActive = true;
+        }
+    }
+}
+
+void ScoresScreen::updateTable() {
+    const HighScore* hs = client();
+    for (int i = 0; i < static_cast<int>(_highScoreLines.size()); ++i) {
+        if (HighScoreLine* line = _highScoreLines[static_cast<std::size_t>(i)].get()) {
+            line->displayRank(std::to_string(scorePage * 10 + i + 1) + ".");
+            line->displayName("...");
+            line->displayScore("...");
+        }
+    }
+    const std::size_t count = hs != nullptr ? hs->highScores.size() : 0;
+    for (std::size_t i = 0; i < count && i < static_cast<std::size_t>(ROWS) && i < _highScoreLines.size(); ++i) {
+        const Score& s = hs->highScores[i];
+        if (HighScoreLine* line = _highScoreLines[i].get()) {
+            std::string name = s.userName;
+            std::transform(name.begin(), name.end(), name.begin(), [](char c) {
+                return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+            });
+            line->displayRank(std::to_string(s.rank) + ". ");
+            line->displayName(name);
+            line->displayScore(std::to_string(s.value));
+        }
+    }
+    if (engine::GameObject* prev = _prevBtn.get()) {
+        if (auto* sr = prev->getComponent<engine::SpriteRenderer>()) {
+            sr->setEnabled(scorePage > 0);
+        }
+    }
+    if (engine::GameObject* next = _nextBtn.get()) {
+        if (auto* sr = next->getComponent<engine::SpriteRenderer>()) {
+            sr->setEnabled(count >= static_cast<std::size_t>(ROWS));
+        }
+    }
+}
+
+void ScoresScreen::viewNextScores() {
+    scorePage += 1;
+    if (HighScore* hs = client()) {
+        hs->Retrieve(scorePage * 10 + 1);
+    }
+}
+
+void ScoresScreen::viewPrevScores() {
+    scorePage = std::max(0, scorePage - 1);
+    if (HighScore* hs = client()) {
+        hs->Retrieve(scorePage * 10 + 1);
+    }
+}
+
+void ScoresScreen::submitScore() {
+    if (HighScore* hs = client()) {
+        hs->Submit(playerName, GameController::scoreHigh, 0);
+    }
+    if (engine::GameObject* panel = _submitPanel.get()) {
+        scene().destroy(*panel);
+    }
+}
+
+void ScoresScreen::addTiles() {
+    const GameController* gc = _gc.get();
+    // The template's own picture tells the size of every tile.
+    engine::GameObject* first = scene().instantiate(tilePF);
+    if (first == nullptr || gc == nullptr) {
+        return;
+    }
+    const auto* sr = first->getComponent<engine::SpriteRenderer>();
+    const engine::Vec2 size = sr != nullptr ? sr->bounds().size() : engine::Vec2{};
+    const float w = size.x;
+    const float h = size.y;
+    if (!(w > 0) || !(h > 0)) {
+        engine::logLine("ScoresScreen: tile \"%s\" has no picture to measure; no background", tilePF.c_str());
+        scene().destroy(*first);
+        return;
+    }
+    const float W = gc->edgeRight - gc->edgeLeft;
+    const float H = gc->edgeTop - gc->edgeBtm;
+    const float cols = W > 0 ? std::ceil(W / w) : 0.0f;
+    const float rows = H > 0 ? std::ceil(H / h) : 0.0f;
+    _tiles.assign(static_cast<std::size_t>(cols * rows), nullptr);
+
+    std::size_t filled = 0;
+    if (W > 0) {
+        for (int c = 0; static_cast<float>(c) * w < W && filled < _tiles.size(); ++c) {
+            const float cx = static_cast<float>(c) * w;
+            for (int r = 0; static_cast<float>(r) * h < H && filled < _tiles.size(); ++r) {
+                const float cy = static_cast<float>(r) * h;
+                const engine::Vec3 at{w / 2 - W / 2 + cx, h / 2 - H / 2 + cy, 0};
+                engine::GameObject* tile = first;
+                if (filled == 0) {
+                    first->transform().setPosition(at);
+                } else {
+                    tile = scene().instantiate(tilePF, at);
+                }
+                _tiles[filled++] = tile;
+            }
+        }
+    }
+    if (filled == 0) {
+        scene().destroy(*first);
+    }
+}
+
+engine::GameObject* ScoresScreen::addButton(const std::string& templateName, const std::string& kind,
+                                            engine::Vec3 local) {
+    engine::GameObject* button = scene().instantiate(templateName, {}, 0, &transform());
+    if (button == nullptr) {
+        return nullptr;
+    }
+    // The name is the button's kind; it is read on the button's first frame.
+    button->name = kind;
+    button->transform().localPosition = local;
+    return button;
+}
+
+void ScoresScreen::removeAll() {
+    for (engine::Ref<HighScoreLine>& line : _highScoreLines) {
+        if (HighScoreLine* l = line.get()) {
+            scene().destroy(l->gameObject());
+        }
+    }
+    _highScoreLines.clear();
+    for (engine::Ref<engine::GameObject>* part : {&_submitPanel, &_nextBtn, &_prevBtn, &_btnHome}) {
+        if (engine::GameObject* go = part->get()) {
+            scene().destroy(*go);
+        }
+    }
+    for (auto it = _tiles.rbegin(); it != _tiles.rend(); ++it) {
+        if (engine::GameObject* tile = it->get()) {
+            scene().destroy(*tile);
+        }
+    }
+    _tiles.clear();
+    // The best score is a child of the screen and goes with it.
+    scene().destroy(gameObject());
+}
