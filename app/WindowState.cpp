@@ -1,5 +1,7 @@
 #include "app/WindowState.h"
 
+#include "engine/AtomicFile.h"
+
 #include "engine/Log.h"
 
 #include <cerrno>
@@ -82,20 +84,6 @@ bool parse(const std::string& text, WindowState& out, std::string& why) {
     return true;
 }
 
-bool writeAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -132,25 +120,9 @@ bool saveWindowState(const fs::path& file, const WindowState& state) {
     char text[128];
     std::snprintf(text, sizeof text, "# The game window as it was last left.\nwidth=%d\nheight=%d\nfullscreen=%d\n",
                   state.width, state.height, state.fullscreen ? 1 : 0);
-    const fs::path tmp = fs::path(file.string() + ".tmp");
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        engine::logLine("window: cannot write %s (%s)", tmp.string().c_str(), std::strerror(errno));
-        return false;
-    }
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    int error = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    // Only a complete, synced file takes the place of the old one.
-    if (!ok || ::rename(tmp.c_str(), file.c_str()) != 0) {
-        if (ok) {
-            error = errno;
-        }
-        ::unlink(tmp.c_str());
-        engine::logLine("window: cannot write %s (%s)", file.string().c_str(), std::strerror(error));
+    const std::string error = engine::replaceFileAtomically(file, text);
+    if (!error.empty()) {
+        engine::logLine("window: cannot write %s (%s)", file.string().c_str(), error.c_str());
         return false;
     }
     return true;

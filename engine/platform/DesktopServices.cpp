@@ -1,5 +1,7 @@
 #include "engine/platform/DesktopServices.h"
 
+#include "engine/AtomicFile.h"
+
 #include "engine/Log.h"
 
 #include <fcntl.h>
@@ -49,59 +51,10 @@ std::vector<std::string> splitTabs(const std::string& line) {
     }
 }
 
-bool writeWhole(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 // Replaces `file` with `text` so that a crash at any moment leaves the old
 // file or the new one: a temporary file in the same folder, synced, renamed
 // over it, then the folder synced. Returns what went wrong, or nothing.
-std::string replaceAtomically(const fs::path& file, const std::string& text) {
-    fs::path folder = file.parent_path();
-    if (folder.empty()) {
-        folder = ".";
-    }
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) {
-        return "cannot create " + folder.string() + ": " + ec.message();
-    }
-    const fs::path tmp = fs::path(file.string() + ".tmp");
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return "cannot open " + tmp.string() + ": " + std::strerror(errno);
-    }
-    bool ok = writeWhole(fd, text) && ::fsync(fd) == 0;
-    int error = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok || ::rename(tmp.c_str(), file.c_str()) != 0) {
-        if (ok) {
-            error = errno;
-        }
-        ::unlink(tmp.c_str());
-        return std::strerror(error);
-    }
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        (void)::fsync(dirFd);  // some file systems cannot; the file is in place all the same
-        ::close(dirFd);
-    }
-    return {};
-}
 
 }  // namespace
 
@@ -192,7 +145,7 @@ bool FileGameServiceStore::save() {
     for (const auto& [id, percent] : _achievements) {
         text += "achievement\t" + id + "\t" + std::to_string(percent) + "\n";
     }
-    const std::string error = replaceAtomically(_file, text);
+    const std::string error = engine::replaceFileAtomically(_file, text);
     if (!error.empty()) {
         logLine("game service: cannot save %s (%s)", _file.string().c_str(), error.c_str());
         return false;

@@ -123,7 +123,9 @@ TEST_F(DesktopWindowState, CommentsBlankLinesAndWindowsLineEndingsAreFine) {
 }
 
 TEST_F(DesktopWindowState, AFolderThatCannotBeWrittenIsALogLine) {
-    EXPECT_FALSE(app::saveWindowState(_dir / "no" / "such" / "folder" / "window.ini", {}));
+    // A plain file stands where the folder should be: nothing can be written under it.
+    write("not a folder");
+    EXPECT_FALSE(app::saveWindowState(_file / "window.ini", {}));
     EXPECT_EQ(logged().size(), 1u);
 }
 
