@@ -1,34 +1,10 @@
 #pragma once
-// MooseAnimControl: the moose obstacle's run cycle on the slope, kicking up a
-// puff of snow on the last frame of every cycle; it freezes once the ball has
-// it or it is flying away.
+// MooseAnimControl: the moose obstacle's run cycle on the slope; its long legs
+// kick the snow up well ahead of its feet.
 
-#include "engine/GameObject.h"
-#include "engine/Sprite.h"
+#include "obstacles/SlopeRunAnim.h"
 
-#include <memory>
-#include <vector>
-
-class GameController;
-class ObsticalBasic;
-
-class MooseAnimControl final : public engine::Component {
+class MooseAnimControl final : public SlopeRunAnim {
 public:
-    static constexpr int FRAME_COUNT = 6;
-
-    // Run frames, set by the template.
-    std::shared_ptr<engine::Sprite> sf_00, sf_01, sf_02, sf_03, sf_04, sf_05;
-
-    int frameIndex() const { return _index; }
-
-    void awake() override;
-    void update() override;
-
-private:
-    engine::Ref<GameController> _gc;
-    engine::Ref<engine::SpriteRenderer> _sr;
-    std::vector<std::shared_ptr<engine::Sprite>> _frames;
-    float fps = 15;
-    int _index = 0;
-    engine::Ref<ObsticalBasic> _ob;
+    MooseAnimControl() : SlopeRunAnim(0.1f) {}
 };

@@ -1,4 +1,4 @@
-#include "obstacles/PenguinAnimControl.h"
+#include "obstacles/SlopeRunAnim.h"
 
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -10,12 +10,11 @@
 
 namespace {
 
-constexpr float KICK_REACH = 0.05f;  // how far from its feet the snow flies up
 constexpr float KICK_BOOST = 1.5f;
 
 }  // namespace
 
-void PenguinAnimControl::awake() {
+void SlopeRunAnim::awake() {
     _frames = {sf_00, sf_01, sf_02, sf_03, sf_04, sf_05};
     if (engine::GameObject* go = scene().findWithTag("GameController")) {
         _gc = go->getComponent<GameController>();
@@ -24,7 +23,7 @@ void PenguinAnimControl::awake() {
     _sr = gameObject().getComponent<engine::SpriteRenderer>();
 }
 
-void PenguinAnimControl::update() {
+void SlopeRunAnim::update() {
     if (ObsticalBasic* ob = _ob.get(); ob != nullptr && (ob->hitball || ob->exiting)) {
         return;
     }
@@ -43,6 +42,6 @@ void PenguinAnimControl::update() {
     const int c = engine::Random::range(1, 10);
     const int d = engine::Random::range(5, 10);
     const engine::Vec3 p = transform().position();
-    gc->createTinySnowParticle({p.x + static_cast<float>(a) * KICK_REACH, p.y + static_cast<float>(b) * KICK_REACH, p.z},
+    gc->createTinySnowParticle({p.x + static_cast<float>(a) * _kickReach, p.y + static_cast<float>(b) * _kickReach, p.z},
                                {0.1f * static_cast<float>(c) * KICK_BOOST, 0.2f * static_cast<float>(d) * KICK_BOOST});
 }
