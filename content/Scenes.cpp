@@ -77,6 +77,8 @@ void buildGame(engine::Scene& scene) {
     // Loads the earned achievements and the lifetime counters when the game scene starts.
     scene.createObject("Achievements").addComponent<Achievements>();
     scene.createObject("InputHandler").addComponent<InputHandler>();
+    // The online score table's client (the web game's scores screen talks through it).
+    scene.instantiate("highScorePF");
 
     // The run's score, riding on the ball.
     engine::GameObject& score = scene.createObject("Score");
@@ -93,6 +95,8 @@ void buildGame(engine::Scene& scene) {
 
     // The cog in the top-right corner: pause in a run, credits on the menus.
     scene.instantiate("cogPF");
+    // The drop-down beside the title's shop button: sign-in, leaderboard, achievements, more games.
+    scene.instantiate("dropdownPF");
 }
 
 }  // namespace

@@ -41,6 +41,11 @@ void Resources::clear() {
     sounds().clear();
 }
 
+void Resources::unload(const std::string& path) {
+    sprites().erase(path);
+    sounds().erase(path);
+}
+
 bool Resources::exists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::exists(_root + "/" + path + ".png", ec) ||

@@ -21,6 +21,8 @@ public:
     static void attach(platform::Decoders* decoders, platform::Renderer* renderer, platform::AudioDevice* audio);
     // Drops every cached resource (their textures and clips go with them).
     static void clear();
+    // Drops one picture or sound from the cache; it goes once nothing shows it.
+    static void unload(const std::string& path);
 
     static std::shared_ptr<Sprite> loadSprite(const std::string& path);
     static std::shared_ptr<AudioClip> loadAudio(const std::string& path);

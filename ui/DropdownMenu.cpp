@@ -10,6 +10,9 @@
 #include <algorithm>
 
 namespace {
+
+// The width the title's shop button takes up in the top-left corner, and a gap.
+constexpr float SHOP_BUTTON_CLEARANCE = 0.45f;
 // How far in from the corner, as a share of the control's width.
 constexpr float CORNER_SHARE = 0.7f;
 constexpr float SLIDE_STEP = 0.02f;
@@ -45,8 +48,11 @@ void DropdownMenu::start() {
     const float edgeLeft = gc != nullptr ? gc->edgeLeft : 0.0f;
     const float edgeTop = gc != nullptr ? gc->edgeTop : 0.0f;
     const float w = _sr ? CORNER_SHARE * _sr->bounds().size().x : 0.0f;
-    _posOn = {edgeLeft + w, edgeTop - w, 0};
-    _posOff = {edgeLeft + w, edgeTop + w, 0};
+    // The title's shop button holds the very corner, so the drop-down hangs
+    // just to its right instead of on top of it.
+    const float x = edgeLeft + w + SHOP_BUTTON_CLEARANCE;
+    _posOn = {x, edgeTop - w, 0};
+    _posOff = {x, edgeTop + w, 0};
     transform().setPosition(_posOff);
     _isOn = false;
     _startYs = {0, 0.1f, 0.3f, 0.6f};
@@ -90,7 +96,8 @@ void DropdownMenu::update() {
 
     const int state = gc->state;
     if (state == GameController::ROLL_IN || state == GameController::IN_GAME || state == GameController::CREDITS) {
-        if (_isOn) {
+        // Also when a run starts before it has finished sliding in: it never stays half on screen.
+        if (_isOn || transform().position().y < _posOff.y) {
             slideOut();
             removeButtons();
         }

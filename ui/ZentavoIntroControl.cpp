@@ -59,10 +59,34 @@ void ZentavoIntroControl::awake() {
         fps = DEFAULT_FPS;
     }
     _sr = gameObject().getComponent<engine::SpriteRenderer>();
+    // The cartoon is 31 full-screen pictures: each is decoded just before it is
+    // shown and let go once the next one is up, so only two are ever in memory.
     // A missing picture leaves its slot empty: the drawer shows nothing for it.
     _sprites.assign(static_cast<std::size_t>(numFrames), nullptr);
-    for (int n = 1; n <= numFrames; ++n) {
-        _sprites[static_cast<std::size_t>(n - 1)] = engine::Resources::loadSprite(FRAME_PREFIX + std::to_string(n));
+    load(0);
+    load(1);
+}
+
+std::string ZentavoIntroControl::framePath(int index) {
+    return FRAME_PREFIX + std::to_string(index + 1);
+}
+
+void ZentavoIntroControl::load(int index) {
+    if (index >= 0 && index < static_cast<int>(_sprites.size()) && !_sprites[static_cast<std::size_t>(index)]) {
+        _sprites[static_cast<std::size_t>(index)] = engine::Resources::loadSprite(framePath(index));
+    }
+}
+
+void ZentavoIntroControl::release(int index) {
+    if (index >= 0 && index < static_cast<int>(_sprites.size())) {
+        _sprites[static_cast<std::size_t>(index)] = nullptr;
+        engine::Resources::unload(framePath(index));
+    }
+}
+
+void ZentavoIntroControl::onDestroy() {
+    for (int i = 0; i < static_cast<int>(_sprites.size()); ++i) {
+        release(i);
     }
 }
 
@@ -113,7 +137,10 @@ void ZentavoIntroControl::show(int index) {
     if (sr == nullptr || index < 0 || index >= static_cast<int>(_sprites.size())) {
         return;
     }
+    load(index);
     sr->sprite = _sprites[static_cast<std::size_t>(index)];
+    release(index - 1);
+    load(index + 1);
 }
 
 void ZentavoIntroControl::loadGame() {

@@ -32,6 +32,9 @@ public:
 
     float _endPause = 2;  // seconds the last picture stays before the game loads
     std::vector<std::shared_ptr<engine::Sprite>> _sprites;
+    static std::string framePath(int index);
+    void load(int index);
+    void release(int index);
     int numFrames = 31;
     int fps = 10;         // the base rate: one gap is 1/fps seconds
     float _gap = 0.1f;
@@ -49,6 +52,7 @@ public:
     void awake() override;
     // Shows the first picture with its long hold.
     void start() override;
+    void onDestroy() override;
     void update() override;
 
 private:

@@ -19,14 +19,21 @@ namespace {
 
 class Dropdown : public MenusScene {
 protected:
-    // The game scene with the drop-down placed in it.
+    // The game scene's own drop-down.
     DropdownMenu& placeDropdown() {
         loadGame();
-        engine::GameObject* go = scene().instantiate("dropdownPF");
-        EXPECT_NE(go, nullptr);
-        _dropdown = go->getComponent<DropdownMenu>();
+        _dropdown = sceneDropdown();
+        EXPECT_TRUE(_dropdown);
         step(1);
         return *_dropdown.get();
+    }
+    DropdownMenu* sceneDropdown() {
+        for (const auto& o : scene().objects()) {
+            if (auto* d = o->getComponent<DropdownMenu>()) {
+                return d;
+            }
+        }
+        return nullptr;
     }
     DropdownMenu& dd() { return *_dropdown.get(); }
     float y() { return dd().transform().position().y; }
@@ -65,7 +72,8 @@ TEST_F(Dropdown, SlidesInOnTheTitleFromAboveTheScreen) {
     const float w = 0.7f * spriteOf(&d.gameObject())->bounds().size().x;
     ASSERT_TRUE(stepUntil([&] { return d._isOn; }, 60));
     EXPECT_FLOAT_EQ(y(), gc()->edgeTop - w);
-    EXPECT_FLOAT_EQ(d.transform().position().x, gc()->edgeLeft + w);
+    // Beside the title's shop button, which holds the very corner.
+    EXPECT_FLOAT_EQ(d.transform().position().x, gc()->edgeLeft + w + 0.45f);
 }
 
 // The column drops to its resting heights and grows to full size; a second tap folds it back.
@@ -161,11 +169,20 @@ TEST_F(Dropdown, SlidesOutWithTheColumnWhenARunStarts) {
     ASSERT_TRUE(stepUntil([&] { return !d._btns; }, 120));
 }
 
+// A run that starts while it is still sliding in sends it away all the same.
+TEST_F(Dropdown, ARunStartedMidSlideSendsItAway) {
+    startRun();  // three frames of title: not all the way in yet
+    _dropdown = sceneDropdown();
+    ASSERT_TRUE(_dropdown);
+    EXPECT_TRUE(stepUntil([&] { return y() >= dd()._posOff.y; }, 120)) << "it left the screen";
+}
+
 // On the game-over screen it comes in only once the bear is gone.
 TEST_F(Dropdown, OnTheGameOverScreenWaitsForTheBearToGo) {
     startRun();
-    _dropdown = scene().instantiate("dropdownPF")->getComponent<DropdownMenu>();
-    step(1);
+    _dropdown = sceneDropdown();
+    // It left with the title; let it finish going before the run ends.
+    ASSERT_TRUE(stepUntil([&] { return y() >= dd()._posOff.y; }, 300));
     endRun(1);
     step(60);
     EXPECT_FALSE(dd()._isOn) << "the bear is still there";
