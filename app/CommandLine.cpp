@@ -2,8 +2,10 @@
 
 #include "engine/Application.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <limits>
 
 namespace app {
 
@@ -89,7 +91,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (a == "--seed") {
             long s = 0;
-            if (!value(v) || !toLong(v, 0, 999999999999999999L, s)) {
+            // A long is 32 bits in the browser build; there the largest seed is smaller.
+            constexpr long MAX_SEED = long(std::min<long long>(999999999999999999LL, std::numeric_limits<long>::max()));
+            if (!value(v) || !toLong(v, 0, MAX_SEED, s)) {
                 return fail("--seed needs a whole number");
             }
             o.seed = static_cast<unsigned long long>(s);

@@ -38,7 +38,8 @@ constexpr float FIELD_HEIGHT = 0.2f;
 
 // Table lettering: dark navy on the pale strips.
 constexpr engine::Color INK{0.11f, 0.2f, 0.38f, 1};
-constexpr int TEXT_PIXELS = 52;
+constexpr int TEXT_PIXELS = 46;
+constexpr int INPUT_PIXELS = 32;
 
 // A button with an up and an over face (the same pair stands in for the alternate one).
 engine::GameObject& buildButton(engine::Scene& scene, const std::string& name, const std::string& face) {
@@ -93,15 +94,18 @@ engine::GameObject& buildBestDisplay(engine::Scene& scene) {
 }
 
 // One line of text hung from its top left corner, so the row's offsets put it on the strip.
-engine::GameObject& buildText(engine::Scene& scene) {
+engine::GameObject& buildTextOfSize(engine::Scene& scene, int pixels) {
     engine::GameObject& object = scene.createObject("ScoresText");
     auto& text = object.addComponent<engine::TextMesh>();
-    text.fontSize = TEXT_PIXELS;
+    text.fontSize = pixels;
     text.anchor = engine::TextAnchor::UpperLeft;
     text.color = INK;
     object.addComponent<SortingLayerExposer>();
     return object;
 }
+engine::GameObject& buildText(engine::Scene& scene) { return buildTextOfSize(scene, TEXT_PIXELS); }
+// A little smaller, so twelve wide letters still fit the name field.
+engine::GameObject& buildInputText(engine::Scene& scene) { return buildTextOfSize(scene, INPUT_PIXELS); }
 
 engine::GameObject& buildLine(engine::Scene& scene) {
     engine::GameObject& row = scene.createObject("HighScoreLine");
@@ -119,7 +123,7 @@ engine::GameObject& buildSubmitPanel(engine::Scene& scene) {
     field.offset = {(FIELD_LEFT + FIELD_RIGHT) / 2, 0};
     auto& submit = panel.addComponent<SubmitController>();
     submit.submitBtnPF = "submitBtnPF";
-    submit.inputTxtPF = "scoresTextPF";
+    submit.inputTxtPF = "scoresInputTextPF";
     return panel;
 }
 
@@ -139,6 +143,7 @@ void registerScoresTemplates() {
     engine::Templates::add("scoresPrevBtnPF", &buildPrev);
     engine::Templates::add("scoresBestDisplayPF", &buildBestDisplay);
     engine::Templates::add("scoresTextPF", &buildText);
+    engine::Templates::add("scoresInputTextPF", &buildInputText);
     engine::Templates::add("highScoreLinePF", &buildLine);
     engine::Templates::add("submitScorePF", &buildSubmitPanel);
     engine::Templates::add("submitBtnPF", &buildSubmit);

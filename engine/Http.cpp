@@ -3,6 +3,9 @@
 #include "engine/Log.h"
 #include "engine/Trace.h"
 #include "engine/platform/Backends.h"
+#if defined(__EMSCRIPTEN__)
+#include "engine/platform/web/WebBackends.h"
+#endif
 
 #include <map>
 
@@ -31,7 +34,11 @@ ClientState& state() {
 platform::HttpTransport& transport() {
     ClientState& s = state();
     if (!s.transport) {
+#if defined(__EMSCRIPTEN__)
+        s.transport = platform::createFetchTransport();
+#else
         s.transport = platform::createCurlTransport();
+#endif
     }
     return *s.transport;
 }

@@ -17,9 +17,10 @@
 //     {"event":"http","method":"GET","url":"...","status":200}
 // with status 0 when the transport failed. Bodies are never traced or logged.
 //
-// The transport is libcurl unless a test installs another (FakeHttpTransport,
-// or the real one with short limits). Failures of any kind end the request
-// with an error; nothing here throws or crashes on what a server sends.
+// The transport is libcurl (the browser's fetch in the web build) unless a
+// test installs another (FakeHttpTransport, or the real one with short
+// limits). Failures of any kind end the request with an error; nothing here
+// throws or crashes on what a server sends.
 
 #include "engine/GameObject.h"
 #include "engine/platform/Platform.h"

@@ -122,6 +122,10 @@ Preferences::Preferences(std::filesystem::path file) : _file(std::move(file)) {
     load();
 }
 
+Preferences::Preferences(std::unique_ptr<PreferenceBacking> backing) : _backing(std::move(backing)) {
+    loadFromBacking();
+}
+
 Preferences::~Preferences() {
     // An installed store that goes away must not leave the game writing into it.
     if (g_active == this) {
@@ -190,6 +194,31 @@ const std::filesystem::path& Preferences::file() const {
 
 bool Preferences::flush(bool force) {
     if (!_dirty && !force) {
+        return true;
+    }
+    if (_backing) {
+        std::string failure;
+        if (_asidePending) {
+            const std::string aside = _backing->keepAside();
+            if (aside.empty()) {
+                failure = "the unreadable old text cannot be kept aside";
+            } else {
+                _asidePending = false;
+                logLine("Preferences: kept the unreadable %s as %s", _backing->name().c_str(), aside.c_str());
+            }
+        }
+        if (failure.empty()) {
+            failure = _backing->write(serialise());
+        }
+        if (!failure.empty()) {
+            if (!_flushFailing) {
+                logLine("Preferences: cannot save %s: %s", _backing->name().c_str(), failure.c_str());
+            }
+            _flushFailing = true;
+            return false;
+        }
+        _flushFailing = false;
+        _dirty = false;
         return true;
     }
     if (_file.empty()) {
@@ -273,6 +302,31 @@ void Preferences::load() {
     }
 }
 
+void Preferences::loadFromBacking() {
+    std::string text;
+    if (!_backing->read(text)) {
+        return;  // nothing saved yet
+    }
+    std::string why;
+    std::map<std::string, int> values;
+    if (text.size() > MAX_FILE_BYTES) {
+        why = "too large";
+    } else if (parse(text, values, why)) {
+        _values = std::move(values);
+        return;
+    }
+    const std::string aside = _backing->keepAside();
+    if (aside.empty()) {
+        _asidePending = true;
+        logLine("Preferences: %s is unreadable (%s) and cannot be kept aside; starting from defaults and not "
+                "saving over it",
+                _backing->name().c_str(), why.c_str());
+    } else {
+        logLine("Preferences: %s is unreadable (%s); starting from defaults, the text is kept as %s",
+                _backing->name().c_str(), why.c_str(), aside.c_str());
+    }
+}
+
 fs::path Preferences::moveAside() {
     std::error_code ec;
     if (fs::symlink_status(_file, ec).type() == fs::file_type::not_found) {
@@ -295,7 +349,7 @@ fs::path Preferences::moveAside() {
     return {};
 }
 
-std::string Preferences::writeFile() const {
+std::string Preferences::serialise() const {
     std::string text = HEADER;
     for (const auto& [key, value] : _values) {
         text += key;
@@ -303,8 +357,11 @@ std::string Preferences::writeFile() const {
         text += std::to_string(value);
         text += '\n';
     }
+    return text;
+}
 
-    return replaceFileAtomically(_file, text);
+std::string Preferences::writeFile() const {
+    return replaceFileAtomically(_file, serialise());
 }
 
 }  // namespace engine

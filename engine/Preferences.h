@@ -25,9 +25,26 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace engine {
+
+// Somewhere other than a file that keeps the store's text (the browser's local
+// storage). The store reads it once and writes it whole, in the same format as
+// the file; keeping a bad text aside is the backing's own business.
+class PreferenceBacking {
+public:
+    virtual ~PreferenceBacking() = default;
+    // Where the text lives, for log lines.
+    virtual std::string name() const = 0;
+    // The saved text; false when nothing was saved yet.
+    virtual bool read(std::string& text) = 0;
+    // Replaces the saved text; returns what went wrong, or nothing.
+    virtual std::string write(const std::string& text) = 0;
+    // Copies an unreadable text out of the way; returns where it went, or nothing on failure.
+    virtual std::string keepAside() = 0;
+};
 
 class Preferences final {
 public:
@@ -41,6 +58,8 @@ public:
     Preferences();
     // Loads `file` now; `flush` writes it back.
     explicit Preferences(std::filesystem::path file);
+    // Loads from `backing` now; `flush` writes to it.
+    explicit Preferences(std::unique_ptr<PreferenceBacking> backing);
     ~Preferences();
 
     // A store is tied to its file and may be installed as the active one, so it
@@ -61,7 +80,7 @@ public:
     // Returns false on an I/O failure, which is logged; the store stays dirty so
     // the next flush tries again. A memory-only store always succeeds.
     bool flush(bool force = false);
-    // The backing file; empty for a memory-only store.
+    // The backing file; empty for a memory-only store and one with another backing.
     const std::filesystem::path& file() const;
 
     // True for a key that the file format can hold.
@@ -72,6 +91,9 @@ public:
 
 private:
     void load();
+    void loadFromBacking();
+    // The store's text, in the file's format.
+    std::string serialise() const;
     // Moves an unreadable file out of the way and returns where it went (the file
     // itself when it is gone already); empty if it is still in place.
     std::filesystem::path moveAside();
@@ -79,6 +101,7 @@ private:
     std::string writeFile() const;
 
     std::filesystem::path _file;
+    std::unique_ptr<PreferenceBacking> _backing;
     std::map<std::string, int> _values;
     bool _dirty = false;
     // A bad file that could not be moved aside yet: it must not be overwritten.

@@ -4,6 +4,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 
@@ -53,13 +55,73 @@ void Trace::appendQuoted(std::string& out, std::string_view text) {
     out += '"';
 }
 
+#if !defined(__cpp_lib_to_chars)
+namespace {
+
+// What std::to_chars(float) writes, for standard libraries that lack it (the
+// browser build's): the fewest significant digits that read back as the same
+// float, laid out fixed or with an exponent, whichever is shorter (fixed on a tie).
+std::string shortestFloat(float value) {
+    if (value == 0.0f) {
+        return std::signbit(value) ? "-0" : "0";
+    }
+    char buf[48];
+    int precision = 1;
+    for (; precision < 9; ++precision) {
+        std::snprintf(buf, sizeof buf, "%.*e", precision - 1, double(value));
+        if (std::strtof(buf, nullptr) == value) {
+            break;
+        }
+    }
+    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, double(value));
+    // buf is "[-]d[.ddd]e(+|-)xx": split it into sign, digits and exponent.
+    const std::string text = buf;
+    const bool negative = text[0] == '-';
+    const std::size_t e = text.find('e');
+    std::string digits;
+    for (std::size_t i = negative ? 1 : 0; i < e; ++i) {
+        if (text[i] != '.') {
+            digits += text[i];
+        }
+    }
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    const int count = int(digits.size());
+
+    std::string fixed;
+    if (exponent >= count - 1) {
+        // A whole number is written with all its digits, as it is exactly.
+        std::snprintf(buf, sizeof buf, "%.0f", double(std::fabs(value)));
+        fixed = buf;
+    } else if (exponent >= 0) {
+        fixed = digits.substr(0, std::size_t(exponent + 1)) + "." + digits.substr(std::size_t(exponent + 1));
+    } else {
+        fixed = "0." + std::string(std::size_t(-exponent - 1), '0') + digits;
+    }
+    std::string scientific = digits.substr(0, 1);
+    if (count > 1) {
+        scientific += "." + digits.substr(1);
+    }
+    char exp[8];
+    std::snprintf(exp, sizeof exp, "e%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
+    scientific += exp;
+    const std::string& shortest = scientific.size() < fixed.size() ? scientific : fixed;
+    return negative ? "-" + shortest : shortest;
+}
+
+}  // namespace
+#endif
+
 std::string Trace::formatFloat(float value) {
     if (!std::isfinite(value)) {
         return "null";
     }
+#if defined(__cpp_lib_to_chars)
     char buf[32];
     auto result = std::to_chars(buf, buf + sizeof buf, value);
     return std::string(buf, result.ptr);
+#else
+    return shortestFloat(value);
+#endif
 }
 
 Trace::Event::Event(std::string_view name) : _live(Trace::enabled()) {
@@ -125,6 +187,12 @@ void Trace::Event::emit() {
     }
     _line += "}\n";
     std::fwrite(_line.data(), 1, _line.size(), _out);
+    // A trace file is read while the game runs and after it is killed, so each
+    // line goes out whole as soon as it is written: nothing the game reported
+    // is lost in a buffer when the process dies.
+    if (_ownsFile) {
+        std::fflush(_out);
+    }
     _live = false;
 }
 

@@ -35,6 +35,10 @@ void HighScoreLine::setText(const engine::Ref<engine::GameObject>& text, const s
 
 void HighScoreLine::awake() {
     rankTxt = makeText(gameObject(), txtMeshPF, RANK_AT);
+    // The rank sits centred on the strip's pad; name and score keep the template's anchor.
+    if (auto* rank = rankTxt ? rankTxt->getComponent<engine::TextMesh>() : nullptr) {
+        rank->anchor = engine::TextAnchor::UpperCenter;
+    }
     nameTxt = makeText(gameObject(), txtMeshPF, NAME_AT);
     scoreTxt = makeText(gameObject(), txtMeshPF, SCORE_AT);
 }

@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Time.h"
+#include "engine/Trace.h"
 #include "game/GameController.h"
 #include "scores/HighScore.h"
 #include "scores/HighScoreLine.h"
@@ -83,6 +84,8 @@ void ScoresScreen::start() {
         engine::GameObject* row = scene().instantiate(highScoreLinePF, at);
         _highScoreLines.emplace_back(row != nullptr ? row->getComponent<HighScoreLine>() : nullptr);
     }
+    // Dots and page ranks until the first page arrives.
+    showPlaceholders();
 
     const int lastSent = engine::Preferences::active().getInt(HighScore::LAST_SUBMITTED_KEY, 0);
     if (canSubmit || lastSent < GameController::scoreHigh) {
@@ -152,8 +155,7 @@ void ScoresScreen::updateNameEntry() {
     }
 }
 
-void ScoresScreen::updateTable() {
-    const HighScore* hs = client();
+void ScoresScreen::showPlaceholders() {
     for (int i = 0; i < static_cast<int>(_highScoreLines.size()); ++i) {
         if (HighScoreLine* line = _highScoreLines[static_cast<std::size_t>(i)].get()) {
             line->displayRank(std::to_string(scorePage * 10 + i + 1) + ".");
@@ -161,6 +163,11 @@ void ScoresScreen::updateTable() {
             line->displayScore("...");
         }
     }
+}
+
+void ScoresScreen::updateTable() {
+    const HighScore* hs = client();
+    showPlaceholders();
     const std::size_t count = hs != nullptr ? hs->highScores.size() : 0;
     for (std::size_t i = 0; i < count && i < static_cast<std::size_t>(ROWS) && i < _highScoreLines.size(); ++i) {
         const Score& s = hs->highScores[i];
@@ -174,6 +181,19 @@ void ScoresScreen::updateTable() {
             line->displayScore(std::to_string(s.value));
         }
     }
+    // What the player now sees, for testers following a run.
+    std::string shownRows;
+    for (std::size_t i = 0; i < _highScoreLines.size(); ++i) {
+        if (const HighScoreLine* line = _highScoreLines[i].get()) {
+            if (i > 0) {
+                shownRows += '|';
+            }
+            shownRows.append(HighScoreLine::textOf(line->rankTxt)).append(HighScoreLine::textOf(line->nameTxt));
+            shownRows.append(" ").append(HighScoreLine::textOf(line->scoreTxt));
+        }
+    }
+    engine::Trace::Event("scoreTable").field("page", scorePage).field("rows", shownRows).emit();
+
     if (engine::GameObject* prev = _prevBtn.get()) {
         if (auto* sr = prev->getComponent<engine::SpriteRenderer>()) {
             sr->setEnabled(scorePage > 0);

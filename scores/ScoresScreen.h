@@ -84,6 +84,7 @@ public:
 private:
     void addTiles();
     engine::GameObject* addButton(const std::string& templateName, const std::string& kind, engine::Vec3 local);
+    void showPlaceholders();
     void updateTable();
     void updateNameEntry();
     void removeAll();

@@ -8,6 +8,7 @@
 #include "game/GameSettings.h"
 #include "services/GameServices.h"
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -54,8 +55,36 @@ bool parseFloat(std::string_view text, float& out) {
     if (begin != end && *begin == '+') {
         ++begin;
     }
+#if defined(__cpp_lib_to_chars)
     auto [ptr, ec] = std::from_chars(begin, end, out, std::chars_format::fixed);
     return !t.empty() && ec == std::errc() && ptr == end && std::isfinite(out);
+#else
+    // The browser build's standard library reads no floats with from_chars: check
+    // the same shape ([-]digits[.digits], no exponent) and let strtof round.
+    const char* p = begin;
+    if (p != end && *p == '-') {
+        ++p;
+    }
+    int digitCount = 0;
+    for (; p != end && *p >= '0' && *p <= '9'; ++p) {
+        ++digitCount;
+    }
+    if (p != end && *p == '.') {
+        for (++p; p != end && *p >= '0' && *p <= '9'; ++p) {
+            ++digitCount;
+        }
+    }
+    if (t.empty() || digitCount == 0 || p != end) {
+        return false;
+    }
+    errno = 0;
+    const float value = std::strtof(std::string(begin, end).c_str(), nullptr);
+    if (errno == ERANGE || !std::isfinite(value)) {
+        return false;
+    }
+    out = value;
+    return true;
+#endif
 }
 
 // The value of the pair with the largest session not above `session`.

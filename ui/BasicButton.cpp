@@ -123,14 +123,18 @@ void BasicButton::update() {
     if (InputHandler::touchDown) {
         // A press that slides onto the button arms it; sliding off disarms it.
         _clickAvail = vectorIntersect(InputHandler::touchPos);
-    } else if (!_mouseEnabled) {
+    } else {
+        // On the web too a press and a release over the button click; only
+        // phones drop the highlight when the finger lifts.
         if (_clickAvail && vectorIntersect(InputHandler::touchPos)) {
             _clickAvail = false;
             clickHandler();
         }
         _clickAvail = false;
-        _isOver = false;
-        updateGraphic();
+        if (!_mouseEnabled) {
+            _isOver = false;
+            updateGraphic();
+        }
     }
 
     if (_clickAvail || _isOver != wasOver) {

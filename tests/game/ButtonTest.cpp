@@ -114,13 +114,17 @@ TEST_F(Buttons, HitsUpToFiveHundredthsOutsideThePicture) {
     EXPECT_TRUE(button.vectorIntersect({2, 2, 0}));
 }
 
-TEST_F(Buttons, OnTheWebTheHighlightFollowsTheMouseButAReleaseNeverClicks) {
+TEST_F(Buttons, OnTheWebAPressAndReleaseOverTheButtonClicks) {
     engine::Application::setOption("platform", "web");
     BasicButton& button = makeButton("google_plus");
     step();
     EXPECT_TRUE(button._mouseEnabled);
-    const int before = clickSounds();
+    int before = clickSounds();
     play({{true, 0}, {false, 0}, {false, 0}});
+    EXPECT_EQ(clickSounds() - before, 1);
+    // Released off the button: no click, as on a phone.
+    before = clickSounds();
+    play({{true, 0}, {false, 0.6f}, {false, 0.6f}});
     EXPECT_EQ(clickSounds(), before);
 }
 

@@ -79,10 +79,15 @@ TEST_F(BeaverTest, AfterTheAlarmItDigsDownThrowingSnowEveryFrame) {
 
 TEST_F(BeaverTest, FreezesOnceTheBallHasIt) {
     playing();
-    BeaverControl& beaver = makeBeaver({-1.0f, -0.5f, 0}, true);
-    beaver.gameObject().getComponent<ObsticalBasic>()->exiting = true;
-    step(60);
-    EXPECT_EQ(beaver.frameIndex(), 0);
+    engine::Ref<BeaverControl> beaver = makeBeaver({-1.0f, -0.5f, 0}, true);
+    beaver->gameObject().getComponent<ObsticalBasic>()->exiting = true;
+    // An exiting obstacle is removed on its way out: watch it for as long as it is there.
+    for (int frame = 0; frame < 60 && beaver; ++frame) {
+        step();
+        if (beaver) {
+            EXPECT_EQ(beaver->frameIndex(), 0) << "frame " << frame;
+        }
+    }
     EXPECT_EQ(sfxCount("beaver_alarm"), 0);
 }
 

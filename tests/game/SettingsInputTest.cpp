@@ -85,10 +85,10 @@ TEST_F(InputHandlerScene, ASecondPollerRemovesItselfAndTheFirstKeepsPublishing) 
     engine::GameObject& first = scene().createObject("Input");
     InputHandler& handler = first.addComponent<InputHandler>();
     step();
-    engine::GameObject& second = scene().createObject("Input");
-    second.addComponent<InputHandler>();
+    engine::Ref<engine::GameObject> second = scene().createObject("Input");
+    second->addComponent<InputHandler>();
     step();
-    EXPECT_TRUE(second.isDestroyed());
+    EXPECT_FALSE(second) << "the second poller is still in the scene";
     EXPECT_FALSE(first.isDestroyed());
     EXPECT_EQ(InputHandler::instance.get(), &handler);
     EXPECT_TRUE(first.dontDestroyOnLoad);

@@ -1,0 +1,89 @@
+#pragma once
+// The game put together the way a launch does it, for the benchmark programs:
+// every template and scene registered, launch values clean, the desktop
+// services with no network, the autoplayer at the controls, and the intro
+// loaded. A top-speed run also pins the speed at its ceiling (4.0) and the
+// jumped-snowball count high, so the spawner draws its longest mixed rows.
+
+#include "content/Content.h"
+#include "engine/Engine.h"
+#include "engine/Preferences.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/platform/Backends.h"
+#include "game/Autoplayer.h"
+#include "game/GameController.h"
+#include "services/ServicesInstallation.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace benchrun {
+
+inline constexpr float TOP_SPEED = 4.0f;
+inline constexpr int BALLS_JUMPED = 6;  // slides the pattern window to its long rows
+
+class GameRun final {
+public:
+    GameRun(std::unique_ptr<engine::platform::Window> window, engine::EngineConfig config, bool topSpeed,
+            std::unique_ptr<engine::platform::AudioDevice> audio = nullptr)
+        : _topSpeed(topSpeed) {
+        engine::Preferences::setActive(&_prefs);
+        engine::Random::seed(1);
+        engine = std::make_unique<engine::Engine>(
+            std::move(window), audio ? std::move(audio) : engine::platform::makeSilentAudioDevice(),
+            engine::platform::createSdlDecoders(), config);
+        engine::Resources::setRoot(SB_ASSETS_DIR);
+        content::resetLaunchState();
+        content::registerAll();
+        _services = installDesktopServices(*engine, {}, "none", {});
+        installAutoplayer(*engine);
+        engine->addFrameHook([this] { pin(); });
+        engine->loadScene(content::FIRST_SCENE);
+    }
+    ~GameRun() {
+        _services.reset();
+        engine.reset();
+        engine::Preferences::setActive(nullptr);
+    }
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    // The controller of the game scene, once it is loaded.
+    GameController* controller() {
+        engine::GameObject* o = engine->scene().findWithTag("GameController");
+        return o != nullptr ? o->getComponent<GameController>() : nullptr;
+    }
+    bool inGame() {
+        GameController* gc = controller();
+        return gc != nullptr && gc->state == GameController::IN_GAME;
+    }
+    // Steps until a run is in play (bounded); false if none started.
+    bool stepUntilInGame(int limit = 60 * 60) {
+        for (int i = 0; i < limit && !inGame(); ++i) {
+            engine->stepFrame(1.0f / 60.0f);
+        }
+        return inGame();
+    }
+
+    std::unique_ptr<engine::Engine> engine;
+
+private:
+    void pin() {
+        if (!_topSpeed) {
+            return;
+        }
+        if (GameController* gc = controller(); gc != nullptr && gc->state == GameController::IN_GAME) {
+            gc->speed = TOP_SPEED;
+            gc->numBallsJumped = std::max(gc->numBallsJumped, BALLS_JUMPED);
+        }
+    }
+
+    bool _topSpeed = false;
+    engine::Preferences _prefs;
+    std::unique_ptr<ServicesInstallation> _services;
+};
+
+}  // namespace benchrun

@@ -1,0 +1,88 @@
+// Frame pacing of the real window: the game in a desktop window at its 60 fps
+// target, played by the autoplayer for a while (a minute by default), with the
+// time between the starts of consecutive frames recorded by a steady clock in
+// the frame loop's network phase. Prints the distribution of the intervals.
+//
+//     xvfb-run -a -s "-screen 0 1280x720x24" build/bench/frame_pacing [seconds] [intervals.csv]
+#include "GameRun.h"
+
+#include "engine/Application.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <numeric>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 60.0;
+    const std::string csv = argc > 2 ? argv[2] : "";
+    if (!(seconds > 0)) {
+        std::fprintf(stderr, "usage: frame_pacing [seconds] [intervals.csv]\n");
+        return 2;
+    }
+    engine::platform::WindowOptions wo;
+    std::string error;
+    auto window = engine::platform::createDesktopWindow(wo, &error);
+    if (!window) {
+        std::fprintf(stderr, "frame_pacing: %s (run it under xvfb-run)\n", error.c_str());
+        return 1;
+    }
+    engine::EngineConfig config;
+    config.maxFrames = static_cast<long>(seconds * 60.0);
+    benchrun::GameRun run(std::move(window), config, false);
+
+    using Clock = std::chrono::steady_clock;
+    std::vector<Clock::time_point> stamps;
+    stamps.reserve(static_cast<std::size_t>(config.maxFrames) + 1);
+    run.engine->addFrameHook([&stamps] { stamps.push_back(Clock::now()); });
+    const auto began = Clock::now();
+    run.engine->run();
+    const double wall = std::chrono::duration<double>(Clock::now() - began).count();
+
+    std::vector<double> ms;
+    for (std::size_t i = 1; i < stamps.size(); ++i) {
+        ms.push_back(std::chrono::duration<double, std::milli>(stamps[i] - stamps[i - 1]).count());
+    }
+    if (ms.empty()) {
+        std::fprintf(stderr, "frame_pacing: no frames\n");
+        return 1;
+    }
+    if (!csv.empty()) {
+        std::ofstream out(csv);
+        out << "interval_ms\n";
+        for (double v : ms) {
+            out << v << "\n";
+        }
+    }
+    const double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size());
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    const auto pct = [&sorted](double p) {
+        return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p * double(sorted.size())))];
+    };
+    const double target = 1000.0 / std::max(1, engine::Application::targetFrameRate());
+    const long late = std::count_if(ms.begin(), ms.end(), [target](double v) { return v > 1.5 * target; });
+    std::printf("frame_pacing: %zu intervals over %.1f s at a %d fps target (%.2f ms)\n", ms.size(), wall,
+                engine::Application::targetFrameRate(), target);
+    std::printf("median_ms %.3f\np99_ms %.3f\nmean_ms %.3f\nmin_ms %.3f\nmax_ms %.3f\nover_1.5x_target %ld\n",
+                pct(0.5), pct(0.99), mean, sorted.front(), sorted.back(), late);
+    // The longest intervals and the frame each one ended at: scene loads show up here.
+    std::vector<std::size_t> order(ms.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::partial_sort(order.begin(), order.begin() + static_cast<long>(std::min<std::size_t>(5, order.size())),
+                      order.end(), [&ms](std::size_t a, std::size_t b) { return ms[a] > ms[b]; });
+    for (std::size_t i = 0; i < std::min<std::size_t>(5, order.size()); ++i) {
+        std::printf("long_interval frame %zu: %.1f ms\n", order[i] + 1, ms[order[i]]);
+    }
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0 || line.rfind("VmRSS:", 0) == 0) {
+            std::printf("%s\n", line.c_str());
+        }
+    }
+    return 0;
+}

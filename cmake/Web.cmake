@@ -1,0 +1,65 @@
+# The browser build: the engine with its web backend (engine/platform/web), the
+# game library unchanged, and the page's WebAssembly module. Configure it on its
+# own with Emscripten, after a desktop build has generated the assets:
+#
+#     emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release
+#     cmake --build build-web
+#
+# ./web.sh does both, then serves the page.
+
+set(SB_WEB_ASSETS_DIR ${PROJECT_SOURCE_DIR}/build/assets CACHE PATH
+    "Generated assets to pack into the page (a desktop build writes them)")
+
+# stb_image comes from Debian's libstb-dev; only its two headers are put on the
+# include path, never the rest of /usr/include.
+set(sb_stb_dir ${CMAKE_BINARY_DIR}/stb)
+file(MAKE_DIRECTORY ${sb_stb_dir})
+foreach(header stb_image.h stb_image_write.h)
+  if(EXISTS /usr/include/stb/${header})
+    configure_file(/usr/include/stb/${header} ${sb_stb_dir}/${header} COPYONLY)
+  else()
+    message(FATAL_ERROR "/usr/include/stb/${header} is missing: apt-get install libstb-dev")
+  endif()
+endforeach()
+
+# What the engine's web backend needs to compile (the linker flags go on the page's module).
+function(sb_web_engine_options target)
+  target_include_directories(${target} SYSTEM PRIVATE ${sb_stb_dir})
+endfunction()
+
+add_subdirectory(engine)
+add_subdirectory(game)
+
+if(NOT EXISTS ${SB_WEB_ASSETS_DIR}/manifest)
+  message(WARNING "No generated assets in ${SB_WEB_ASSETS_DIR}: build the desktop game first (scripts/build.sh)")
+endif()
+
+# The page's module. The launch options come from the page's address, the
+# assets are packed into skellow-brumb.data and mounted at /assets.
+add_executable(skellow-brumb-web ${PROJECT_SOURCE_DIR}/web/WebMain.cpp ${PROJECT_SOURCE_DIR}/app/CommandLine.cpp)
+target_include_directories(skellow-brumb-web PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(skellow-brumb-web PRIVATE game engine sb_warnings)
+set_target_properties(skellow-brumb-web PROPERTIES
+  OUTPUT_NAME skellow-brumb
+  SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
+target_link_options(skellow-brumb-web PRIVATE
+  -sUSE_GLFW=3 -sFETCH=1 -lopenal
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  -sENVIRONMENT=web -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
+  -sEXPORTED_FUNCTIONS=[_main,_malloc,_free]
+  -sEXIT_RUNTIME=0
+  "--preload-file=${SB_WEB_ASSETS_DIR}@/assets"
+  "--exclude-file=${SB_WEB_ASSETS_DIR}/contact-sheet.png")
+set_property(TARGET skellow-brumb-web APPEND PROPERTY LINK_DEPENDS ${SB_WEB_ASSETS_DIR}/manifest)
+# Debian's emscripten runs its JavaScript optimiser with whatever node is on
+# PATH; a node from elsewhere does not look in Debian's module folder by itself.
+if(IS_DIRECTORY /usr/share/nodejs/acorn)
+  set_property(TARGET skellow-brumb-web PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
+endif()
+
+# The page shell next to the module.
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/site/index.html
+  DEPENDS ${PROJECT_SOURCE_DIR}/web/index.html)
+add_custom_target(web-page ALL DEPENDS ${CMAKE_BINARY_DIR}/site/index.html)

@@ -1,0 +1,273 @@
+// The browser build in a real headless Chromium (Debian's, driven through
+// playwright-core; no browser is downloaded).
+//
+//   node tests/web/browser-test.mjs --site build-web/site --desktop build/skellow-brumb
+//
+// 1. A run by hand: the page loads, a click skips the intro, a click starts a
+//    run, a click jumps; the canvas shows a picture, the trace in the console
+//    follows the run to its end (the bear is not helped past the first
+//    obstacles), sound was requested and the page's audio is running, and the
+//    game keeps 60 frames a second.
+// 2. Saves survive a reload: the launch count and the best score come back.
+// 3. A seeded headless replay in the page gives the same states, points and
+//    spawned templates, frame for frame, as the desktop's headless build.
+//
+// Load time and frame rate are measured and printed, never asserted. Exits
+// non-zero when a check fails.
+
+import { spawn, execFileSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repo = path.resolve(here, '../..');
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const i = args.indexOf(name);
+  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
+};
+const site = path.resolve(option('--site', path.join(repo, 'build-web/site')));
+const desktop = path.resolve(option('--desktop', path.join(repo, 'build/skellow-brumb')));
+const modules = path.resolve(option('--modules', path.join(repo, 'build-web/node')));
+const browserPath = option('--chromium', '/usr/bin/chromium');
+const shots = path.resolve(option('--out', path.join(repo, 'build-web/test-output')));
+fs.mkdirSync(shots, { recursive: true });
+
+const require = createRequire(path.join(modules, 'package.json'));
+const { chromium } = require('playwright-core');
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+}
+
+// ---------------------------------------------------------------------------
+// A screenshot's pixels: PNG, 8-bit RGB or RGBA, not interlaced (what Chromium writes).
+function decodePng(buffer) {
+  let pos = 8;
+  let width = 0, height = 0, colorType = 0;
+  const idat = [];
+  while (pos < buffer.length) {
+    const length = buffer.readUInt32BE(pos);
+    const type = buffer.toString('latin1', pos + 4, pos + 8);
+    const body = buffer.subarray(pos + 8, pos + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      colorType = body[9];
+    } else if (type === 'IDAT') {
+      idat.push(body);
+    }
+    pos += 12 + length;
+  }
+  const channels = colorType === 6 ? 4 : 3;
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const out = Buffer.alloc(height * stride);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; x++) {
+      const a = x >= channels ? out[y * stride + x - channels] : 0;
+      const b = y > 0 ? out[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? out[(y - 1) * stride + x - channels] : 0;
+      let v = line[x];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      out[y * stride + x] = v & 255;
+    }
+  }
+  return { width, height, channels, pixels: out };
+}
+
+// How much of a picture is drawn: distinct colours (coarsely) and the share of non-black pixels.
+function pictureStats(png) {
+  const colours = new Set();
+  let lit = 0;
+  const count = png.width * png.height;
+  for (let i = 0; i < count; i++) {
+    const r = png.pixels[i * png.channels], g = png.pixels[i * png.channels + 1], b = png.pixels[i * png.channels + 2];
+    colours.add(((r >> 4) << 8) | ((g >> 4) << 4) | (b >> 4));
+    if (r + g + b > 30) lit++;
+  }
+  return { colours: colours.size, litShare: lit / count };
+}
+
+// ---------------------------------------------------------------------------
+function startServer() {
+  return new Promise((resolve, reject) => {
+    const child = spawn(process.execPath, [path.join(repo, 'web/serve.mjs'), '--root', site, '--port', '0'],
+                        { stdio: ['ignore', 'pipe', 'inherit'] });
+    child.stdout.on('data', (chunk) => {
+      const m = /serving (http:\/\/\S+)/.exec(String(chunk));
+      if (m) resolve({ child, url: m[1] });
+    });
+    child.on('exit', (code) => reject(new Error(`the page's server stopped (${code})`)));
+  });
+}
+
+// A page whose console lines are collected; trace lines are parsed as they come.
+async function openPage(context, url) {
+  const page = await context.newPage();
+  const log = { trace: [], other: [], errors: [] };
+  page.on('console', (m) => {
+    const text = m.text();
+    if (text.startsWith('{"frame":')) {
+      try { log.trace.push(JSON.parse(text)); } catch { log.other.push(text); }
+    } else {
+      log.other.push(text);
+    }
+  });
+  page.on('pageerror', (e) => log.errors.push(e.message));
+  const started = Date.now();
+  await page.goto(url);
+  await page.waitForFunction(() => window.sbReadyMs !== undefined && window.Module && Module.sbFrames > 0,
+                             null, { timeout: 30000 });
+  log.loadMs = Date.now() - started;
+  return { page, log };
+}
+
+// A tap as a person makes it: the button stays down for a few frames, so the
+// game sees the press and the release in different frames.
+async function tap(page, x, y) {
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  await page.waitForTimeout(80);
+  await page.mouse.up();
+}
+
+const events = (log, name) => log.trace.filter((e) => e.event === name);
+const lastState = (log) => { const s = events(log, 'state'); return s.length ? s[s.length - 1].state : ''; };
+async function waitFor(page, what, predicate, timeoutMs) {
+  const until = Date.now() + timeoutMs;
+  while (Date.now() < until) {
+    if (predicate()) return true;
+    await page.waitForTimeout(100);
+  }
+  console.log(`     (waited ${timeoutMs} ms for ${what})`);
+  return false;
+}
+
+// The replayed road of a run: what must match between builds, frame by frame.
+function road(trace) {
+  return trace
+    .filter((e) => e.event === 'state' || e.event === 'score' || e.event === 'spawn' || e.event === 'scene')
+    .map((e) => `${e.frame} ${e.event} ${e.state ?? e.score ?? e.template ?? e.name}`);
+}
+
+// ---------------------------------------------------------------------------
+const server = await startServer();
+const browser = await chromium.launch({
+  executablePath: browserPath,
+  headless: true,
+  // Sound may start without a gesture (a test cannot make one that counts for audio);
+  // WebGL through the software rasteriser, as a machine without a GPU has it.
+  args: ['--autoplay-policy=no-user-gesture-required', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+});
+
+try {
+  // 1. A run by hand.
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const { page, log } = await openPage(context, server.url);
+  console.log(`     page loaded and running in ${log.loadMs} ms (page's own count: ${
+    Math.round(await page.evaluate(() => window.sbReadyMs))} ms to the module being ready)`);
+  check(events(log, 'scene').some((e) => e.name === 'Intro'), 'the intro scene starts');
+  await tap(page, 640, 360);
+  check(await waitFor(page, 'the title', () => lastState(log) === 'START_MENU', 15000), 'a click leads to the title');
+  await page.waitForTimeout(800);
+  await tap(page, 640, 360);
+  check(await waitFor(page, 'the run', () => lastState(log) === 'IN_GAME', 15000), 'a click starts a run');
+  // The bear jumps from the ball's top; a click while it is still in the air only counts as the double jump.
+  const jumps = () => events(log, 'sfx').filter((e) => e.name === 'jump').length;
+  const jumpsBefore = jumps();
+  let jumped = false;
+  for (let attempt = 0; attempt < 3 && !jumped; attempt++) {
+    await page.waitForTimeout(700);
+    await tap(page, 640, 360);
+    jumped = await waitFor(page, 'a jump', () => jumps() > jumpsBefore, 1500);
+  }
+  check(jumped, 'a click makes the bear jump');
+
+  const frames0 = await page.evaluate(() => Module.sbFrames);
+  const t0 = Date.now();
+  await page.waitForTimeout(3000);
+  const fps = ((await page.evaluate(() => Module.sbFrames)) - frames0) / ((Date.now() - t0) / 1000);
+  console.log(`     ${fps.toFixed(1)} game frames per second during the run`);
+
+  const shotFile = path.join(shots, 'run.png');
+  const stats = pictureStats(decodePng(await page.screenshot({ path: shotFile })));
+  console.log(`     screenshot ${shotFile}: ${stats.colours} colours, ${(stats.litShare * 100).toFixed(0)}% lit`);
+  check(stats.colours > 50 && stats.litShare > 0.5, 'the canvas shows a picture');
+
+  check(await waitFor(page, 'the end of the run', () => lastState(log) === 'GAME_OVER', 90000),
+        'the run ends with the game-over menu');
+  const scores = events(log, 'score');
+  console.log(`     the run scored ${scores.length ? scores[scores.length - 1].score : 0}`);
+  check(events(log, 'spawn').length > 0, 'obstacles were spawned');
+  check(events(log, 'sfx').length > 10 && events(log, 'music').length > 0, 'sound effects and music were requested');
+  const audio = await page.evaluate(() => (typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx.state : 'none'));
+  check(audio === 'running', `the page's audio is running (${audio})`);
+  check(log.errors.length === 0, `no script errors (${log.errors.join('; ')})`);
+
+  // 2. Saves survive a reload.
+  const saved = await page.evaluate(() => localStorage.getItem('skellow-brumb/prefs') || '');
+  check(/sessionNumber=1\b/.test(saved), 'the launch count is in local storage');
+  const best = /highScore=(\d+)/.exec(saved);
+  log.trace.length = 0;
+  await page.reload();
+  await page.waitForFunction(() => window.Module && Module.sbFrames > 30, null, { timeout: 30000 });
+  check(events(log, 'save').some((e) => e.key === 'sessionNumber' && e.value === 2),
+        'after a reload the launch count goes on from the saved one');
+  const again = await page.evaluate(() => localStorage.getItem('skellow-brumb/prefs') || '');
+  check(!best || again.includes(`highScore=${best[1]}`), 'the best score is still saved after the reload');
+  await context.close();
+
+  // 3. The same seeded replay as the desktop's headless build.
+  if (!fs.existsSync(desktop)) {
+    console.log(`skip the replay comparison: no desktop build at ${desktop}`);
+  } else {
+    const frames = 3600;
+    const seed = 20240611;
+    const work = fs.mkdtempSync(path.join(os.tmpdir(), 'sb-web-replay-'));
+    const traceFile = path.join(work, 'desktop.jsonl');
+    execFileSync(desktop, ['--headless', '--seed', String(seed), '--autoplay', '--frames', String(frames),
+                           '--data-dir', path.join(work, 'data'), '--trace', traceFile], { stdio: 'ignore' });
+    const desktopTrace = fs.readFileSync(traceFile, 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l));
+    const replay = await browser.newContext({ viewport: { width: 640, height: 360 } });
+    const r = await replay.newPage();
+    const webTrace = [];
+    r.on('console', (m) => { if (m.text().startsWith('{"frame":')) webTrace.push(JSON.parse(m.text())); });
+    const started = Date.now();
+    await r.goto(`${server.url}?headless&seed=${seed}&autoplay&frames=${frames}`);
+    await r.waitForFunction(() => window.sbEnded !== undefined, null, { timeout: 120000 });
+    console.log(`     ${frames} headless frames in the page took ${((Date.now() - started) / 1000).toFixed(1)} s`);
+    const a = road(desktopTrace);
+    const b = road(webTrace);
+    const firstDiff = a.findIndex((line, i) => line !== b[i]);
+    console.log(`     ${a.length} road events on the desktop, ${b.length} in the page`);
+    if (firstDiff >= 0 || a.length !== b.length) {
+      const at = firstDiff >= 0 ? firstDiff : Math.min(a.length, b.length);
+      console.log(`     first difference at ${at}: desktop "${a[at]}", page "${b[at]}"`);
+    }
+    check(a.length > 10 && firstDiff < 0 && a.length === b.length,
+          'the seeded replay has the same states, points and spawns as the desktop');
+    await replay.close();
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+} finally {
+  await browser.close();
+  server.child.kill();
+}
+
+console.log(failures === 0 ? 'browser test passed' : `browser test: ${failures} check(s) failed`);
+process.exit(failures === 0 ? 0 : 1);

@@ -1,0 +1,311 @@
+// Skellow Brumb in a browser page. The page's address carries the launch
+// options the desktop takes on its command line, one query field per option:
+//
+//     index.html?seed=42&headless&frames=3000&autoplay
+//
+// becomes "--seed 42 --headless --frames 3000 --autoplay". Two fields are the
+// page's own: "script" holds a scripted input's text (instead of a file), and
+// "trace=off" keeps the trace out of the console (it is on by default: one JSON
+// line per event, the same lines the desktop writes with --trace).
+//
+// The browser owns the loop: emscripten calls one tick per display frame, and
+// each tick runs one engine frame of the real time that passed, paced to the
+// game's target frame rate. A headless launch runs the desktop's headless
+// frames (1/60 s each, nothing drawn, no sound) many per tick, so a seeded,
+// scripted run replays exactly as it does on the desktop.
+
+#include "app/CommandLine.h"
+#include "content/BuildSettings.h"
+#include "content/Content.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Http.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Trace.h"
+#include "engine/platform/Backends.h"
+#include "engine/platform/web/WebBackends.h"
+#include "game/Autoplayer.h"
+#include "services/ServicesInstallation.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+// clang-format off
+// The page's query string, without the "?" (malloc'd).
+EM_JS(char*, sb_query, (), {
+    var q = window.location.search.substring(1);
+    var size = lengthBytesUTF8(q) + 1;
+    var out = _malloc(size);
+    stringToUTF8(q, out, size);
+    return out;
+});
+
+// The page's own address, for the score server that the page's server stands in front of.
+EM_JS(char*, sb_origin, (), {
+    var o = window.location.origin;
+    var size = lengthBytesUTF8(o) + 1;
+    var out = _malloc(size);
+    stringToUTF8(o, out, size);
+    return out;
+});
+
+// Tells the page how the launch ended: Module.sbExitCode, then Module.onGameEnded(code) if the page has one.
+EM_JS(void, sb_ended, (int code), {
+    Module.sbExitCode = code;
+    if (typeof Module.onGameEnded === 'function') Module.onGameEnded(code);
+});
+// How many frames the game has run, for the page (and its tests) to read as Module.sbFrames.
+EM_JS(void, sb_frames, (int frames), {
+    Module.sbFrames = frames;
+});
+// clang-format on
+
+namespace {
+
+constexpr const char* PREFS_KEY = "skellow-brumb/prefs";
+constexpr const char* SCRIPT_FILE = "/tmp/input-script.txt";
+// Headless frames per display frame: fast, yet the page stays responsive.
+constexpr int HEADLESS_FRAMES_PER_TICK = 240;
+constexpr double HEADLESS_TICK_BUDGET_MS = 12.0;
+
+std::string takeString(char* text) {
+    std::string out = text != nullptr ? text : "";
+    std::free(text);
+    return out;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Undoes the address's encoding: %XX and "+" for a space.
+std::string urlDecode(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            out += ' ';
+        } else if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+            out += char(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+struct PageLaunch {
+    std::vector<std::string> args;
+    std::string script;
+    bool trace = true;
+};
+
+PageLaunch readQuery(const std::string& query) {
+    PageLaunch launch;
+    std::size_t pos = 0;
+    while (pos < query.size()) {
+        std::size_t end = query.find('&', pos);
+        if (end == std::string::npos) {
+            end = query.size();
+        }
+        const std::string field = query.substr(pos, end - pos);
+        pos = end + 1;
+        if (field.empty()) {
+            continue;
+        }
+        const std::size_t eq = field.find('=');
+        const std::string name = urlDecode(field.substr(0, eq));
+        const bool hasValue = eq != std::string::npos;
+        const std::string value = hasValue ? urlDecode(field.substr(eq + 1)) : std::string();
+        if (name == "script") {
+            launch.script = value;
+        } else if (name == "trace") {
+            launch.trace = value != "off";
+        } else {
+            launch.args.push_back("--" + name);
+            if (hasValue) {
+                launch.args.push_back(value);
+            }
+        }
+    }
+    return launch;
+}
+
+// Everything a launch keeps alive while the browser calls its frames.
+struct Running {
+    std::unique_ptr<engine::Preferences> prefs;
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<ServicesInstallation> services;
+    bool headless = false;
+    double lastMs = 0;
+    bool ended = false;
+};
+
+Running g_run;
+
+void finish(int code) {
+    if (g_run.ended) {
+        return;
+    }
+    g_run.ended = true;
+    emscripten_cancel_main_loop();
+    if (g_run.prefs) {
+        g_run.prefs->flush();
+    }
+    g_run.services.reset();
+    g_run.engine.reset();
+    engine::Preferences::setActive(nullptr);
+    engine::Trace::close();
+    std::fflush(stdout);
+    sb_ended(code);
+}
+
+void tick() {
+    if (g_run.ended || !g_run.engine) {
+        return;
+    }
+    if (g_run.headless) {
+        const double start = emscripten_get_now();
+        for (int i = 0; i < HEADLESS_FRAMES_PER_TICK; ++i) {
+            if (!g_run.engine->stepFrame(1.0f / 60.0f)) {
+                finish(0);
+                return;
+            }
+            if (emscripten_get_now() - start > HEADLESS_TICK_BUDGET_MS) {
+                break;
+            }
+        }
+        sb_frames(int(g_run.engine->framesRun()));
+        return;
+    }
+    // The display may run faster than the game means to: skip the extra ticks.
+    const double now = emscripten_get_now();
+    const int fps = std::max(1, engine::Application::targetFrameRate());
+    const double frameMs = 1000.0 / fps;
+    // (A 60 Hz display's own ticks jitter by a few milliseconds; those all count.)
+    if (g_run.lastMs > 0 && now - g_run.lastMs < frameMs * 0.75) {
+        return;
+    }
+    const float seconds = g_run.lastMs > 0 ? std::min(0.1f, float((now - g_run.lastMs) / 1000.0)) : 1.0f / 60.0f;
+    g_run.lastMs = now;
+    if (!g_run.engine->stepFrame(seconds)) {
+        finish(0);
+        return;
+    }
+    sb_frames(int(g_run.engine->framesRun()));
+}
+
+int launch() {
+    const PageLaunch page = readQuery(takeString(sb_query()));
+    std::vector<std::string> args = page.args;
+    if (!page.script.empty()) {
+        std::ofstream(SCRIPT_FILE) << page.script;
+        args.push_back("--input");
+        args.push_back(SCRIPT_FILE);
+    }
+    const app::ParseResult parsed = app::parseCommandLine(args);
+    if (!parsed.ok) {
+        std::fprintf(stderr, "skellow-brumb: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    const app::Options& o = parsed.options;
+
+    engine::InputScript script;
+    if (!o.inputFile.empty()) {
+        std::string error;
+        if (!engine::InputScript::load(o.inputFile, script, &error)) {
+            std::fprintf(stderr, "skellow-brumb: bad input script: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    if (page.trace) {
+        engine::Trace::open("-");  // the console, one line per event
+    }
+
+    engine::Application::reset();
+    engine::Application::setOption("platform", o.platform.empty() ? "web" : o.platform);
+    engine::Application::setOption("score-server", o.scoreServer.empty() ? takeString(sb_origin()) : o.scoreServer);
+    if (!o.localTime.empty()) {
+        engine::LocalTime t;
+        engine::Clock::parseLocalTime(o.localTime, t);
+        engine::Clock::setLocalTimeOverride(t);
+    }
+    const auto seed = o.seed ? *o.seed : static_cast<unsigned long long>(emscripten_get_now() * 1000.0);
+    engine::Random::seed(seed);
+
+    // Saves: the browser's local storage, or nowhere for a headless replay, which
+    // must start from a fresh installation every time, as the desktop's does with
+    // an empty data folder.
+    if (o.headless) {
+        g_run.prefs = std::make_unique<engine::Preferences>();
+    } else {
+        g_run.prefs = std::make_unique<engine::Preferences>(engine::platform::createLocalStorageBacking(PREFS_KEY));
+    }
+    g_run.prefs->onWrite = [](const std::string& key, int value) {
+        engine::Trace::Event("save").field("key", key).field("value", value).emit();
+    };
+    engine::Preferences::setActive(g_run.prefs.get());
+
+    std::unique_ptr<engine::platform::Window> window;
+    std::unique_ptr<engine::platform::AudioDevice> audio;
+    if (o.headless) {
+        window = engine::platform::createHeadlessWindow(o.windowWidth, o.windowHeight);
+        audio = engine::platform::makeSilentAudioDevice();
+    } else {
+        std::string error;
+        window = engine::platform::createWebWindow(&error);
+        if (!window) {
+            std::fprintf(stderr, "skellow-brumb: %s\n", error.c_str());
+            return 1;
+        }
+        audio = engine::platform::createOpenAlDevice();
+    }
+    engine::Resources::setRoot(o.assetsDir.empty() ? "/assets" : o.assetsDir);
+    engine::Http::setTransport(engine::platform::createFetchTransport());
+
+    engine::EngineConfig config;
+    config.headless = o.headless;
+    config.maxFrames = o.frames;
+    g_run.headless = o.headless;
+    g_run.engine = std::make_unique<engine::Engine>(std::move(window), std::move(audio),
+                                                    engine::platform::createWebDecoders(), config);
+    if (!o.inputFile.empty()) {
+        g_run.engine->setInputScript(std::move(script));
+    }
+    content::resetLaunchState();
+    content::registerAll();
+    g_run.services = installDesktopServices(*g_run.engine, std::string(), o.ads, o.adsConfig);
+    if (o.autoplay) {
+        installAutoplayer(*g_run.engine);
+    }
+    if (!g_run.engine->loadScene(content::FIRST_SCENE)) {
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main() {
+    const int code = launch();
+    if (code != 0) {
+        finish(code);
+        return code;
+    }
+    // Never returns: the browser calls tick once per display frame from now on.
+    emscripten_set_main_loop(&tick, 0, 1);
+    return 0;
+}
