@@ -36,18 +36,19 @@ fi
 
 # The pictures and sounds are made by the desktop build's generators.
 "$here/scripts/setup.sh"
-if [ ! -f "$here/build/build.ninja" ]; then
-  cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+desktop="${SB_BUILD_DIR:-$here/build}"
+if [ ! -f "$desktop/build.ninja" ]; then
+  cmake -S "$here" -B "$desktop" -G Ninja -DCMAKE_BUILD_TYPE=Release
 fi
-cmake --build "$here/build" --target assets --parallel "$(nproc)"
+cmake --build "$desktop" --target assets --parallel "$(nproc)"
 
-if [ ! -f "$here/build-web/build.ninja" ]; then
-  emcmake cmake -S "$here" -B "$here/build-web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DSB_WEB_ASSETS_DIR="$here/build/assets"
+web="$here/build-web"
+if [ ! -f "$web/build.ninja" ]; then
+  emcmake cmake -S "$here" -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSB_WEB_ASSETS_DIR="$desktop/assets"
 fi
-cmake --build "$here/build-web" --parallel "$(nproc)"
+cmake --build "$web" --parallel "$(nproc)"
 
 if [ "$build_only" -eq 1 ]; then
   exit 0
 fi
-exec node "$here/web/serve.mjs" --root "$here/build-web/site" ${serve_args[@]+"${serve_args[@]}"}
+exec node "$here/web/serve.mjs" --root "$web/site" ${serve_args[@]+"${serve_args[@]}"}

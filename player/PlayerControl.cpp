@@ -253,6 +253,13 @@ void PlayerControl::onTriggerEnter2D(engine::Collider2D& other) {
     if (isDead) {
         return;
     }
+    // Only a bear in play can be knocked off. A leftover of the last run (a bird
+    // still flying in) touching the bear as it rolls in would otherwise kill it
+    // where no death sequence runs, and play would start with a bear that can
+    // neither score nor fall: a run that never ends.
+    if (_gc && _gc->state != GameController::IN_GAME) {
+        return;
+    }
     engine::GameObject& obj = other.gameObject();
     if (obj.tag == "Obstical") {
         if (_gc) {

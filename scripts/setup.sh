@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   libcairo2-dev
   libcpp-httplib-dev libsqlite3-dev
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -33,5 +33,5 @@ if [ ! -d "$modules/node_modules/playwright-core" ]; then
 fi
 
 "$here/web.sh" --build-only
-node "$here/tests/web/browser-test.mjs" --site "$here/build-web/site" --desktop "$here/build/skellow-brumb" \
+node "$here/tests/web/browser-test.mjs" --site "$here/build-web/site" --desktop "${SB_BUILD_DIR:-$here/build}/skellow-brumb" \
   --modules "$modules" --chromium "$(command -v chromium)" --out "$here/build-web/test-output"

@@ -101,8 +101,15 @@ public:
     void stop() {
         if (_pid > 0) {
             ::kill(_pid, SIGTERM);
+            // A server that does not go within five seconds is made to.
             int status = 0;
-            ::waitpid(_pid, &status, 0);
+            for (int waited = 0; waited < 500 && ::waitpid(_pid, &status, WNOHANG) == 0; ++waited) {
+                ::usleep(10000);
+            }
+            if (::waitpid(_pid, &status, WNOHANG) == 0) {
+                ::kill(_pid, SIGKILL);
+                ::waitpid(_pid, &status, 0);
+            }
             _pid = -1;
         }
     }

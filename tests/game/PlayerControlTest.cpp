@@ -156,6 +156,24 @@ TEST_F(PlayerControlTest, FollowsTheRollingInBallAndStaysStill) {
     EXPECT_EQ(sfxCount("jump"), 0);
 }
 
+TEST_F(PlayerControlTest, ALeftoverOfTheLastRunCannotKnockOffABearRollingIn) {
+    // A bird of the last run still flying in meets the bear as the new ball rolls in.
+    gc->state = GameController::ROLL_IN;
+    ball->transform().setPosition({2.5f, -0.15f, 0});  // still rolling in
+    step();
+    engine::GameObject& bird = touchBear("Bird1");
+    step(3);
+    ASSERT_EQ(gc->state, GameController::ROLL_IN);
+    EXPECT_FALSE(pc->isDead);
+    scene().destroy(bird);
+    // Play starts with a live bear, and the next contact ends the run as usual.
+    gc->state = GameController::IN_GAME;
+    pc->gameStarted({0, 0.28f, 0});
+    touchBear("Tree1");
+    step(3);
+    EXPECT_TRUE(pc->isDead);
+}
+
 TEST_F(PlayerControlTest, RemovesItselfOnceTheBallIsGone) {
     scene().destroy(*ball.get());
     step(2);

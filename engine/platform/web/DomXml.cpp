@@ -25,7 +25,9 @@ EM_JS(char*, sb_parse_xml, (const char* text, int length), {
         var doc = new DOMParser().parseFromString(source, "application/xml");
         var errors = doc.getElementsByTagNameNS("http://www.w3.org/1999/xhtml", "parsererror");
         if (errors.length > 0 || !doc.documentElement) {
-            var why = errors.length > 0 ? errors[0].textContent : "no root element";
+            // Chromium puts the message itself in the report's first div, between two headings.
+            var detail = errors.length > 0 ? errors[0].getElementsByTagName("div")[0] : null;
+            var why = detail ? detail.textContent : errors.length > 0 ? errors[0].textContent : "no root element";
             out.push("!" + why.replace(space, " ").trim());
         } else {
             var walk = function(node) {
