@@ -14,6 +14,7 @@
 #include "scores/HighScoreLine.h"
 #include "scores/SubmitController.h"
 #include "ui/ScoreDisplayMenu.h"
+#include "ui/ScreenTiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -230,46 +231,8 @@ void ScoresScreen::submitScore() {
 }
 
 void ScoresScreen::addTiles() {
-    const GameController* gc = _gc.get();
-    // The template's own picture tells the size of every tile.
-    engine::GameObject* first = scene().instantiate(tilePF);
-    if (first == nullptr || gc == nullptr) {
-        return;
-    }
-    const auto* sr = first->getComponent<engine::SpriteRenderer>();
-    const engine::Vec2 size = sr != nullptr ? sr->bounds().size() : engine::Vec2{};
-    const float w = size.x;
-    const float h = size.y;
-    if (!(w > 0) || !(h > 0)) {
-        engine::logLine("ScoresScreen: tile \"%s\" has no picture to measure; no background", tilePF.c_str());
-        scene().destroy(*first);
-        return;
-    }
-    const float W = gc->edgeRight - gc->edgeLeft;
-    const float H = gc->edgeTop - gc->edgeBtm;
-    const float cols = W > 0 ? std::ceil(W / w) : 0.0f;
-    const float rows = H > 0 ? std::ceil(H / h) : 0.0f;
-    _tiles.assign(static_cast<std::size_t>(cols * rows), nullptr);
-
-    std::size_t filled = 0;
-    if (W > 0) {
-        for (int c = 0; static_cast<float>(c) * w < W && filled < _tiles.size(); ++c) {
-            const float cx = static_cast<float>(c) * w;
-            for (int r = 0; static_cast<float>(r) * h < H && filled < _tiles.size(); ++r) {
-                const float cy = static_cast<float>(r) * h;
-                const engine::Vec3 at{w / 2 - W / 2 + cx, h / 2 - H / 2 + cy, 0};
-                engine::GameObject* tile = first;
-                if (filled == 0) {
-                    first->transform().setPosition(at);
-                } else {
-                    tile = scene().instantiate(tilePF, at);
-                }
-                _tiles[filled++] = tile;
-            }
-        }
-    }
-    if (filled == 0) {
-        scene().destroy(*first);
+    if (const GameController* gc = _gc.get()) {
+        _tiles = tileTheScreen(scene(), tilePF, *gc, "ScoresScreen");
     }
 }
 

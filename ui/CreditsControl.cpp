@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "game/GameController.h"
+#include "ui/ScreenTiles.h"
 
 #include <cmath>
 #include <cstddef>
@@ -34,49 +35,8 @@ void CreditsControl::update() {
 }
 
 void CreditsControl::addTiles() {
-    const GameController* gc = _gc.get();
-    if (gc == nullptr) {
-        return;
-    }
-    // The first tile tells the size of them all.
-    engine::GameObject* first = scene().instantiate(tilePF);
-    if (first == nullptr) {
-        return;
-    }
-    const engine::SpriteRenderer* sr = first->getComponent<engine::SpriteRenderer>();
-    const engine::Vec2 size = sr != nullptr ? sr->bounds().size() : engine::Vec2{};
-    const float tw = size.x;
-    const float th = size.y;
-    if (!(tw > 0) || !(th > 0)) {
-        engine::logLine("CreditsControl: tile \"%s\" has no picture to measure; no background", tilePF.c_str());
-        scene().destroy(*first);
-        return;
-    }
-
-    const float W = gc->edgeRight - gc->edgeLeft;
-    const float H = gc->edgeTop - gc->edgeBtm;
-    const float cols = W > 0 ? std::ceil(W / tw) : 0.0f;
-    const float rows = H > 0 ? std::ceil(H / th) : 0.0f;
-    _tiles.assign(static_cast<std::size_t>(cols * rows), nullptr);
-
-    std::size_t filled = 0;
-    if (W > 0) {
-        for (int c = 0; static_cast<float>(c) * tw < W && filled < _tiles.size(); ++c) {
-            for (int r = 0; static_cast<float>(r) * th < H && filled < _tiles.size(); ++r) {
-                const engine::Vec3 at{tw / 2 - W / 2 + static_cast<float>(c) * tw,
-                                      th / 2 - H / 2 + static_cast<float>(r) * th, 0};
-                engine::GameObject* tile = first;
-                if (filled == 0) {
-                    first->transform().setPosition(at);
-                } else {
-                    tile = scene().instantiate(tilePF, at);
-                }
-                _tiles[filled++] = tile;
-            }
-        }
-    }
-    if (filled == 0) {
-        scene().destroy(*first);
+    if (const GameController* gc = _gc.get()) {
+        _tiles = tileTheScreen(scene(), tilePF, *gc, "CreditsControl");
     }
 }
 
