@@ -2,7 +2,8 @@
 # The browser test: the browser build in Debian's headless Chromium, driven by
 # the npm package playwright-core (no browser download). Skipped, with a line
 # saying why, when Chromium or playwright-core cannot be installed here. Needs
-# the desktop build in build/ (for the replay comparison), as test.sh makes it.
+# the desktop build in build/ (for the replay comparison, and its score server
+# for the online score table), as test.sh makes it.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -32,6 +33,8 @@ if [ ! -d "$modules/node_modules/playwright-core" ]; then
   fi
 fi
 
+desktop="${SB_BUILD_DIR:-$here/build}"
 "$here/web.sh" --build-only
-node "$here/tests/web/browser-test.mjs" --site "$here/build-web/site" --desktop "${SB_BUILD_DIR:-$here/build}/skellow-brumb" \
+node "$here/tests/web/browser-test.mjs" --site "$here/build-web/site" --desktop "$desktop/skellow-brumb" \
+  --score-server-exe "$desktop/skellow-score-server" \
   --modules "$modules" --chromium "$(command -v chromium)" --out "$here/build-web/test-output"

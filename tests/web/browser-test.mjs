@@ -11,6 +11,11 @@
 // 2. Saves survive a reload: the launch count and the best score come back.
 // 3. A seeded headless replay in the page gives the same states, points and
 //    spawned templates, frame for frame, as the desktop's headless build.
+// 4. The online score table against the reference score server on loopback
+//    (--score-server-exe; skipped when it is not built): a scripted headless
+//    run sets a new best, opens the table from the game-over menu, types a name
+//    and sends it; the server answers 200, the table shows the name with its
+//    score, and a fresh load of the page shows it again on the first page.
 //
 // Load time and frame rate are measured and printed, never asserted. Exits
 // non-zero when a check fails.
@@ -35,6 +40,7 @@ const desktop = path.resolve(option('--desktop', path.join(repo, 'build/skellow-
 const modules = path.resolve(option('--modules', path.join(repo, 'build-web/node')));
 const browserPath = option('--chromium', '/usr/bin/chromium');
 const shots = path.resolve(option('--out', path.join(repo, 'build-web/test-output')));
+const scoreServerExe = path.resolve(option('--score-server-exe', path.join(repo, 'build/skellow-score-server')));
 fs.mkdirSync(shots, { recursive: true });
 
 const require = createRequire(path.join(modules, 'package.json'));
@@ -104,9 +110,9 @@ function pictureStats(png) {
 }
 
 // ---------------------------------------------------------------------------
-function startServer() {
+function startServer(extra = []) {
   return new Promise((resolve, reject) => {
-    const child = spawn(process.execPath, [path.join(repo, 'web/serve.mjs'), '--root', site, '--port', '0'],
+    const child = spawn(process.execPath, [path.join(repo, 'web/serve.mjs'), '--root', site, '--port', '0', ...extra],
                         { stdio: ['ignore', 'pipe', 'inherit'] });
     child.stdout.on('data', (chunk) => {
       const m = /serving (http:\/\/\S+)/.exec(String(chunk));
@@ -115,6 +121,55 @@ function startServer() {
     child.on('exit', (code) => reject(new Error(`the page's server stopped (${code})`)));
   });
 }
+
+// The reference score server on a port the system picks:
+// "skellow-score-server: listening on 127.0.0.1:P, ...".
+function startScoreServer(db) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(scoreServerExe, ['--port', '0', '--db', db], { stdio: ['ignore', 'pipe', 'inherit'] });
+    let banner = '';
+    child.stdout.on('data', (chunk) => {
+      banner += String(chunk);
+      const m = /listening on (127\.0\.0\.1:\d+)/.exec(banner);
+      if (m) resolve({ child, url: `http://${m[1]}` });
+    });
+    child.on('error', reject);
+    child.on('exit', (code) => reject(new Error(`the score server stopped (${code})`)));
+  });
+}
+
+// Stops a child with SIGTERM, and for good when it does not go within five seconds.
+function stopChild(child) {
+  if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
+  return new Promise((resolve) => {
+    const hard = setTimeout(() => child.kill('SIGKILL'), 5000);
+    child.once('exit', () => { clearTimeout(hard); resolve(); });
+    child.kill('SIGTERM');
+  });
+}
+
+// The desktop's end-to-end input: tap the intro away, start a run, jump the
+// first rock (a best of 1) and let the second one end the run; open the table
+// with the game-over menu's scores button, close the platform leaderboard shown
+// over it, click into the name field, type and submit.
+const SCORE_SCRIPT = `60 press 0 0
+65 release 0 0
+200 press 0 0
+205 release 0 0
+610 press 0 0
+615 release 0 0
+1000 press 0.59 0.02
+1005 release 0.59 0.02
+1020 press 1.236 0.661
+1025 release 1.236 0.661
+1040 press -0.42 -0.8
+1045 release -0.42 -0.8
+1050 text bear!1
+1070 press 0.45 -0.8
+1075 release 0.45 -0.8
+`;
+// Headless frames are quick; this leaves the loopback server seconds to answer.
+const SCORE_FRAMES = 40000;
 
 // A page whose console lines are collected; trace lines are parsed as they come.
 async function openPage(context, url) {
@@ -167,6 +222,7 @@ function road(trace) {
 
 // ---------------------------------------------------------------------------
 const server = await startServer();
+let scoreServer = null, scoredPage = null, scoreWork = null;
 const browser = await chromium.launch({
   executablePath: browserPath,
   headless: true,
@@ -264,9 +320,56 @@ try {
     await replay.close();
     fs.rmSync(work, { recursive: true, force: true });
   }
+
+  // 4. The online score table against the reference score server.
+  if (!fs.existsSync(scoreServerExe)) {
+    console.log(`skip the online score table: no score server at ${scoreServerExe}`);
+  } else {
+    scoreWork = fs.mkdtempSync(path.join(os.tmpdir(), 'sb-web-scores-'));
+    scoreServer = await startScoreServer(path.join(scoreWork, 'scores.db'));
+    scoredPage = await startServer(['--score-server', scoreServer.url]);
+    console.log(`     the score server listens on ${scoreServer.url}`);
+    const address = `${scoredPage.url}?headless&seed=1&frames=${SCORE_FRAMES}&script=${encodeURIComponent(SCORE_SCRIPT)}`;
+    const scored = await browser.newContext({ viewport: { width: 640, height: 360 } });
+    const s = await scored.newPage();
+    const trace = [];
+    const errors = [];
+    s.on('console', (m) => { if (m.text().startsWith('{"frame":')) trace.push(JSON.parse(m.text())); });
+    s.on('pageerror', (e) => errors.push(e.message));
+    const played = async () => {
+      trace.length = 0;
+      return s.waitForFunction(() => window.sbEnded !== undefined, null, { timeout: 120000 })
+        .then(() => s.evaluate(() => window.sbEnded));
+    };
+    await s.goto(address);
+    const code = await played();
+    const of = (name) => trace.filter((e) => e.event === name);
+    const gameOver = of('gameOver');
+    check(code === 0 && gameOver.length === 1 && gameOver[0].score === 1 && gameOver[0].best === 1,
+          `the scripted run ends with a new best of 1 (${JSON.stringify(gameOver)}, exit ${code})`);
+    const submits = of('http').filter((e) => String(e.url).includes('submit_score.php'));
+    check(submits.length === 1 && submits[0].status === 200,
+          `the score is sent once and the server answers 200 (${JSON.stringify(submits)})`);
+    const tables = of('scoreTable');
+    const lastRows = tables.length ? tables[tables.length - 1].rows : '';
+    check(lastRows.startsWith('1. BEAR 1|'), `the table shows the typed name with its score ("${lastRows}")`);
+
+    // The same address again: a headless page starts from a fresh installation,
+    // so this is another player's first look at the table.
+    await s.reload();
+    await played();
+    const firstTable = of('scoreTable')[0];
+    check(firstTable !== undefined && firstTable.page === 0 && firstTable.rows.startsWith('1. BEAR 1|'),
+          `after a reload the first page of the table shows it again (${JSON.stringify(firstTable)})`);
+    check(errors.length === 0, `no script errors in the score table's page (${errors.join('; ')})`);
+    await scored.close();
+  }
 } finally {
   await browser.close();
   server.child.kill();
+  if (scoredPage) scoredPage.child.kill();
+  if (scoreServer) await stopChild(scoreServer.child);
+  if (scoreWork) fs.rmSync(scoreWork, { recursive: true, force: true });
 }
 
 console.log(failures === 0 ? 'browser test passed' : `browser test: ${failures} check(s) failed`);
