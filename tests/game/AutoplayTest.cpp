@@ -102,7 +102,7 @@ protected:
         ensureRockTemplate();
     }
 
-    // The design's first rock when the obstacles are registered, else one made here the same way.
+    // The game's own first rock when the obstacles are registered, else one made here the same way.
     static void ensureRockTemplate() {
         if (engine::Templates::has("ObSmallPF1")) {
             return;
