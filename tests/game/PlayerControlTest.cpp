@@ -161,11 +161,13 @@ TEST_F(PlayerControlTest, ALeftoverOfTheLastRunCannotKnockOffABearRollingIn) {
     gc->state = GameController::ROLL_IN;
     ball->transform().setPosition({2.5f, -0.15f, 0});  // still rolling in
     step();
-    engine::GameObject& bird = touchBear("Bird1");
+    const engine::Ref<engine::GameObject> bird(touchBear("Bird1"));
     step(3);
     ASSERT_EQ(gc->state, GameController::ROLL_IN);
     EXPECT_FALSE(pc->isDead);
-    scene().destroy(bird);
+    if (engine::GameObject* b = bird.get()) {
+        scene().destroy(*b);
+    }
     // Play starts with a live bear, and the next contact ends the run as usual.
     gc->state = GameController::IN_GAME;
     pc->gameStarted({0, 0.28f, 0});
