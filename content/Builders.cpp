@@ -1,5 +1,7 @@
 #include "content/Builders.h"
 
+#include "ui/BasicButton.h"
+
 #include "engine/Collider2D.h"
 #include "engine/Resources.h"
 #include "game/GameSettings.h"
@@ -57,6 +59,19 @@ engine::BoxCollider2D& addTriggerBox(engine::GameObject& object, const engine::S
     box.offset = offset;
     box.isTrigger = true;
     return box;
+}
+
+engine::GameObject& buttonObject(engine::Scene& scene, const std::string& name, const std::string& face, int order,
+                                 const std::string& altFace) {
+    engine::GameObject& object = scene.createObject(name);
+    auto& button = object.addComponent<BasicButton>();
+    const std::string& alt = altFace.empty() ? face : altFace;
+    button.up_sprite = art(face + "_up");
+    button.over_sprite = art(face + "_over");
+    button.alt_up_sprite = art(alt + "_up");
+    button.alt_over_sprite = art(alt + "_over");
+    addSprite(object, button.up_sprite, LAYER_GUI, order);
+    return object;
 }
 
 }  // namespace content

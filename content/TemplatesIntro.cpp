@@ -70,14 +70,7 @@ engine::GameObject& buildCreditsTile(engine::Scene& scene) {
 // A button whose faces are `face` + "_up" / "_over"; while `_alt`, `altFace`'s.
 engine::GameObject& buildButton(engine::Scene& scene, const std::string& name, const std::string& face,
                                 const std::string& altFace) {
-    engine::GameObject& object = scene.createObject(name);
-    auto& button = object.addComponent<BasicButton>();
-    button.up_sprite = art(face + "_up");
-    button.over_sprite = art(face + "_over");
-    button.alt_up_sprite = art(altFace + "_up");
-    button.alt_over_sprite = art(altFace + "_over");
-    addSprite(object, button.up_sprite, LAYER_GUI, CREDITS_BUTTON_ORDER);
-    return object;
+    return buttonObject(scene, name, face, CREDITS_BUTTON_ORDER, altFace);
 }
 
 engine::GameObject& buildCreditsLogo(engine::Scene& scene) {

@@ -43,12 +43,7 @@ constexpr int INPUT_PIXELS = 32;
 
 // A button with an up and an over face (the same pair stands in for the alternate one).
 engine::GameObject& buildButton(engine::Scene& scene, const std::string& name, const std::string& face) {
-    engine::GameObject& object = scene.createObject(name);
-    auto& button = object.addComponent<BasicButton>();
-    button.up_sprite = button.alt_up_sprite = art(face + "_up");
-    button.over_sprite = button.alt_over_sprite = art(face + "_over");
-    addSprite(object, button.up_sprite, LAYER_GUI, SCORES_BUTTON_ORDER);
-    return object;
+    return buttonObject(scene, name, face, SCORES_BUTTON_ORDER);
 }
 
 engine::GameObject& buildScores(engine::Scene& scene) {

@@ -38,12 +38,7 @@ constexpr int PREVIEW_FRAMES = 6;
 
 // A button with an up and an over face (the same pair stands in for the alternate one).
 engine::GameObject& buildButton(engine::Scene& scene, const std::string& name, const std::string& face) {
-    engine::GameObject& object = scene.createObject(name);
-    auto& button = object.addComponent<BasicButton>();
-    button.up_sprite = button.alt_up_sprite = art(face + "_up");
-    button.over_sprite = button.alt_over_sprite = art(face + "_over");
-    addSprite(object, button.up_sprite, LAYER_GUI, SHOP_BUTTON_ORDER);
-    return object;
+    return buttonObject(scene, name, face, SHOP_BUTTON_ORDER);
 }
 
 ShopBearAnimControl::Frames preview(const std::string& variant) {

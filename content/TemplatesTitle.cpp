@@ -78,12 +78,7 @@ engine::GameObject& buildCopyright(engine::Scene& scene) {
 }
 
 engine::GameObject& buildShopButton(engine::Scene& scene) {
-    engine::GameObject& shop = scene.createObject("shop");
-    auto& button = shop.addComponent<BasicButton>();
-    button.up_sprite = button.alt_up_sprite = art("Sprites/UI/Buttons/shop_up");
-    button.over_sprite = button.alt_over_sprite = art("Sprites/UI/Buttons/shop_over");
-    addSprite(shop, button.up_sprite, LAYER_GUI, TITLE_BUTTON_ORDER);
-    return shop;
+    return buttonObject(scene, "shop", "Sprites/UI/Buttons/shop", TITLE_BUTTON_ORDER);
 }
 
 }  // namespace

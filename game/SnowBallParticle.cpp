@@ -3,6 +3,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "game/GameController.h"
+#include "game/ParticleMotion.h"
 
 void SnowBallParticle::awake() {
     if (engine::GameObject* go = scene().findWithTag("GameController")) {
@@ -15,13 +16,7 @@ void SnowBallParticle::update() {
     if (gc == nullptr || gc->isPaused) {
         return;
     }
-    vy -= _gravity;
-    const float t = engine::Time::deltaTime();
-    engine::Vec3 p = transform().position();
-    p.x += (gc->speed + vx) * t;
-    p.y += vy * t;
-    transform().setPosition(p);
-    if (p.x > gc->edgeRight || p.y < gc->edgeBtm) {
+    if (driftAndFall(transform(), *gc, vx, vy, _gravity)) {
         scene().destroy(gameObject());
     }
 }

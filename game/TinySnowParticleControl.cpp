@@ -4,6 +4,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "game/GameController.h"
+#include "game/ParticleMotion.h"
 
 void TinySnowParticleControl::awake() {
     if (engine::GameObject* go = scene().findWithTag("GameController")) {
@@ -30,13 +31,7 @@ void TinySnowParticleControl::update() {
     if (gc == nullptr || gc->isPaused) {
         return;
     }
-    vy -= _gravity;
-    const float t = engine::Time::deltaTime();
-    engine::Vec3 p = transform().position();
-    p.x += (gc->speed + vx) * t;
-    p.y += vy * t;
-    transform().setPosition(p);
-    if (p.x > gc->edgeRight || p.y < gc->edgeBtm) {
+    if (driftAndFall(transform(), *gc, vx, vy, _gravity)) {
         scene().destroy(gameObject());
     }
 }

@@ -238,14 +238,7 @@ void ScoresScreen::addTiles() {
 
 engine::GameObject* ScoresScreen::addButton(const std::string& templateName, const std::string& kind,
                                             engine::Vec3 local) {
-    engine::GameObject* button = scene().instantiate(templateName, {}, 0, &transform());
-    if (button == nullptr) {
-        return nullptr;
-    }
-    // The name is the button's kind; it is read on the button's first frame.
-    button->name = kind;
-    button->transform().localPosition = local;
-    return button;
+    return addPanelButton(*this, templateName, kind, local);
 }
 
 void ScoresScreen::removeAll() {

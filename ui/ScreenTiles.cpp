@@ -51,3 +51,14 @@ std::vector<engine::Ref<engine::GameObject>> tileTheScreen(engine::Scene& scene,
     }
     return tiles;
 }
+
+engine::GameObject* addPanelButton(engine::Component& panel, const std::string& templateName, const std::string& kind,
+                                   engine::Vec3 local) {
+    engine::GameObject* button = panel.scene().instantiate(templateName, {}, 0, &panel.transform());
+    if (button == nullptr) {
+        return nullptr;
+    }
+    button->name = kind;
+    button->transform().localPosition = local;
+    return button;
+}
