@@ -32,12 +32,11 @@ void InputHandler::update() {
     if (instance.get() != this) {
         return;
     }
-    // A first touch counts as the primary button.
-    if (engine::Input::getMouseButtonDown(0)) {
-        touchDown = true;
-    } else if (engine::Input::getMouseButtonUp(0)) {
-        touchDown = false;
-    }
+    // A first touch counts as the primary button. Held is held; a press that
+    // came and went within this frame (a quick tap, a slow frame) still reads as
+    // down for this one frame, so every control sees the tap, and as up from
+    // the next, so none of them is left thinking the button is still down.
+    touchDown = engine::Input::getMouseButton(0) || engine::Input::getMouseButtonDown(0);
     engine::Vec3 screen = engine::Input::mousePosition();
     if (engine::Input::touchCount() > 0) {
         const engine::Vec2 p = engine::Input::getTouch(0).position;

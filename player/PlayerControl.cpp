@@ -60,6 +60,7 @@ void PlayerControl::init() {
     isScared = true;
     _mouseDown = false;
     _mouseAvail = true;
+    _pressWaiting = false;
     _scaredTime = 0;
     _onGround = true;
     _jumped = false;
@@ -135,14 +136,19 @@ bool PlayerControl::pointerOverCog() const {
 }
 
 void PlayerControl::inputManager() {
+    const bool touch = InputHandler::touchDown;
+    const bool touchBegan = touch && !_touchWasDown;
+    _touchWasDown = touch;
     if (_gc && _gc->isPaused) {
         _jumped = false;
+        // Whatever was pressed on the way into the pause is not a jump after it.
+        _pressWaiting = false;
         return;
     }
     if (pointerOverCog()) {
         return;
     }
-    if (InputHandler::touchDown) {
+    if (touch) {
         _mouseDown = true;
     } else {
         _mouseDown = false;
@@ -150,19 +156,29 @@ void PlayerControl::inputManager() {
     }
     // A key press counts for this frame's reading only; the fixed steps before
     // the next reading see it.
-    if (engine::Input::getKeyDown("space")) {
+    const bool keyPressed = engine::Input::getKeyDown("space");
+    if (keyPressed) {
         _mouseDown = true;
     } else if (engine::Input::getKeyUp("space")) {
         _mouseDown = false;
         _mouseAvail = true;
     }
+    // A new press (a tap however short, a key) is held for the fixed steps
+    // until one has run; holding on adds nothing, so it still jumps once.
+    if (touchBegan || keyPressed) {
+        _pressWaiting = true;
+    }
+    if (_pressWaiting) {
+        _mouseDown = true;
+    }
 }
 
 void PlayerControl::fixedUpdate() {
-    if (!_gc || _gc->state != GameController::IN_GAME || _displayState >= TREE) {
-        return;
+    if (_gc && _gc->state == GameController::IN_GAME && _displayState < TREE) {
+        movementManager();
     }
-    movementManager();
+    // This step has had its chance at the press; later steps go by what is held.
+    _pressWaiting = false;
 }
 
 void PlayerControl::movementManager() {

@@ -92,6 +92,11 @@ private:
     float _ballRadius = 0;
     bool _mouseDown = false;
     bool _mouseAvail = true;
+    // A press read in a frame stays pressed until a fixed step has seen it: a
+    // frame that runs no fixed step (one in six at 60 frames a second) must
+    // not swallow it.
+    bool _pressWaiting = false;
+    bool _touchWasDown = false;  // InputHandler.touchDown at the last reading
     bool _onGround = true;
     float _ground = 0;
     float GROUND_Y = 0;
