@@ -167,7 +167,8 @@ int launch(const std::vector<std::string>& args, const std::string& executablePa
         }
         engine::platform::WindowPlacement placed;
         if (!o.headless && engine.window().placement(placed)) {
-            saveWindowState(dataDir / WINDOW_STATE_FILE, {placed.width, placed.height, placed.fullscreen});
+            saveWindowState(dataDir / WINDOW_STATE_FILE,
+                            {placed.width, placed.height, placed.fullscreen, placed.maximized});
         }
     }
     prefs.flush();

@@ -43,6 +43,7 @@ bool parse(const std::string& text, WindowState& out, std::string& why) {
     bool haveWidth = false;
     bool haveHeight = false;
     bool haveFullscreen = false;
+    bool haveMaximized = false;
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -68,6 +69,10 @@ bool parse(const std::string& text, WindowState& out, std::string& why) {
             ok = value == "0" || value == "1";
             s.fullscreen = value == "1";
             haveFullscreen = true;
+        } else if (ok && key == "maximized" && !haveMaximized) {
+            ok = value == "0" || value == "1";
+            s.maximized = value == "1";
+            haveMaximized = true;
         } else {
             ok = false;
         }
@@ -117,9 +122,10 @@ bool loadWindowState(const fs::path& file, WindowState& out) {
 }
 
 bool saveWindowState(const fs::path& file, const WindowState& state) {
-    char text[128];
-    std::snprintf(text, sizeof text, "# The game window as it was last left.\nwidth=%d\nheight=%d\nfullscreen=%d\n",
-                  state.width, state.height, state.fullscreen ? 1 : 0);
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "# The game window as it was last left.\nwidth=%d\nheight=%d\nfullscreen=%d\nmaximized=%d\n",
+                  state.width, state.height, state.fullscreen ? 1 : 0, state.maximized ? 1 : 0);
     const std::string error = engine::replaceFileAtomically(file, text);
     if (!error.empty()) {
         engine::logLine("window: cannot write %s (%s)", file.string().c_str(), error.c_str());
@@ -136,12 +142,14 @@ engine::platform::WindowOptions chooseWindowOptions(const Options& options, cons
         wo.width = remembered->width;
         wo.height = remembered->height;
         wo.fullscreen = remembered->fullscreen;
+        wo.maximized = remembered->maximized;
     }
     if (sizeGiven) {
         // Asking for a size means asking for a window of that size.
         wo.width = options.windowWidth;
         wo.height = options.windowHeight;
         wo.fullscreen = false;
+        wo.maximized = false;
     }
     if (fullscreenGiven) {
         wo.fullscreen = true;

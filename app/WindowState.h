@@ -1,6 +1,8 @@
 #pragma once
 // The desktop window as the player left it: its size (in window points, the
-// size it has when not fullscreen) and whether it was fullscreen. Kept in
+// size it has when neither fullscreen nor maximised), whether it was
+// fullscreen and whether it was maximised. Files from before the maximised
+// line existed still read, as a window that was not maximised. Kept in
 // window.ini in the data folder, beside but apart from the game's saved
 // preferences, so that a new window size never touches the player's progress.
 // The file is replaced atomically at the end of every windowed launch; one
@@ -19,6 +21,7 @@ struct WindowState {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    bool maximized = false;
 };
 
 // The file's name inside the data folder.

@@ -13,6 +13,15 @@ bool contains(const std::vector<std::string>& list, const std::string& name) {
 void erase(std::vector<std::string>& list, const std::string& name) {
     list.erase(std::remove(list.begin(), list.end(), name), list.end());
 }
+
+// The keys that stand for "space" besides space itself.
+constexpr const char* TAP_KEY = "space";
+bool isEnter(const std::string& name) {
+    return name == "return" || name == "keypadenter";
+}
+bool tapKeyHeld(const std::vector<std::string>& held) {
+    return std::any_of(held.begin(), held.end(), [](const std::string& k) { return k == TAP_KEY || isEnter(k); });
+}
 }  // namespace
 
 bool Input::getMouseButtonDown(int button) {
@@ -43,7 +52,36 @@ bool Input::getKeyUp(const std::string& name) {
 }
 
 bool Input::getKey(const std::string& name) {
-    return contains(_keysHeld, name);
+    return name == TAP_KEY ? tapKeyHeld(_keysHeld) : contains(_keysHeld, name);
+}
+
+void Input::keyDown(const std::string& name) {
+    if (contains(_keysHeld, name)) {
+        return;
+    }
+    const bool tapKey = name == TAP_KEY || isEnter(name);
+    const bool tapWasHeld = tapKey && tapKeyHeld(_keysHeld);
+    _keysHeld.push_back(name);
+    _keysDown.push_back(name);
+    if (tapKey && !tapWasHeld && name != TAP_KEY) {
+        _keysDown.push_back(TAP_KEY);
+    }
+}
+
+void Input::keyUp(const std::string& name) {
+    if (!contains(_keysHeld, name)) {
+        return;
+    }
+    erase(_keysHeld, name);
+    _keysUp.push_back(name);
+    const bool tapKey = name == TAP_KEY || isEnter(name);
+    if (tapKey && name != TAP_KEY && !tapKeyHeld(_keysHeld)) {
+        _keysUp.push_back(TAP_KEY);
+    }
+    if (name == TAP_KEY && tapKeyHeld(_keysHeld)) {
+        // An Enter still holds the tap key down.
+        erase(_keysUp, TAP_KEY);
+    }
 }
 
 void Input::reset() {
@@ -54,9 +92,11 @@ void Input::reset() {
     _keysUp.clear();
     _keysHeld.clear();
     _typed.clear();
+    _lastGamepadLost = false;
 }
 
 void Input::beginFrame() {
+    _lastGamepadLost = false;
     _down = false;
     _up = false;
     _keysDown.clear();
@@ -101,16 +141,10 @@ void Input::apply(const platform::InputEvent& event) {
         }
         break;
     case Type::KeyDown:
-        if (!contains(_keysHeld, event.name)) {
-            _keysDown.push_back(event.name);
-            _keysHeld.push_back(event.name);
-        }
+        keyDown(event.name);
         break;
     case Type::KeyUp:
-        if (contains(_keysHeld, event.name)) {
-            _keysUp.push_back(event.name);
-            erase(_keysHeld, event.name);
-        }
+        keyUp(event.name);
         break;
     case Type::Text:
         _typed += event.text;
@@ -123,6 +157,11 @@ void Input::apply(const platform::InputEvent& event) {
         break;
     case Type::FocusGained:
         Application::setFocus(true);
+        break;
+    case Type::GamepadRemoved:
+        if (event.gamepads <= 0) {
+            _lastGamepadLost = true;
+        }
         break;
     case Type::Quit:
         break;

@@ -32,11 +32,18 @@ public:
     static Touch getTouch(int index);
 
     // Keys by engine name: "escape", "space", "backspace", "return", "a" ...
+    // Enter (either one) also counts as "space", the one key that taps: it
+    // jumps, starts and plays wherever space does. The "space" edges come once
+    // however many of those keys go down or up together.
     static bool getKeyDown(const std::string& name);
     static bool getKeyUp(const std::string& name);
     static bool getKey(const std::string& name);
     // Characters typed this frame.
     static const std::string& inputString() { return _typed; }
+
+    // Whether the last connected gamepad went away this frame: a player who
+    // played with it is left holding nothing.
+    static bool lastGamepadLost() { return _lastGamepadLost; }
 
     // The engine's side.
     static void reset();
@@ -53,6 +60,10 @@ private:
     static inline std::vector<std::string> _keysUp;
     static inline std::vector<std::string> _keysHeld;
     static inline std::string _typed;
+    static inline bool _lastGamepadLost = false;
+
+    static void keyDown(const std::string& name);
+    static void keyUp(const std::string& name);
 };
 
 }  // namespace engine

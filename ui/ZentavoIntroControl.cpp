@@ -102,8 +102,9 @@ void ZentavoIntroControl::update() {
     if (_loading) {
         return;
     }
-    // A tap (the release of it) skips the rest of the cartoon.
-    if (engine::Input::getMouseButtonUp(0)) {
+    // A tap (the release of it) skips the rest of the cartoon; so does the tap
+    // key (space, Enter, a gamepad's south button).
+    if (engine::Input::getMouseButtonUp(0) || engine::Input::getKeyDown("space")) {
         loadGame();
         return;
     }

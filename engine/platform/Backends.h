@@ -17,6 +17,7 @@ struct WindowOptions {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    bool maximized = false;  // opens maximised (the size above is the one to restore to)
     bool vsync = true;
 };
 

@@ -79,11 +79,13 @@ struct InputEvent {
         Quit,         // the window was closed
         FocusLost,
         FocusGained,
+        GamepadRemoved,  // a gamepad went away; gamepads: how many are still connected
     };
     Type type = Type::PointerMove;
     float x = 0;
     float y = 0;
     bool touch = false;
+    int gamepads = 0;
     std::string name;
     std::string text;
 };
@@ -94,6 +96,7 @@ struct WindowPlacement {
     int width = 0;
     int height = 0;
     bool fullscreen = false;
+    bool maximized = false;
 };
 
 // The window (or its absence): events in, frames out.

@@ -71,6 +71,32 @@ TEST_F(DesktopWindowState, RemembersSizeAndFullscreenAcrossLaunches) {
     EXPECT_TRUE(logged().empty());
 }
 
+TEST_F(DesktopWindowState, RemembersAMaximisedWindowAndReadsFilesFromBeforeIt) {
+    ASSERT_TRUE(app::saveWindowState(_file, {1024, 640, false, true}));
+    app::WindowState back;
+    ASSERT_TRUE(app::loadWindowState(_file, back));
+    EXPECT_EQ(back.width, 1024);
+    EXPECT_EQ(back.height, 640);
+    EXPECT_TRUE(back.maximized);
+
+    // A window.ini written before the game knew about maximised windows.
+    write("# The game window as it was last left.\nwidth=1600\nheight=900\nfullscreen=0\n");
+    app::WindowState old{800, 600, true, true};
+    ASSERT_TRUE(app::loadWindowState(_file, old));
+    EXPECT_EQ(old.width, 1600);
+    EXPECT_FALSE(old.fullscreen);
+    EXPECT_FALSE(old.maximized);
+
+    write("width=1600\nheight=900\nfullscreen=0\nmaximized=yes\n");
+    EXPECT_FALSE(app::loadWindowState(_file, old));
+    EXPECT_EQ(logged().size(), 1u);
+
+    // The window opens maximised at the remembered size to come back to, unless a size is asked for.
+    const app::WindowState maximised{1024, 640, false, true};
+    EXPECT_TRUE(app::chooseWindowOptions(app::parseCommandLine({}).options, &maximised).maximized);
+    EXPECT_FALSE(app::chooseWindowOptions(app::parseCommandLine({"--window", "800x600"}).options, &maximised).maximized);
+}
+
 TEST_F(DesktopWindowState, NoFileYetIsTheDefaultsWithoutComplaint) {
     app::WindowState s;
     EXPECT_FALSE(app::loadWindowState(_file, s));

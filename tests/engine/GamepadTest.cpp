@@ -136,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
         PadCase{"UnpluggingMidPressLetsGo",
                 {down(SDL_CONTROLLER_BUTTON_A, 7), axis(SDL_CONTROLLER_AXIS_LEFTY, FAR_RIGHT, 7), removed(7),
                  up(SDL_CONTROLLER_BUTTON_A, 7)},
-                {{T::KeyDown, "space"}, {T::KeyDown, "down"}, {T::KeyUp, "space"}, {T::KeyUp, "down"}}}));
+                {{T::KeyDown, "space"}, {T::KeyDown, "down"}, {T::KeyUp, "space"}, {T::KeyUp, "down"},
+                 {T::GamepadRemoved, ""}}}));
 
 TEST(Gamepad, LeavesOtherEventsToTheWindow) {
     SdlGamepads pads;

@@ -128,6 +128,10 @@ void SdlGamepads::removed(SDL_JoystickID pad, std::vector<InputEvent>& out) {
         SDL_GameControllerClose(it->second.controller);
     }
     _pads.erase(it);
+    InputEvent gone;
+    gone.type = InputEvent::Type::GamepadRemoved;
+    gone.gamepads = connected();
+    out.push_back(gone);
 }
 
 bool SdlGamepads::translate(const SDL_Event& event, std::vector<InputEvent>& out) {

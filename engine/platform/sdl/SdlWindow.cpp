@@ -115,6 +115,9 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::
     if (options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
+    if (options.maximized) {
+        flags |= SDL_WINDOW_MAXIMIZED;
+    }
     int width = options.width > 0 ? options.width : WindowOptions{}.width;
     int height = options.height > 0 ? options.height : WindowOptions{}.height;
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
@@ -134,8 +137,8 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::
         return fail(message);
     }
     auto made = std::make_unique<SdlWindow>(window, renderer);
-    if (options.fullscreen) {
-        // Fullscreen from the start: the size to return to is the one asked for.
+    if (options.fullscreen || options.maximized) {
+        // Fullscreen or maximised from the start: the size to return to is the one asked for.
         made->_windowedW = width;
         made->_windowedH = height;
     }
@@ -177,7 +180,11 @@ void SdlWindow::setActive(bool active, std::vector<InputEvent>& out) {
 bool SdlWindow::placement(WindowPlacement& out) const {
     out.width = _windowedW;
     out.height = _windowedH;
-    out.fullscreen = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0;
+    const Uint32 flags = SDL_GetWindowFlags(_window);
+    out.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    // A fullscreen window keeps its maximised flag underneath on some desktops; it is
+    // remembered as such, so leaving fullscreen next launch comes back maximised.
+    out.maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
     return _windowedW > 0 && _windowedH > 0;
 }
 
