@@ -33,6 +33,9 @@ Engine::Engine(std::unique_ptr<platform::Window> window, std::unique_ptr<platfor
     AudioSource::setDevice(_audio.get());
     Resources::attach(_decoders.get(), &_window->renderer(), _audio.get());
     Scene::setActive(_scene.get());
+    // The size the window opens at is no change.
+    updateViewport();
+    _viewChanged = false;
 }
 
 Engine::~Engine() {
@@ -71,6 +74,8 @@ void Engine::switchScene(const std::string& name) {
     (*builder)(*_scene);
     _scene->endBuild();
     updateViewport();
+    // A new scene lays itself out for the view it starts with.
+    _viewChanged = false;
 }
 
 void Engine::updateViewport() {
@@ -86,6 +91,11 @@ void Engine::updateViewport() {
     }
     const float vx = std::floor((w - vw) * 0.5f);
     const float vy = std::floor((h - vh) * 0.5f);
+    if (vw != _viewW || vh != _viewH) {
+        _viewChanged = true;
+        _viewW = vw;
+        _viewH = vh;
+    }
     Camera::setDefaultView(vx, vy, vw, vh);
     Camera* cam = _scene->mainCamera();
     if (cam == nullptr) {
@@ -169,6 +179,11 @@ bool Engine::stepFrame(float seconds) {
     Scene::setActive(_scene.get());
     Time::beginFrame(seconds);
     updateViewport();
+    if (_viewChanged) {
+        _viewChanged = false;
+        Trace::Event("screen").field("width", static_cast<int>(_viewW)).field("height", static_cast<int>(_viewH)).emit();
+        _scene->runScreenResize();
+    }
     readInput();
 
     _scene->runStarts();

@@ -4,6 +4,7 @@
 //   input -> start of new components -> fixed steps owed -> update ->
 //   frame hooks (finished network requests) -> deferred destruction ->
 //   saved preferences -> scene load -> draw.
+// A frame that finds the drawable area changed tells the scene first of all.
 // Headless runs take a fixed 1/60 s per frame and never sleep.
 
 #include "engine/InputScript.h"
@@ -94,6 +95,10 @@ private:
     std::vector<const ScriptEvent*> _scriptEvents;
     std::vector<class Renderable*> _drawList;
     double _fixedAccumulator = 0.0;
+    // The viewport the scene was last laid out for, and whether it has changed since.
+    float _viewW = 0;
+    float _viewH = 0;
+    bool _viewChanged = false;
     long _framesRun = 0;
     bool _screenshotWritten = false;
 };

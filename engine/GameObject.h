@@ -87,6 +87,10 @@ public:
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
+    // The drawable area changed shape (a resize, maximise, fullscreen): the
+    // camera already shows the new view. Whatever was placed from the screen's
+    // edges goes where it would be had the game started at this size.
+    virtual void onScreenResize() {}
 
     GameObject& gameObject() const { return *_owner; }
     Transform& transform() const;

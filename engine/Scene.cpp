@@ -257,6 +257,16 @@ void Scene::runUpdates() {
     }
 }
 
+void Scene::runScreenResize() {
+    _walk.assign(_components.begin(), _components.end());
+    for (Component* c : _walk) {
+        // Hidden parts are re-placed too, so they show up in the right place.
+        if (c->_started && !c->_destroyed) {
+            c->onScreenResize();
+        }
+    }
+}
+
 void Scene::detectContacts() {
     _newContacts.clear();
     const size_t n = _colliders.size();

@@ -84,6 +84,9 @@ public:
     void runStarts();
     void runFixedStep();
     void runUpdates();
+    // onScreenResize for every started component, in creation order (the
+    // session's own objects before what they make).
+    void runScreenResize();
     void flushDestroyed();
     // Contacts between enabled colliders of active objects, after each fixed step.
     void detectContacts();

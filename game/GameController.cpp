@@ -144,6 +144,15 @@ void GameController::init() {
     resetVars();
 
     getSlopeIncline();
+    placeStarts();
+
+    setState(START_MENU);
+    createsnowFlakes(20);
+
+    Achievements::setPlayDay(GameSettings::colourScheme == GameSettings::SCHEME_DAY);
+}
+
+void GameController::placeStarts() {
     const float s = slopeRatio;
     const float obX = edgeLeft + _leftBuffer;
     _obStart = {obX, obX * s - 0.88f, 0};
@@ -151,11 +160,14 @@ void GameController::init() {
     _birdStart = {edgeLeft, 0.28f, 0};
     _playerStart = {0, 0.28f, 0};
     ballStart = {0, -0.4f, 0};
+}
 
-    setState(START_MENU);
-    createsnowFlakes(20);
-
-    Achievements::setPlayDay(GameSettings::colourScheme == GameSettings::SCHEME_DAY);
+void GameController::onScreenResize() {
+    // The window changed shape: obstacles and birds now enter at the new left
+    // edge, and everything that reads the edges every frame (snow, scenery,
+    // the bear's and the ball's exits) follows from here.
+    getScreenEdges();
+    placeStarts();
 }
 
 void GameController::resetVars() {
@@ -188,20 +200,32 @@ void GameController::update() {
         SoundManager::stopMusic();
     }
 
-    // A desktop player who switches away mid-run comes back to a paused game,
-    // as if they had pressed the cog; they resume with continue.
+    // A desktop player who switches away while a run is live (the ball rolling
+    // in or play) comes back to a paused game, as if they had pressed the cog;
+    // they resume with continue. Focus lost before the run began (during the
+    // title's exit) pauses it as soon as it begins. So does pulling out the
+    // last gamepad mid-run: whoever played with it has nothing left to jump with.
     const bool focused = engine::Application::hasFocus();
-    if (_hadFocus && !focused && state == IN_GAME && !isPaused) {
-        pauseToggle();
+    if (_hadFocus && !focused) {
+        _focusPauseDue = true;
+    }
+    if (focused) {
+        _focusPauseDue = false;
     }
     _hadFocus = focused;
+    const bool runLive = state == IN_GAME || state == ROLL_IN;
+    if (runLive && !isPaused && (_focusPauseDue || engine::Input::lastGamepadLost())) {
+        _focusPauseDue = false;
+        pauseToggle();
+    }
 
     if (engine::Input::getKeyDown("escape")) {
         if (state == START_MENU || state == GAME_OVER) {
             ZentavoUtils::ShowExitConfirm();
         } else if (state == CREDITS) {
             setState(_prevState);
-        } else if (state == IN_GAME) {
+        } else if (state == IN_GAME || (state == ROLL_IN && isPaused)) {
+            // A roll-in paused by the window going away resumes as a paused run does.
             pauseToggle();
         }
     }

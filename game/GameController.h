@@ -108,6 +108,7 @@ public:
     int state = START_MENU;
     int _prevState = 0;
     bool _hadFocus = true;  // the window had the focus last frame
+    bool _focusPauseDue = false;  // the focus went and has not come back; a live run pauses
     bool newHighScore = false;  // this run has already beaten the stored best
     int numBallsJumped = 0;     // rolling snowballs jumped in this run (the bear resets it)
     bool _changeSpeed = false;  // a speed-up is due: the next spawn is the rolling snowball
@@ -141,6 +142,7 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    void onScreenResize() override;
 
     // The run's lifecycle.
     void init();
@@ -184,6 +186,8 @@ public:
     // Screen, slope and camera.
     void getScreenEdges();
     void getSlopeIncline();
+    // The start positions along the left edge (and the bear's and ball's), from the edges and the slope.
+    void placeStarts();
     void shakeScreen();
 
     // Hints, sparkles and marks.

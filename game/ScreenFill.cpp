@@ -37,19 +37,29 @@ bool rendererSize(const engine::GameObject& object, float& w, float& h) {
 }  // namespace
 
 void ScreenFill::start() {
+    rendererSize(gameObject(), _w, _h);
+    fill();
+}
+
+void ScreenFill::onScreenResize() { fill(); }
+
+void ScreenFill::fill() {
     measureScreenEdges(edgeRight, edgeLeft, edgeTop, edgeBtm);
-    float w = 0;
-    float h = 0;
-    if (rendererSize(gameObject(), w, h)) {
-        transform().localScale = {(edgeRight - edgeLeft) / w, (edgeTop - edgeBtm) / h, 1};
+    if (_w > 0 && _h > 0) {
+        transform().localScale = {(edgeRight - edgeLeft) / _w, (edgeTop - edgeBtm) / _h, 1};
     }
 }
 
 void ScreenFillScaleX::start() {
+    rendererSize(gameObject(), _w, _h);
+    fill();
+}
+
+void ScreenFillScaleX::onScreenResize() { fill(); }
+
+void ScreenFillScaleX::fill() {
     measureScreenEdges(edgeRight, edgeLeft, edgeTop, edgeBtm);
-    float w = 0;
-    float h = 0;
-    if (rendererSize(gameObject(), w, h)) {
-        transform().localScale = {(edgeRight - edgeLeft) / w, 1, 1};
+    if (_w > 0 && _h > 0) {
+        transform().localScale = {(edgeRight - edgeLeft) / _w, 1, 1};
     }
 }

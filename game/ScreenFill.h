@@ -1,6 +1,7 @@
 #pragma once
 // ScreenFill and ScreenFillScaleX: sprites that stretch to the screen on their
-// first frame — the sky fills it both ways, strips of scenery only across.
+// first frame — the sky fills it both ways, strips of scenery only across —
+// and again whenever the window changes shape.
 
 #include "engine/GameObject.h"
 
@@ -12,6 +13,13 @@ public:
     float edgeBtm = 0;
 
     void start() override;
+    void onScreenResize() override;
+
+private:
+    void fill();
+    // The picture's size as the designers made it, before any stretching.
+    float _w = 0;
+    float _h = 0;
 };
 
 class ScreenFillScaleX final : public engine::Component {
@@ -22,6 +30,12 @@ public:
     float edgeBtm = 0;
 
     void start() override;
+    void onScreenResize() override;
+
+private:
+    void fill();
+    float _w = 0;
+    float _h = 0;
 };
 
 // The world coordinates of the visible area, as the main camera sees it now.

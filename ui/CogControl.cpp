@@ -27,19 +27,28 @@ void CogControl::start() {
     sr->sprite = up_sprite;
     _clickAvail = false;
 
-    const GameController* gc = _gc.get();
-    if (gc == nullptr) {
+    if (_gc.get() == nullptr) {
         engine::logLine("CogControl: no game controller, the cog stays where it is");
+        return;
+    }
+    _w = sr->bounds().size().x;
+    place();
+    isOver = false;
+}
+
+void CogControl::onScreenResize() { place(); }
+
+void CogControl::place() {
+    const GameController* gc = _gc.get();
+    if (gc == nullptr || _sr.get() == nullptr) {
         return;
     }
     const engine::Camera* camera = engine::Camera::main();
     const bool wide = camera != nullptr && camera->aspect() > WIDE_SCREEN_ASPECT;
-    const float w = sr->bounds().size().x;
-    const float a = CORNER_SHARE * w;
+    const float a = CORNER_SHARE * _w;
     const float i = wide ? WIDE_INSET : 0.0f;
     _pos = {gc->edgeRight - a - i, gc->edgeTop - a - i, 0};
     transform().setPosition(_pos);
-    isOver = false;
 }
 
 bool CogControl::vectorIntersect(engine::Vec3 point) const {

@@ -26,8 +26,14 @@ public:
 
     void start() override;
     void update() override;
+    void onScreenResize() override;
 
     // Inside the cog's picture, edges included, no margin.
     bool vectorIntersect(engine::Vec3 point) const;
     void clickHandler();
+
+private:
+    // Into the top-right corner of the screen as it is now.
+    void place();
+    float _w = 0;  // the cog's picture width, measured once
 };

@@ -45,19 +45,37 @@ void DropdownMenu::start() {
     if (gc == nullptr) {
         engine::logLine("DropdownMenu: no game controller, the drop-down stays hidden");
     }
-    const float edgeLeft = gc != nullptr ? gc->edgeLeft : 0.0f;
-    const float edgeTop = gc != nullptr ? gc->edgeTop : 0.0f;
-    const float w = _sr ? CORNER_SHARE * _sr->bounds().size().x : 0.0f;
-    // The title's shop button holds the very corner, so the drop-down hangs
-    // just to its right instead of on top of it.
-    const float x = edgeLeft + w + SHOP_BUTTON_CLEARANCE;
-    _posOn = {x, edgeTop - w, 0};
-    _posOff = {x, edgeTop + w, 0};
+    _w = _sr ? CORNER_SHARE * _sr->bounds().size().x : 0.0f;
+    placeFromEdges();
     transform().setPosition(_posOff);
     _isOn = false;
     _startYs = {0, 0.1f, 0.3f, 0.6f};
     _targetYs = {-0.3f, -0.6f, -0.9f, -1.2f};
     _googleSignedIn = true;
+}
+
+void DropdownMenu::placeFromEdges() {
+    const GameController* gc = _gc.get();
+    const float edgeLeft = gc != nullptr ? gc->edgeLeft : 0.0f;
+    const float edgeTop = gc != nullptr ? gc->edgeTop : 0.0f;
+    // The title's shop button holds the very corner, so the drop-down hangs
+    // just to its right instead of on top of it.
+    const float x = edgeLeft + _w + SHOP_BUTTON_CLEARANCE;
+    _posOn = {x, edgeTop - _w, 0};
+    _posOff = {x, edgeTop + _w, 0};
+}
+
+void DropdownMenu::onScreenResize() {
+    placeFromEdges();
+    // Along the new edge; resting or hidden it stays so, sliding it slides on from where it is.
+    engine::Vec3 p = transform().position();
+    p.x = _posOn.x;
+    if (_isOn) {
+        p.y = _posOn.y;
+    } else {
+        p.y = std::min(std::max(p.y, _posOn.y), _posOff.y);
+    }
+    transform().setPosition(p);
 }
 
 bool DropdownMenu::vectorIntersect(engine::Vec3 point) const {

@@ -48,6 +48,7 @@ public:
 
     void start() override;
     void update() override;
+    void onScreenResize() override;
 
     void toggleBtns();
     void addButtons();
@@ -69,7 +70,10 @@ public:
     void justSignedOut();
 
 private:
+    // _posOn and _posOff from the screen's edges as they are now.
+    void placeFromEdges();
     engine::GameObject* addColumnButton(const std::string& templateName, const char* name);
+    float _w = 0;  // the corner offset: a share of the control's picture width
     bool _pressedOn = false;  // the press under way began on the control
     bool _wasDown = false;    // the pointer was held on the previous frame
 };

@@ -58,18 +58,7 @@ void TitleMenu::start() {
 }
 
 void TitleMenu::init() {
-    engine::Camera* camera = engine::Camera::main();
-    const bool wide = camera != nullptr && camera->aspect() > WIDE_SCREEN_ASPECT;
     _clicked = false;
-
-    // The controller measured the screen when it was made; without one, measure it here.
-    float edgeRight = 0, edgeLeft = 0, edgeTop = 0, edgeBtm = 0;
-    if (GameController* gc = _gc.get()) {
-        edgeLeft = gc->edgeLeft;
-        edgeTop = gc->edgeTop;
-    } else {
-        measureScreenEdges(edgeRight, edgeLeft, edgeTop, edgeBtm);
-    }
 
     engine::Scene& s = scene();
     _ball = s.instantiate(titleBallPF, BALL_AT);
@@ -78,8 +67,6 @@ void TitleMenu::init() {
 
     _copyright = s.instantiate(copyrightPF, COPYRIGHT_MADE_AT);
     if (engine::GameObject* copyright = _copyright.get()) {
-        const float lift = wide ? WIDE_COPYRIGHT_LIFT : 0.0f;
-        copyright->transform().setPosition({0, COPYRIGHT_ABOVE_BOTTOM - edgeTop + lift, 0});
         copyright->name = "copyright";
     }
 
@@ -87,14 +74,38 @@ void TitleMenu::init() {
     if (engine::GameObject* shop = _btnShop.get()) {
         shop->name = "shop";
         const engine::SpriteRenderer* sr = spriteOf(shop);
-        const float w = sr != nullptr ? sr->bounds().size().x : 0.0f;
-        const float a = 0.6f * w;
-        const float i = wide ? WIDE_SHOP_INSET : 0.0f;
-        shop->transform().setPosition({edgeLeft + a + i, edgeTop - a - i, 0});
+        _shopW = sr != nullptr ? sr->bounds().size().x : 0.0f;
     }
+    placeFromEdges();
 
     SoundManager::PlayMusic(SoundManager::menu_music, 0.5f, 0);
     AdMediationBridge::Init(content::build::AD_APP_KEY);
+}
+
+void TitleMenu::onScreenResize() { placeFromEdges(); }
+
+void TitleMenu::placeFromEdges() {
+    engine::Camera* camera = engine::Camera::main();
+    const bool wide = camera != nullptr && camera->aspect() > WIDE_SCREEN_ASPECT;
+
+    // The controller measures the screen; without one, measure it here.
+    float edgeRight = 0, edgeLeft = 0, edgeTop = 0, edgeBtm = 0;
+    if (GameController* gc = _gc.get()) {
+        edgeLeft = gc->edgeLeft;
+        edgeTop = gc->edgeTop;
+    } else {
+        measureScreenEdges(edgeRight, edgeLeft, edgeTop, edgeBtm);
+    }
+
+    if (engine::GameObject* copyright = _copyright.get()) {
+        const float lift = wide ? WIDE_COPYRIGHT_LIFT : 0.0f;
+        copyright->transform().setPosition({0, COPYRIGHT_ABOVE_BOTTOM - edgeTop + lift, 0});
+    }
+    if (engine::GameObject* shop = _btnShop.get()) {
+        const float a = 0.6f * _shopW;
+        const float i = wide ? WIDE_SHOP_INSET : 0.0f;
+        shop->transform().setPosition({edgeLeft + a + i, edgeTop - a - i, 0});
+    }
 }
 
 int TitleMenu::gameState() const {

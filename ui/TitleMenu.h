@@ -50,9 +50,14 @@ public:
 
     void start() override;
     void update() override;
+    void onScreenResize() override;
 
 private:
+    // The copyright along the bottom and the shop button in the top-left
+    // corner, from the screen's edges (and how wide the screen is).
+    void placeFromEdges();
     void beginStartSequence();
     void fadeOutCopyright();
     int gameState() const;
+    float _shopW = 0;  // the shop button's picture width as made
 };

@@ -23,10 +23,15 @@ void WarningAlert::start() {
     }
     _totalFlashes = 3;
     _numFlashes = 0;
+    onScreenResize();
+    SoundManager::PlaySFX(SoundManager::warning, 1, 1, false, false);
+}
+
+void WarningAlert::onScreenResize() {
+    // Always in the top-left corner, however the window changes while it flashes.
     if (GameController* gc = _gc.get()) {
         transform().setPosition({gc->edgeLeft + CORNER_INSET, gc->edgeTop - CORNER_INSET, 0});
     }
-    SoundManager::PlaySFX(SoundManager::warning, 1, 1, false, false);
 }
 
 void WarningAlert::update() {

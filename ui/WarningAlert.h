@@ -15,6 +15,7 @@ public:
 
     void start() override;
     void update() override;
+    void onScreenResize() override;
 
 private:
     engine::Ref<GameController> _gc;

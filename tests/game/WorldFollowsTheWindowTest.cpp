@@ -1,0 +1,166 @@
+// The world follows the window, on the real game content: a game launched at
+// one size and then resized (maximised, made fullscreen, dragged) to another
+// looks exactly like a game launched at that other size — corner buttons,
+// drop-down, copyright, warning sign, sky, far background, the line where
+// obstacles and birds come in, the screen edges that snow and leavers go by,
+// and the letterbox bars outside the shapes the game is made for.
+
+#include "engine/Camera.h"
+#include "engine/Sprite.h"
+#include "engine/platform/Headless.h"
+#include "tests/game/TitleTestScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <ostream>
+#include <string>
+
+namespace {
+
+struct Size {
+    int w;
+    int h;
+};
+
+struct ResizeCase {
+    const char* name;
+    Size launched;
+    Size resized;
+};
+
+void PrintTo(const ResizeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Everything a player would see move, by name: three numbers each.
+using Layout = std::map<std::string, engine::Vec3>;
+
+class WorldFollowsTheWindow : public titletest::GameScene, public ::testing::WithParamInterface<ResizeCase> {
+protected:
+    // The title as it stands after the same frames, with a warning sign up,
+    // and (when `resizeTo` is given) the window resized half-way through.
+    Layout titleAfter(Size launched, const Size* resizeTo) {
+        titletest::resetLaunch();
+        content::registerAll();
+        makeSizedEngine(launched.w, launched.h);
+        loadGame();
+        step(60);
+        // The spawner puts this up when a rolling snowball is on its way.
+        scene().instantiate(gc()->warningPF);
+        step(2);
+        if (resizeTo != nullptr) {
+            window_->nullRenderer().setOutputSize(resizeTo->w, resizeTo->h);
+        }
+        step(4);
+        return layout();
+    }
+
+    engine::Vec3 placeOf(const std::string& name) {
+        engine::GameObject* go = scene().findByName(name);
+        EXPECT_NE(go, nullptr) << name;
+        return go != nullptr ? go->transform().position() : engine::Vec3{};
+    }
+
+    Layout layout() {
+        Layout l;
+        GameController& g = *gc();
+        l["edges left, right"] = {g.edgeLeft, g.edgeRight, 0};
+        l["edges top, bottom"] = {g.edgeTop, g.edgeBtm, 0};
+        l["obstacles come in at"] = g._obStart;
+        l["second obstacles come in at"] = g._altObStart;
+        l["birds come in at"] = g._birdStart;
+        l["cog"] = placeOf("Cog");
+        l["shop button"] = placeOf("shop");
+        l["drop-down"] = placeOf("Dropdown");
+        l["copyright"] = placeOf("copyright");
+        l["warning sign"] = placeOf("Warning");
+        l["start prompt"] = placeOf("StartPrompt");
+        l["far background"] = placeOf("BackgroundFar");
+        if (engine::GameObject* sky = scene().findByName("Sky")) {
+            l["sky stretched by"] = sky->transform().localScale;
+        }
+        const engine::Camera* cam = engine::Camera::main();
+        if (cam != nullptr) {
+            l["viewport x, y"] = {cam->viewX, cam->viewY, 0};
+            l["viewport size"] = {cam->viewW, cam->viewH, 0};
+        }
+        return l;
+    }
+};
+
+}  // namespace
+
+TEST_P(WorldFollowsTheWindow, ResizedIsLaidOutAsLaunchedAtThatSize) {
+    const ResizeCase& c = GetParam();
+    const Layout direct = titleAfter(c.resized, nullptr);
+    const Layout resized = titleAfter(c.launched, &c.resized);
+    ASSERT_EQ(direct.size(), resized.size());
+    for (const auto& [what, at] : direct) {
+        const engine::Vec3 other = resized.at(what);
+        EXPECT_NEAR(other.x, at.x, 1e-5f) << what;
+        EXPECT_NEAR(other.y, at.y, 1e-5f) << what;
+        EXPECT_NEAR(other.z, at.z, 1e-5f) << what;
+    }
+    // The corner pieces are in the corners of the new screen, not the old one.
+    const float right = static_cast<float>(c.resized.w) / static_cast<float>(c.resized.h);
+    const float shown = std::min(std::max(right, 4.0f / 3.0f), 2.4f);
+    EXPECT_NEAR(resized.at("edges left, right").y, shown, 1e-3f);
+    EXPECT_LT(resized.at("cog").x, shown);
+    EXPECT_GT(resized.at("cog").x, shown - 0.3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WorldFollowsTheWindow,
+    ::testing::Values(ResizeCase{"MaximisedOnAWideScreen", {1280, 720}, {1920, 1200}},
+                      ResizeCase{"DraggedSquareIsLetterboxedAtFourByThree", {1280, 720}, {900, 900}},
+                      ResizeCase{"FullscreenOnAnUltrawide", {1280, 720}, {3440, 1440}},
+                      ResizeCase{"BackFromUltrawideToNarrow", {3440, 1440}, {1024, 768}},
+                      ResizeCase{"PastTheWidestShapeIsLetterboxedAtTwoPointFour", {1600, 900}, {3000, 900}}),
+    [](const ::testing::TestParamInfo<ResizeCase>& p) { return std::string(p.param.name); });
+
+class WorldFollowsTheWindowInPlay : public titletest::GameScene {};
+
+// During a run too: the obstacles come in at the new left edge, and the sky
+// and the far background cover the whole of a wider screen.
+TEST_F(WorldFollowsTheWindowInPlay, ObstaclesEnterAtTheNewLeftEdgeAndTheSceneryCoversIt) {
+    loadGame();
+    step(10);
+    tap({0.0f, -0.3f}, 2);
+    for (int i = 0; i < 600 && gc()->state != GameController::IN_GAME; ++i) {
+        step();
+    }
+    ASSERT_EQ(gc()->state, GameController::IN_GAME);
+    step(30);
+    window_->nullRenderer().setOutputSize(2400, 1000);  // 2.4: the widest the game shows
+    step(1);
+    EXPECT_NEAR(gc()->edgeLeft, -2.4f, 1e-4f);
+    EXPECT_NEAR(gc()->_obStart.x, -2.6f, 1e-4f);
+    const auto covers = [](const engine::GameObject* go, float left, float right) {
+        const auto* sr = go != nullptr ? go->getComponent<engine::SpriteRenderer>() : nullptr;
+        return sr != nullptr && sr->bounds().min.x <= left && sr->bounds().max.x >= right;
+    };
+    EXPECT_TRUE(covers(scene().findByName("Sky"), -2.4f, 2.4f));
+    // The far mountains are three pictures side by side, drifting right.
+    engine::GameObject* bg = scene().findByName("BackgroundFar");
+    ASSERT_NE(bg, nullptr);
+    bool obstacleSeen = false;
+    for (int i = 0; i < 400 && gc()->state == GameController::IN_GAME; ++i) {
+        const float x = bg->transform().position().x;
+        ASSERT_GE(x + 1.5f * 4.5f, 2.4f) << "frame " << i << ": the mountains end short of the right edge";
+        ASSERT_LE(x - 1.5f * 4.5f, -2.4f) << "frame " << i << ": the mountains end short of the left edge";
+        step();
+        // The first obstacle of the run comes in at the new left edge, out of sight.
+        if (!obstacleSeen) {
+            const std::vector<engine::GameObject*> obstacles = scene().findAllWithTag("Obstical");
+            if (!obstacles.empty()) {
+                obstacleSeen = true;
+                for (const engine::GameObject* o : obstacles) {
+                    EXPECT_LT(o->transform().position().x, -2.35f) << o->name;
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(obstacleSeen);
+}
