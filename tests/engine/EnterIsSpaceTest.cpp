@@ -1,0 +1,97 @@
+// Enter does whatever space does: either Enter key also reads as "space", with
+// one press and one release of "space" however the three keys overlap, while
+// each key still reads as itself.
+
+#include "engine/Input.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Type = engine::platform::InputEvent::Type;
+
+struct KeyStep {
+    Type type;
+    const char* key;
+};
+
+// One frame: the key events it brings, then what "space" reads.
+struct Frame {
+    std::vector<KeyStep> events;
+    bool down;
+    bool up;
+    bool held;
+};
+
+struct EnterCase {
+    const char* name;
+    std::vector<Frame> frames;
+};
+
+void PrintTo(const EnterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EnterIsSpace : public ::testing::TestWithParam<EnterCase> {
+protected:
+    void SetUp() override { engine::Input::reset(); }
+    void TearDown() override { engine::Input::reset(); }
+};
+
+}  // namespace
+
+TEST_P(EnterIsSpace, ReadsAsOneSpaceKey) {
+    const EnterCase& c = GetParam();
+    int n = 0;
+    for (const Frame& f : c.frames) {
+        engine::Input::beginFrame();
+        for (const KeyStep& k : f.events) {
+            engine::platform::InputEvent e;
+            e.type = k.type;
+            e.name = k.key;
+            engine::Input::apply(e);
+        }
+        EXPECT_EQ(engine::Input::getKeyDown("space"), f.down) << "frame " << n;
+        EXPECT_EQ(engine::Input::getKeyUp("space"), f.up) << "frame " << n;
+        EXPECT_EQ(engine::Input::getKey("space"), f.held) << "frame " << n;
+        ++n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, EnterIsSpace,
+    ::testing::Values(
+        EnterCase{"ReturnPressAndRelease",
+                  {{{{Type::KeyDown, "return"}}, true, false, true},
+                   {{}, false, false, true},
+                   {{{Type::KeyUp, "return"}}, false, true, false}}},
+        EnterCase{"KeypadEnterTappedInOneFrame",
+                  {{{{Type::KeyDown, "keypadenter"}, {Type::KeyUp, "keypadenter"}}, true, true, false},
+                   {{}, false, false, false}}},
+        EnterCase{"EnterWhileSpaceIsHeldIsNoSecondPress",
+                  {{{{Type::KeyDown, "space"}}, true, false, true},
+                   {{{Type::KeyDown, "return"}}, false, false, true},
+                   {{{Type::KeyUp, "space"}}, false, false, true},
+                   {{{Type::KeyUp, "return"}}, false, true, false},
+                   {{{Type::KeyDown, "return"}}, true, false, true}}},
+        EnterCase{"OtherKeysAreNotSpace",
+                  {{{{Type::KeyDown, "escape"}, {Type::KeyDown, "a"}}, false, false, false},
+                   {{{Type::KeyUp, "escape"}}, false, false, false}}}),
+    [](const ::testing::TestParamInfo<EnterCase>& p) { return std::string(p.param.name); });
+
+TEST(EnterIsSpaceToo, EachKeyStillReadsAsItself) {
+    engine::Input::reset();
+    engine::Input::beginFrame();
+    engine::platform::InputEvent e;
+    e.type = Type::KeyDown;
+    e.name = "return";
+    engine::Input::apply(e);
+    EXPECT_TRUE(engine::Input::getKeyDown("return"));
+    EXPECT_TRUE(engine::Input::getKey("return"));
+    EXPECT_FALSE(engine::Input::getKey("keypadenter"));
+    engine::Input::reset();
+}
