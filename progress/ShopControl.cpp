@@ -92,6 +92,16 @@ void ShopControl::awake() {
     const engine::Camera* camera = s.mainCamera();
     if (camera != nullptr && camera->aspect() > WIDE_SCREEN_ASPECT) {
         transform().translate({0, WIDE_SCREEN_LIFT, 0});
+        _lifted = true;
+    }
+}
+
+void ShopControl::onScreenResize() {
+    const engine::Camera* camera = scene().mainCamera();
+    const bool wide = camera != nullptr && camera->aspect() > WIDE_SCREEN_ASPECT;
+    if (wide != _lifted) {
+        transform().translate({0, wide ? WIDE_SCREEN_LIFT : -WIDE_SCREEN_LIFT, 0});
+        _lifted = wide;
     }
 }
 

@@ -55,6 +55,8 @@ public:
     void update() override;
     void onEnable() override;
     void onDisable() override;
+    // The shop's lift off the bottom edge follows the screen's width.
+    void onScreenResize() override;
 
     // Browsing: the curtain closes towards the next or the previous bear.
     void changeToNextBearType();
@@ -78,4 +80,5 @@ private:
     void showMenuSprite(bool shown);
 
     std::vector<engine::Ref<engine::Renderable>> _hiddenMenuParts;  // what the shop hid of the menu
+    bool _lifted = false;  // raised for a wide screen
 };

@@ -230,6 +230,16 @@ void ScoresScreen::submitScore() {
     }
 }
 
+void ScoresScreen::onScreenResize() {
+    for (auto it = _tiles.rbegin(); it != _tiles.rend(); ++it) {
+        if (engine::GameObject* tile = it->get()) {
+            scene().destroy(*tile);
+        }
+    }
+    _tiles.clear();
+    addTiles();
+}
+
 void ScoresScreen::addTiles() {
     if (const GameController* gc = _gc.get()) {
         _tiles = tileTheScreen(scene(), tilePF, *gc, "ScoresScreen");

@@ -69,6 +69,8 @@ public:
 
     void start() override;
     void update() override;
+    // The backdrop is laid again for the new screen.
+    void onScreenResize() override;
 
     // The paging and submit buttons' commands.
     void viewNextScores();

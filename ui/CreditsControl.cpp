@@ -23,7 +23,28 @@ void CreditsControl::start() {
     const engine::Camera* camera = scene().mainCamera();
     if (camera != nullptr && camera->aspect() > WIDE_ASPECT) {
         transform().localPosition.y += WIDE_LIFT;
+        _lifted = true;
     }
+}
+
+void CreditsControl::onScreenResize() {
+    removeTiles();
+    addTiles();
+    const engine::Camera* camera = scene().mainCamera();
+    const bool wide = camera != nullptr && camera->aspect() > WIDE_ASPECT;
+    if (wide != _lifted) {
+        transform().localPosition.y += wide ? WIDE_LIFT : -WIDE_LIFT;
+        _lifted = wide;
+    }
+}
+
+void CreditsControl::removeTiles() {
+    for (auto it = _tiles.rbegin(); it != _tiles.rend(); ++it) {
+        if (engine::GameObject* tile = it->get()) {
+            scene().destroy(*tile);
+        }
+    }
+    _tiles.clear();
 }
 
 void CreditsControl::update() {
@@ -58,12 +79,7 @@ void CreditsControl::removeAll() {
             scene().destroy(*go);
         }
     }
-    for (auto it = _tiles.rbegin(); it != _tiles.rend(); ++it) {
-        if (engine::GameObject* tile = it->get()) {
-            scene().destroy(*tile);
-        }
-    }
-    _tiles.clear();
+    removeTiles();
     // The logo is a child of the panel and goes with it.
     scene().destroy(gameObject());
 }

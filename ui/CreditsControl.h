@@ -42,6 +42,8 @@ public:
 
     void start() override;
     void update() override;
+    // The backdrop is laid again for the new screen, and the lift follows its width.
+    void onScreenResize() override;
 
     // Covers a screen centred on (0, 0), as big as the game controller's edges say.
     void addTiles();
@@ -51,4 +53,6 @@ public:
 private:
     engine::GameObject* addButton(const std::string& templateName, const std::string& kind, engine::Vec3 local);
     void removeAll();
+    void removeTiles();
+    bool _lifted = false;  // the panel sits WIDE_LIFT higher for a wide screen
 };

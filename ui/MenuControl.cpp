@@ -174,6 +174,14 @@ void MenuControl::update() {
     // Over the shop, the score table or the credits the menu holds still.
 }
 
+void MenuControl::onScreenResize() {
+    const engine::Vec3 p = transform().position();
+    const bool atRest = std::fabs(p.y) < ARRIVED || std::fabs(p.y - WIDE_REST_Y) < ARRIVED;
+    if (isReady && atRest) {
+        transform().setPosition({0, wideScreen() ? WIDE_REST_Y : 0.0f, p.z});
+    }
+}
+
 void MenuControl::arrive() {
     const float dt = engine::Time::deltaTime();
     if (wait > 0) {

@@ -49,6 +49,8 @@ public:
 
     void start() override;
     void update() override;
+    // At rest, the panel moves to where it rests on a screen of the new shape.
+    void onScreenResize() override;
 
     // Parts of the set-up.
     void displayScores();

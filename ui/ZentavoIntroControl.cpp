@@ -1,11 +1,13 @@
 #include "ui/ZentavoIntroControl.h"
 
 #include "engine/Application.h"
+#include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -130,6 +132,23 @@ void ZentavoIntroControl::update() {
             SoundManager::PlaySFX(cue->effect, cue->volume, cue->pitch, false, false);
         }
         _prevIndex = _index;
+    }
+}
+
+void ZentavoIntroControl::onScreenResize() {
+    const engine::SpriteRenderer* sr = _sr.get();
+    const engine::Camera* camera = engine::Camera::main();
+    if (sr == nullptr || sr->sprite == nullptr || camera == nullptr) {
+        return;
+    }
+    // As it was made: at the art's scale one picture fills a 16:9 screen, and a
+    // wider one scales it up evenly until it reaches both sides.
+    const engine::Vec2 size = sr->sprite->worldSize();
+    const engine::Vec3 topRight = camera->viewportToWorldPoint({1, 1, 0});
+    const engine::Vec3 bottomLeft = camera->viewportToWorldPoint({0, 0, 0});
+    if (size.x > 0 && size.y > 0) {
+        const float scale = std::max({1.0f, (topRight.x - bottomLeft.x) / size.x, (topRight.y - bottomLeft.y) / size.y});
+        transform().localScale = {scale, scale, 1};
     }
 }
 

@@ -54,6 +54,8 @@ public:
     void start() override;
     void onDestroy() override;
     void update() override;
+    // The cartoon keeps covering the screen from side to side when it widens.
+    void onScreenResize() override;
 
 private:
     void show(int index);

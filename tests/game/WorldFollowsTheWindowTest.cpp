@@ -164,3 +164,76 @@ TEST_F(WorldFollowsTheWindowInPlay, ObstaclesEnterAtTheNewLeftEdgeAndTheSceneryC
     }
     EXPECT_TRUE(obstacleSeen);
 }
+
+namespace {
+
+// A screen put up over the title, and what of it depends on the screen's shape.
+struct OverlayCase {
+    const char* name;
+    const char* scene;
+    void (*open)(GameController& gc);
+    std::vector<std::string> parts;  // objects by name; every one of that name counts, in order
+};
+
+void PrintTo(const OverlayCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OverlaysFollowTheWindow : public titletest::GameScene, public ::testing::WithParamInterface<OverlayCase> {
+protected:
+    std::vector<engine::Vec3> partsAfter(Size launched, const Size* resizeTo) {
+        const OverlayCase& c = GetParam();
+        titletest::resetLaunch();
+        content::registerAll();
+        makeSizedEngine(launched.w, launched.h);
+        EXPECT_TRUE(engine_->loadScene(c.scene));
+        step(20);
+        if (c.open != nullptr) {
+            c.open(*gc());
+            step(40);
+        }
+        if (resizeTo != nullptr) {
+            window_->nullRenderer().setOutputSize(resizeTo->w, resizeTo->h);
+        }
+        step(4);
+        std::vector<engine::Vec3> out;
+        for (const std::string& name : c.parts) {
+            int found = 0;
+            for (const auto& object : scene().objects()) {
+                if (!object->isDestroyed() && object->name == name) {
+                    out.push_back(object->transform().position());
+                    out.push_back(object->transform().lossyScale());
+                    ++found;
+                }
+            }
+            EXPECT_GT(found, 0) << name;
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_P(OverlaysFollowTheWindow, ResizedIsLaidOutAsLaunchedAtThatSize) {
+    for (const ResizeCase& r : {ResizeCase{"wider", {1280, 720}, {3440, 1440}},
+                                ResizeCase{"narrower", {3440, 1440}, {1024, 768}}}) {
+        SCOPED_TRACE(r.name);
+        const std::vector<engine::Vec3> direct = partsAfter(r.resized, nullptr);
+        const std::vector<engine::Vec3> resized = partsAfter(r.launched, &r.resized);
+        ASSERT_EQ(direct.size(), resized.size()) << "as many pieces (tiles) as a launch at that size makes";
+        for (std::size_t i = 0; i < direct.size(); ++i) {
+            EXPECT_NEAR(resized[i].x, direct[i].x, 1e-4f) << "piece " << i / 2;
+            EXPECT_NEAR(resized[i].y, direct[i].y, 1e-4f) << "piece " << i / 2;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, OverlaysFollowTheWindow,
+    ::testing::Values(OverlayCase{"TheMakersCartoon", "Intro", nullptr, {"ZentavoIntro"}},
+                      OverlayCase{"Credits",
+                                  "Game",
+                                  [](GameController& gc) { gc.showCredits(); },
+                                  {"Credits", "CreditsBackdrop", "CreditsTile"}},
+                      OverlayCase{"Shop", "Game", [](GameController& gc) { gc.showShop(); }, {"Shop"}}),
+    [](const ::testing::TestParamInfo<OverlayCase>& p) { return std::string(p.param.name); });
