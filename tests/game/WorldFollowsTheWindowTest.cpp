@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <ostream>
@@ -150,6 +151,14 @@ TEST_F(WorldFollowsTheWindowInPlay, ObstaclesEnterAtTheNewLeftEdgeAndTheSceneryC
         const float x = bg->transform().position().x;
         ASSERT_GE(x + 1.5f * 4.5f, 2.4f) << "frame " << i << ": the mountains end short of the right edge";
         ASSERT_LE(x - 1.5f * 4.5f, -2.4f) << "frame " << i << ": the mountains end short of the left edge";
+        // The slope is a tile and its copy, one tile further down the slope.
+        const engine::GameObject* slope = scene().findByName("Slope");
+        const engine::GameObject* copy = scene().findByName("SlopeCopy");
+        ASSERT_TRUE(slope != nullptr && copy != nullptr);
+        const engine::Bounds a = slope->getComponent<engine::SpriteRenderer>()->bounds();
+        const engine::Bounds b = copy->getComponent<engine::SpriteRenderer>()->bounds();
+        ASSERT_LE(std::min(a.min.x, b.min.x), -2.4f) << "frame " << i << ": the slope ends short of the left edge";
+        ASSERT_GE(std::max(a.max.x, b.max.x), 2.4f) << "frame " << i << ": the slope ends short of the right edge";
         step();
         // The first obstacle of the run comes in at the new left edge, out of sight.
         if (!obstacleSeen) {
