@@ -181,7 +181,10 @@ bool Engine::stepFrame(float seconds) {
     updateViewport();
     if (_viewChanged) {
         _viewChanged = false;
-        Trace::Event("screen").field("width", static_cast<int>(_viewW)).field("height", static_cast<int>(_viewH)).emit();
+        Trace::Event("screen")
+            .field("width", static_cast<int>(_viewW))
+            .field("height", static_cast<int>(_viewH))
+            .emit();
         _scene->runScreenResize();
     }
     readInput();

@@ -62,8 +62,11 @@ void Input::keyDown(const std::string& name) {
     const bool tapKey = name == TAP_KEY || isEnter(name);
     const bool tapWasHeld = tapKey && tapKeyHeld(_keysHeld);
     _keysHeld.push_back(name);
-    _keysDown.push_back(name);
-    if (tapKey && !tapWasHeld && name != TAP_KEY) {
+    if (name != TAP_KEY) {
+        _keysDown.push_back(name);
+    }
+    // Space goes down with the first of the keys that stand for it, not again with the next.
+    if (tapKey && !tapWasHeld) {
         _keysDown.push_back(TAP_KEY);
     }
 }
@@ -73,14 +76,13 @@ void Input::keyUp(const std::string& name) {
         return;
     }
     erase(_keysHeld, name);
-    _keysUp.push_back(name);
-    const bool tapKey = name == TAP_KEY || isEnter(name);
-    if (tapKey && name != TAP_KEY && !tapKeyHeld(_keysHeld)) {
-        _keysUp.push_back(TAP_KEY);
+    if (name != TAP_KEY) {
+        _keysUp.push_back(name);
     }
-    if (name == TAP_KEY && tapKeyHeld(_keysHeld)) {
-        // An Enter still holds the tap key down.
-        erase(_keysUp, TAP_KEY);
+    // ... and comes up with the last of them.
+    const bool tapKey = name == TAP_KEY || isEnter(name);
+    if (tapKey && !tapKeyHeld(_keysHeld)) {
+        _keysUp.push_back(TAP_KEY);
     }
 }
 
