@@ -1,5 +1,6 @@
 #include "scoreserver/ScratchPostgres.h"
 
+#include <gtest/gtest.h>
 #include <libpq-fe.h>
 
 #include <cstdio>
@@ -28,8 +29,26 @@ std::string withDatabase(const std::string& base, const std::string& name) {
 
 }  // namespace
 
+namespace {
+
+ScratchPostgres* g_started = nullptr;
+
+// The database goes before the test process clears its scratch folder, which holds it.
+class StopPostgres final : public ::testing::Environment {
+public:
+    void TearDown() override {
+        if (g_started != nullptr) {
+            g_started->stop();
+        }
+    }
+};
+[[maybe_unused]] const ::testing::Environment* const g_stopper = ::testing::AddGlobalTestEnvironment(new StopPostgres);  // gtest owns it
+
+}  // namespace
+
 ScratchPostgres& ScratchPostgres::shared() {
     static ScratchPostgres instance;
+    g_started = &instance;
     return instance;
 }
 
@@ -41,7 +60,7 @@ bool ScratchPostgres::required() {
 ScratchPostgres::ScratchPostgres() : _dir(scratchFolder()) {
     std::string out;
     std::filesystem::remove_all(_dir);
-    if (!run("start '" + _dir + "' --fast", &out)) {
+    if (!run("start '" + _dir + "' --fast --owner " + std::to_string(::getpid()), &out)) {
         _reason = out.empty() ? "the scratch PostgreSQL did not start" : out;
         return;
     }

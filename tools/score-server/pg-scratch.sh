@@ -4,11 +4,14 @@
 # "postgres" user when called as root, reachable only through a socket in the
 # folder and, when a port is given, on 127.0.0.1.
 #
-#   pg-scratch.sh start DIR [PORT] [--fast]   prints the database's postgresql:// address
+#   pg-scratch.sh start DIR [PORT] [--fast] [--owner PID]
+#                                             prints the database's postgresql:// address
 #   pg-scratch.sh stop DIR
 #   pg-scratch.sh restart DIR                 (drops every open connection)
 #
 # --fast skips flushing to disk: for tests, whose data may be lost with the machine.
+# --owner PID stops the database (and removes DIR) once that process is gone,
+# so a test that crashes leaves nothing running.
 # Exits 3, with the reason on stderr, when PostgreSQL is not installed here.
 set -euo pipefail
 
@@ -48,10 +51,13 @@ case "$cmd" in
   start)
     port=""
     fast=0
-    for a in "${@:3}"; do
-      case "$a" in
+    owner=""
+    args=("${@:3}")
+    for ((i = 0; i < ${#args[@]}; ++i)); do
+      case "${args[$i]}" in
         --fast) fast=1 ;;
-        *) port=$a ;;
+        --owner) owner=${args[$((i + 1))]}; i=$((i + 1)) ;;
+        *) port=${args[$i]} ;;
       esac
     done
     mkdir -p "$dir"
@@ -76,6 +82,15 @@ case "$cmd" in
     echo "$options" >"$dir/options"
     echo "$port" >"$dir/port"
     pgctl -w -t 60 -o "$options" start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
+    if [ -n "$owner" ] && [ ! -f "$dir/watched" ]; then
+      touch "$dir/watched"
+      # Detached, with nothing of ours held open, so the caller's pipe closes now.
+      (
+        while kill -0 "$owner" 2>/dev/null; do sleep 1; done
+        "$0" stop "$dir" >/dev/null 2>&1 || true
+        rm -rf "$dir"
+      ) </dev/null >/dev/null 2>&1 &
+    fi
     echo "postgresql://postgres@/postgres?host=$dir&port=$port"
     ;;
   stop)
