@@ -58,9 +58,35 @@ bool declaredTooBig(MHD_Connection* connection) {
     return static_cast<std::size_t>(std::atol(length)) > MAX_BODY_BYTES;
 }
 
+// A flood of refused connections must not become a flood of log lines: at most
+// a few a second, and a count of the rest.
 void logLine(void*, const char* format, va_list args) {
-    std::fputs("skellow-score-server: http: ", stderr);
-    std::vfprintf(stderr, format, args);
+    constexpr int PER_SECOND = 5;
+    static std::mutex mutex;
+    static long long window = 0;
+    static int written = 0;
+    static int dropped = 0;
+    const long long now = std::chrono::duration_cast<std::chrono::seconds>(
+                              std::chrono::steady_clock::now().time_since_epoch())
+                              .count();
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, args);
+    std::lock_guard<std::mutex> lock(mutex);
+    if (now != window) {
+        if (dropped > 0) {
+            std::fprintf(stderr, "skellow-score-server: http: %d more messages in the last second(s) left out\n",
+                         dropped);
+        }
+        window = now;
+        written = 0;
+        dropped = 0;
+    }
+    if (written >= PER_SECOND) {
+        ++dropped;
+        return;
+    }
+    ++written;
+    std::fprintf(stderr, "skellow-score-server: http: %s", text);
 }
 
 }  // namespace
