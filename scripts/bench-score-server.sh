@@ -5,8 +5,9 @@
 #   hostile       page reads while 200 slow connections are held open
 #   pg-1          one instance on PostgreSQL, 300,000 rows, mixed load
 #   pg-deep       the page at rank 290,001 on PostgreSQL
-#   pg-2          two instances on one PostgreSQL, one killed (SIGKILL) half-way;
-#                 then every submission that was answered 200 is looked up
+#   pg-2          two instances on one PostgreSQL, mixed load spread over both
+#   pg-2-kill     the same, one instance killed (SIGKILL) half-way; then every
+#                 submission that was answered 200 is looked up in the table
 # Prints requests/s and p50/p99 reply times for each.
 #
 #   scripts/bench-score-server.sh [--build DIR] [--server EXE] [--seconds S] [--only NAME,...]
@@ -116,7 +117,7 @@ if wanted sqlite-1 || wanted sqlite-deep || wanted hostile; then
   stop_servers
 fi
 
-if wanted pg-1 || wanted pg-deep || wanted pg-2; then
+if wanted pg-1 || wanted pg-deep || wanted pg-2 || wanted pg-2-kill; then
   pgdir=$work/pg
   pgport=$(free_port)
   "$here/tools/score-server/pg-scratch.sh" start "$pgdir" "$pgport" --owner $$ >/dev/null
@@ -132,25 +133,32 @@ if wanted pg-1 || wanted pg-deep || wanted pg-2; then
     "$load" --port "$port" --clients 4 --seconds "$seconds" --requests 1000000 --rank 290001 --submit-percent 0 >"$work/r"
     report "pg-deep: the page at rank 290,001 of 300,000 on PostgreSQL, 4 clients" "$work/r"
   fi
-  if wanted pg-2; then
+  if wanted pg-2 || wanted pg-2-kill; then
     first=$port
     victim=${pids[-1]}
     start_server "$address" "$work/pg2.log"
     second=$port
-    accepted=$work/accepted.txt
-    "$load" --port "$first,$second" --clients 16 --seconds "$seconds" --requests 1000000 --max-rank 300000 \
-      --submit-percent 50 --names pgtwo --accepted "$accepted" >"$work/r" &
-    loader=$!
-    sleep $((seconds / 2))
-    kill -KILL "$victim"
-    wait "$loader"
-    report "pg-2: two instances, one PostgreSQL, 16 clients, 50% submissions; the first instance killed half-way" "$work/r"
-    missing=$(psql -qtA "$address" \
-      -c "CREATE TEMP TABLE accepted(name text, score int)" \
-      -c "\\copy accepted FROM '$accepted' WITH (FORMAT text, DELIMITER ' ')" \
-      -c "SELECT count(*) FROM accepted a LEFT JOIN scores s ON s.name = a.name WHERE s.name IS NULL OR s.score < a.score" |
-      tail -1)
-    echo "accepted submissions: $(wc -l <"$accepted"), of them missing from the table: $missing"
+    if wanted pg-2; then
+      "$load" --port "$first,$second" --clients 16 --seconds "$seconds" --requests 1000000 --max-rank 300000 \
+        --names pgtwo >"$work/r"
+      report "pg-2: two instances, one PostgreSQL, 16 clients, 20% submissions" "$work/r"
+    fi
+    if wanted pg-2-kill; then
+      accepted=$work/accepted.txt
+      "$load" --port "$first,$second" --clients 16 --seconds "$seconds" --requests 1000000 --max-rank 300000 \
+        --submit-percent 50 --names pgkill --accepted "$accepted" >"$work/r" &
+      loader=$!
+      sleep $((seconds / 2))
+      kill -KILL "$victim"
+      wait "$loader"
+      report "pg-2-kill: two instances, 16 clients, 50% submissions; the first instance killed half-way" "$work/r"
+      missing=$(psql -qtA "$address" \
+        -c "CREATE TEMP TABLE accepted(name text, score int)" \
+        -c "\\copy accepted FROM '$accepted' WITH (FORMAT text, DELIMITER ' ')" \
+        -c "SELECT count(*) FROM accepted a LEFT JOIN scores s ON s.name = a.name WHERE s.name IS NULL OR s.score < a.score" |
+        tail -1)
+      echo "accepted submissions: $(wc -l <"$accepted"), of them missing from the table: $missing"
+    fi
   fi
   stop_servers
 fi
