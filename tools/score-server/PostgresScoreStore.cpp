@@ -50,7 +50,9 @@ pg_conn* connect(const std::string& address) {
     // The address's own settings win over these, which come first.
     // "Already exists, skipping" and the like are not worth a log line.
     const char* keys[] = {"connect_timeout", "application_name", "options", "dbname", nullptr};
-    const char* values[] = {"3", "skellow-score-server", "-c client_min_messages=warning", address.c_str(), nullptr};
+    // A statement stuck behind a lock gives its thread back after a few seconds.
+    const char* values[] = {"3", "skellow-score-server", "-c client_min_messages=warning -c statement_timeout=5000",
+                            address.c_str(), nullptr};
     return PQconnectdbParams(keys, values, 1);
 }
 
@@ -68,10 +70,14 @@ std::string message(pg_conn* conn) {
     return m;
 }
 
-// A failed statement on a connection that is gone is the database being away, not a refusal.
-StoreResult failure(pg_conn* conn) {
-    const StoreStatus status = PQstatus(conn) == CONNECTION_OK ? StoreStatus::Failed : StoreStatus::Unavailable;
-    return {status, message(conn)};
+// A failed statement on a connection that is gone, or one the database gave up on
+// (a timeout, a shutdown, too many clients: SQLSTATE classes 08, 53 and 57), is
+// the database being away for now, not a refusal.
+StoreResult failure(pg_conn* conn, const PGresult* r) {
+    const char* state = r != nullptr ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    const std::string cls = state != nullptr ? std::string(state).substr(0, 2) : "";
+    const bool passing = PQstatus(conn) != CONNECTION_OK || cls == "08" || cls == "53" || cls == "57";
+    return {passing ? StoreStatus::Unavailable : StoreStatus::Failed, message(conn)};
 }
 
 }  // namespace
@@ -145,7 +151,7 @@ StoreResult PostgresScoreStore::keepBest(const std::string& name, int score) {
     const char* params[] = {name.c_str(), scoreText.c_str()};
     Result r(PQexecParams(c->conn, KEEP_BEST, 2, nullptr, params, nullptr, nullptr, 0));
     if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
-        return failure(c->conn);
+        return failure(c->conn, r.get());
     }
     return {};
 }
@@ -162,7 +168,7 @@ StoreResult PostgresScoreStore::page(int minRank, int count, std::vector<Score>&
     const char* params[] = {limit.c_str(), offset.c_str()};
     Result r(PQexecParams(c->conn, PAGE, 2, nullptr, params, nullptr, nullptr, 0));
     if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
-        return failure(c->conn);
+        return failure(c->conn, r.get());
     }
     const int n = PQntuples(r.get());
     for (int i = 0; i < n; ++i) {
@@ -186,7 +192,7 @@ StoreResult PostgresScoreStore::explainPage(int minRank, std::string& plan) {
     const char* params[] = {"10", offset.c_str()};
     Result r(PQexecParams(c->conn, (std::string("EXPLAIN ") + PAGE).c_str(), 2, nullptr, params, nullptr, nullptr, 0));
     if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
-        return failure(c->conn);
+        return failure(c->conn, r.get());
     }
     for (int i = 0; i < PQntuples(r.get()); ++i) {
         plan += PQgetvalue(r.get(), i, 0);
