@@ -78,6 +78,25 @@ public:
         }
         return got;
     }
+    // Reads until `marker` has come, the server closes, or `seconds` pass.
+    std::string readUntil(const std::string& marker, double seconds) {
+        std::string got;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (got.find(marker) == std::string::npos && std::chrono::steady_clock::now() < until) {
+            pollfd p{_fd, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) {
+                continue;
+            }
+            char buffer[4096];
+            const ssize_t n = ::recv(_fd, buffer, sizeof buffer, 0);
+            if (n <= 0) {
+                _closed = true;
+                break;
+            }
+            got.append(buffer, static_cast<std::size_t>(n));
+        }
+        return got;
+    }
     // True once the server has closed its side (checked without waiting).
     bool closedByServer() {
         if (_closed) {
@@ -244,6 +263,23 @@ TEST_F(ScoreServerHttp, SlowClientsAreCutOffWhileOthersAreServed) {
     const auto after = retrieve(c);
     ASSERT_TRUE(after);
     EXPECT_EQ(after->status, 200);
+}
+
+TEST_F(ScoreServerHttp, AKeptAliveConnectionGetsAFreshDeadlineForEachRequest) {
+    HttpLimits limits;
+    limits.requestSeconds = 1;
+    start(limits);
+    RawClient raw(port_);
+    const std::string page = formPost(scoreserver::RETRIEVE_PATH, "game_name=" + GAME + "&min_rank=1");
+    // Eight requests 0.3 s apart: the connection lives well past one deadline.
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_TRUE(raw.send(page)) << i;
+        const std::string reply = raw.readUntil("|10_0_n", 3);
+        ASSERT_EQ(reply.rfind("HTTP/1.1 200", 0), 0u) << i << ": " << reply;
+        ASSERT_FALSE(raw.closedByServer()) << i;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    EXPECT_EQ(front_->timedOut(), 0);
 }
 
 TEST_F(ScoreServerHttp, OneAddressCannotTakeEveryConnection) {
