@@ -150,6 +150,7 @@ if wanted pg-1 || wanted pg-deep || wanted pg-2 || wanted pg-2-kill; then
       loader=$!
       sleep $((seconds / 2))
       kill -KILL "$victim"
+      wait "$victim" 2>/dev/null || true
       wait "$loader"
       report "pg-2-kill: two instances, 16 clients, 50% submissions; the first instance killed half-way" "$work/r"
       missing=$(psql -qtA "$address" \

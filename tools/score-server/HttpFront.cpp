@@ -175,7 +175,8 @@ bool HttpFront::start(const std::string& address, int port, std::string* error) 
     sockaddr_in sa{};
     sa.sin_family = AF_INET;
     sa.sin_port = htons(static_cast<uint16_t>(port));
-    if (::inet_pton(AF_INET, address.c_str(), &sa.sin_addr) != 1) {
+    const std::string numeric = address == "localhost" ? "127.0.0.1" : address;
+    if (::inet_pton(AF_INET, numeric.c_str(), &sa.sin_addr) != 1) {
         return fail("cannot listen on " + where + ": \"" + address + "\" is not an IPv4 address", -1);
     }
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
