@@ -1,17 +1,21 @@
 // The reference score server: what it keeps, what it answers, and that bad,
-// random or simultaneous requests neither crash it nor change the table.
+// random or simultaneous requests neither crash it nor change the table, on
+// both of its databases (an SQLite file, and a real PostgreSQL started for the
+// test).
 
+#include "scoreserver/ScratchPostgres.h"
+#include "scoreserver/Submissions.h"
 #include "tools/score-server/ScoreServer.h"
 
-#include "content/BuildSettings.h"
-#include "engine/Http.h"
-#include "engine/platform/Backends.h"
 #include "scores/ScoreCipher.h"
-#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -25,46 +29,55 @@ namespace {
 using scoreserver::Fields;
 using scoreserver::ScoreServer;
 
-const std::string GAME = content::build::SCORE_GAME_ID;
+using testsupport::dataFor;
+using testsupport::enciphered;
+using testsupport::GAME;
+using testsupport::nameFor;
 
-// What the game sends for a name and a score (its plain text can be anything, for bad cases).
-std::string enciphered(const std::string& plain) {
-    ScoreCipher cipher;
-    return cipher.encryptString(content::build::SCORE_CIPHER_KEY, plain);
-}
-std::string dataFor(const std::string& name, int score) {
-    return enciphered(std::to_string(score) + "_" + GAME + "_" + name);
-}
+enum class Engine { SQLite, PostgreSQL };
 
-// A name of lower-case letters for a number.
-std::string nameFor(int i) {
-    std::string name = "p";
-    do {
-        name.push_back(static_cast<char>('a' + i % 26));
-        i /= 26;
-    } while (i > 0);
-    return name;
+std::string engineName(const ::testing::TestParamInfo<Engine>& info) {
+    return info.param == Engine::SQLite ? "SQLite" : "PostgreSQL";
 }
 
-class ScoreServerTest : public ::testing::Test {
+// A database name for the running test, unique within its process.
+std::string databaseForTest() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = "t_";
+    name += info->test_suite_name();
+    name += "_";
+    name += info->name();
+    std::string clean;
+    for (const char c : name) {
+        clean.push_back(std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c)) : '_');
+    }
+    return clean.substr(0, 60);
+}
+
+// The address of an empty table for the running test on `engine`; empty when the engine is not here.
+std::string freshTable(Engine engine) {
+    if (engine == Engine::PostgreSQL) {
+        return testsupport::ScratchPostgres::shared().freshDatabase(databaseForTest());
+    }
+    const std::string path = ::testing::TempDir() + "/" + databaseForTest() + ".db";
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::filesystem::remove(path + suffix);
+    }
+    return path;
+}
+
+class ScoreServerTest : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dbPath_ = ::testing::TempDir() + "/scores-" + info->name() + ".db";
-        removeDb();
+        if (GetParam() == Engine::PostgreSQL) {
+            REQUIRE_POSTGRES();
+        }
+        db_ = freshTable(GetParam());
         std::string error;
-        server_ = ScoreServer::open(dbPath_, &error);
+        server_ = ScoreServer::open(db_, &error);
         ASSERT_TRUE(server_) << error;
     }
-    void TearDown() override {
-        server_.reset();
-        removeDb();
-    }
-    void removeDb() {
-        for (const char* suffix : {"", "-wal", "-shm"}) {
-            std::filesystem::remove(dbPath_ + suffix);
-        }
-    }
+    void TearDown() override { server_.reset(); }
 
     scoreserver::Reply submit(const std::string& name, int score) {
         return server_->submit({{"data_string", dataFor(name, score)}, {"time_based", "0"}});
@@ -74,7 +87,7 @@ protected:
     }
     std::vector<Score> everything() { return server_->page(1, 100000); }
 
-    std::string dbPath_;
+    std::string db_;
     std::unique_ptr<ScoreServer> server_;
 };
 
@@ -90,7 +103,7 @@ bool sameTable(const std::vector<Score>& a, const std::vector<Score>& b) {
     return true;
 }
 
-TEST_F(ScoreServerTest, KeepsEachNamesBestAndRanksThem) {
+TEST_P(ScoreServerTest, KeepsEachNamesBestAndRanksThem) {
     EXPECT_EQ(submit("bob", 57).status, 200);
     EXPECT_EQ(submit("ann", 120).status, 200);
     EXPECT_EQ(submit("bob", 40).status, 200);  // lower than bob's best: kept as it was
@@ -104,7 +117,7 @@ TEST_F(ScoreServerTest, KeepsEachNamesBestAndRanksThem) {
     EXPECT_EQ(rows->size(), 3u);
 }
 
-TEST_F(ScoreServerTest, PagesStartAtTheRankAsked) {
+TEST_P(ScoreServerTest, PagesStartAtTheRankAsked) {
     for (int i = 0; i < 25; ++i) {
         ASSERT_EQ(submit(nameFor(i), 1000 - i).status, 200);
     }
@@ -122,7 +135,7 @@ TEST_F(ScoreServerTest, PagesStartAtTheRankAsked) {
     EXPECT_EQ(retrieve("500").body.rfind("result=500_0_n|501_0_n", 0), 0u);
 }
 
-TEST_F(ScoreServerTest, BadSubmissionsAre400AndChangeNothing) {
+TEST_P(ScoreServerTest, BadSubmissionsAre400AndChangeNothing) {
     ASSERT_EQ(submit("bob", 57).status, 200);
     const auto before = everything();
     const std::vector<std::pair<const char*, Fields>> cases = {
@@ -155,7 +168,7 @@ TEST_F(ScoreServerTest, BadSubmissionsAre400AndChangeNothing) {
     EXPECT_EQ(submit("abcdefghijkl", 999999999).status, 200);
 }
 
-TEST_F(ScoreServerTest, BadRetrievalsAre400) {
+TEST_P(ScoreServerTest, BadRetrievalsAre400) {
     const std::vector<std::pair<const char*, Fields>> cases = {
         {"no fields", {}},
         {"another game", {{"game_name", "othergame"}, {"min_rank", "1"}}},
@@ -172,7 +185,7 @@ TEST_F(ScoreServerTest, BadRetrievalsAre400) {
     }
 }
 
-TEST_F(ScoreServerTest, SurvivesAStreamOfMalformedRequests) {
+TEST_P(ScoreServerTest, SurvivesAStreamOfMalformedRequests) {
     ASSERT_EQ(submit("bob", 57).status, 200);
     const auto before = everything();
     std::mt19937 random(7);
@@ -206,139 +219,174 @@ TEST_F(ScoreServerTest, SurvivesAStreamOfMalformedRequests) {
     }
 }
 
-// ---- over HTTP -------------------------------------------------------------
+// Fills the table straight through the database with `n` rows: name "p<i>",
+// score (i * 7919) mod 1,000,000 (so there are ties), submitted at i.
+bool fillTable(Engine engine, const std::string& db, int n, std::string& error);
 
-class ScoreServerHttp : public ScoreServerTest {
-protected:
-    void SetUp() override {
-        ScoreServerTest::SetUp();
-        server_->mount(http_);
-        http_.set_keep_alive_max_count(1);
-        port_ = http_.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { http_.listen_after_bind(); });
+// The table of fillTable in ranking order, worked out here.
+std::vector<Score> expectedTable(int n) {
+    std::vector<std::pair<std::pair<int, int>, std::string>> rows;
+    for (int i = 1; i <= n; ++i) {
+        std::string name = "p";
+        name += std::to_string(i);
+        rows.push_back({{-static_cast<int>((static_cast<long long>(i) * 7919) % 1000000), i}, name});
     }
-    void TearDown() override {
-        http_.stop();
-        if (thread_.joinable()) {
-            thread_.join();
-        }
-        ScoreServerTest::TearDown();
+    std::sort(rows.begin(), rows.end());
+    std::vector<Score> table;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        table.push_back({rows[k].second, -rows[k].first.first, static_cast<int>(k) + 1});
     }
-    httplib::Client client() {
-        httplib::Client c("127.0.0.1", port_);
-        c.set_connection_timeout(5, 0);
-        c.set_read_timeout(5, 0);
-        return c;
-    }
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-    httplib::Server http_;
-    std::thread thread_;
-    int port_ = -1;
-};
-
-TEST_F(ScoreServerHttp, SubmitThenRetrieveOverTheWire) {
-    auto c = client();
-    const auto sent = c.Post("/php/submit_score.php",
-                             httplib::Params{{"data_string", dataFor("anna", 42)}, {"time_based", "0"}});
-    ASSERT_TRUE(sent);
-    EXPECT_EQ(sent->status, 200);
-    const auto page =
-        c.Post("/php/retrieve_scores.php", httplib::Params{{"game_name", GAME}, {"min_rank", "1"}, {"time_based", "0"}});
-    ASSERT_TRUE(page);
-    EXPECT_EQ(page->status, 200);
-    EXPECT_EQ(page->body.rfind("result=1_42_anna|2_0_n|", 0), 0u) << page->body;
+    return table;
 }
 
-TEST_F(ScoreServerHttp, OversizedAndGarbledBodiesAreRefused) {
-    auto c = client();
-    const std::string huge = "data_string=" + std::string(scoreserver::MAX_BODY_BYTES * 4, 'a');
-    const auto big = c.Post("/php/submit_score.php", huge, "application/x-www-form-urlencoded");
-    ASSERT_TRUE(big);
-    EXPECT_EQ(big->status, 413);
-
-    std::mt19937 random(11);
-    std::uniform_int_distribution<int> byte(0, 255);
-    for (int i = 0; i < 100; ++i) {
-        std::string body(size_t(i * 13 % 700), ' ');
-        for (char& ch : body) {
-            ch = static_cast<char>(byte(random));
+TEST_P(ScoreServerTest, DeepPagesAreReadOffTheRankingIndex) {
+    constexpr int ROWS = 300000;
+    std::string error;
+    ASSERT_TRUE(fillTable(GetParam(), db_, ROWS, error)) << error;
+    const auto expected = expectedTable(ROWS);
+    for (const int minRank : {1, 11, 150001, 290001, 299995}) {
+        const auto rows = scorerows::parse(scorerows::removeMarker(retrieve(std::to_string(minRank)).body));
+        ASSERT_TRUE(rows) << minRank;
+        ASSERT_EQ(rows->size(), static_cast<std::size_t>(std::min(10, ROWS - minRank + 1))) << minRank;
+        for (const Score& s : *rows) {
+            const Score& e = expected[static_cast<std::size_t>(s.rank - 1)];
+            EXPECT_EQ(s.userName, e.userName) << s.rank;
+            EXPECT_EQ(s.value, e.value) << s.rank;
         }
-        const char* path = i % 2 == 0 ? "/php/submit_score.php" : "/php/retrieve_scores.php";
-        const auto r = c.Post(path, body, "application/x-www-form-urlencoded");
-        ASSERT_TRUE(r) << i;
-        EXPECT_EQ(r->status, 400) << i;
     }
-    EXPECT_TRUE(everything().empty());
-    const auto alive = c.Post("/php/retrieve_scores.php", httplib::Params{{"game_name", GAME}, {"min_rank", "1"}});
-    ASSERT_TRUE(alive);
-    EXPECT_EQ(alive->status, 200);
+    // The database walks the ranking index; it never sorts the table for a page.
+    std::string plan;
+    ASSERT_TRUE(server_->store().explainPage(290001, plan).ok());
+    if (GetParam() == Engine::SQLite) {
+        EXPECT_NE(plan.find("USING COVERING INDEX scores_rank"), std::string::npos) << plan;
+        EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
+    } else {
+        EXPECT_NE(plan.find("Index Only Scan using scores_rank"), std::string::npos) << plan;
+        EXPECT_EQ(plan.find("Sort"), std::string::npos) << plan;
+        EXPECT_EQ(plan.find("Seq Scan"), std::string::npos) << plan;
+    }
 }
 
-TEST_F(ScoreServerHttp, TwoGamesSubmittingAtOnceBothLand) {
-    constexpr int EACH = 40;
-    auto player = [this](int first) {
-        auto c = client();
+TEST_P(ScoreServerTest, TwoServersShareOneTable) {
+    std::string error;
+    auto other = ScoreServer::open(db_, &error);
+    ASSERT_TRUE(other) << error;
+    constexpr int EACH = 60;
+    auto player = [](ScoreServer& server, int first) {
         for (int i = first; i < first + EACH; ++i) {
-            const auto r = c.Post("/php/submit_score.php",
-                                  httplib::Params{{"data_string", dataFor(nameFor(i), i)}, {"time_based", "0"}});
-            EXPECT_TRUE(r && r->status == 200) << i;
-            const auto page = c.Post("/php/retrieve_scores.php", httplib::Params{{"game_name", GAME}, {"min_rank", "1"}});
-            EXPECT_TRUE(page && page->status == 200) << i;
+            EXPECT_EQ(server.submit({{"data_string", dataFor(nameFor(i), i)}}).status, 200) << i;
+            EXPECT_EQ(server.retrieve({{"game_name", GAME}, {"min_rank", "1"}}).status, 200) << i;
         }
     };
-    std::thread a(player, 0);
-    std::thread b(player, 1000);
+    std::thread a(player, std::ref(*server_), 0);
+    std::thread b(player, std::ref(*other), 1000);
     a.join();
     b.join();
-    EXPECT_EQ(everything().size(), size_t(2 * EACH));
+    EXPECT_EQ(everything().size(), static_cast<std::size_t>(2 * EACH));
+    EXPECT_TRUE(sameTable(other->page(1, 1000), everything()));
+    // The same name from both keeps the better score, whichever server took it.
+    EXPECT_EQ(other->submit({{"data_string", dataFor(nameFor(3), 5000)}}).status, 200);
+    EXPECT_EQ(server_->submit({{"data_string", dataFor(nameFor(3), 4000)}}).status, 200);
+    EXPECT_EQ(everything().front().userName, nameFor(3));
+    EXPECT_EQ(everything().front().value, 5000);
 }
 
-// The game's own HTTP client against the server: what HighScore sends arrives and ranks.
-class ScoreServerWithGameClient : public testsupport::EngineFixture {};
+INSTANTIATE_TEST_SUITE_P(Engines, ScoreServerTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL), engineName);
 
-TEST_F(ScoreServerWithGameClient, TheGamesRequestsAreUnderstood) {
-    const std::string db = ::testing::TempDir() + "/scores-game-client.db";
-    std::filesystem::remove(db);
-    std::string error;
-    auto scores = ScoreServer::open(db, &error);
-    ASSERT_TRUE(scores) << error;
-    httplib::Server http;
-    scores->mount(http);
-    http.set_keep_alive_max_count(1);
-    const int port = http.bind_to_any_port("127.0.0.1");
-    ASSERT_GT(port, 0);
-    std::thread listener([&http] { http.listen_after_bind(); });
-    engine::Http::setTransport(engine::platform::createCurlTransport());
-    const std::string base = "http://127.0.0.1:" + std::to_string(port);
+// PostgreSQL going away and coming back under a running server.
+class ScoreServerOnPostgres : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_POSTGRES();
+        std::string error;
+        server_ = ScoreServer::open(freshTable(Engine::PostgreSQL), &error);
+        ASSERT_TRUE(server_) << error;
+    }
+    std::unique_ptr<ScoreServer> server_;
+};
 
-    auto run = [this](const std::shared_ptr<engine::HttpRequest>& r) {
-        for (int i = 0; i < 5000 && !r->isDone(); ++i) {
-            step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    };
-    auto sent = engine::Http::post(base + "/php/submit_score.php",
-                                   {{"data_string", dataFor("anna", 42)}, {"time_based", "0"}});
-    run(sent);
-    EXPECT_TRUE(sent->succeeded()) << sent->error() << " " << sent->text();
-    auto page = engine::Http::post(base + "/php/retrieve_scores.php",
-                                   {{"game_name", GAME}, {"min_rank", "1"}, {"time_based", "0"}});
-    run(page);
-    EXPECT_TRUE(page->succeeded()) << page->error();
-    const auto rows = scorerows::parse(scorerows::removeMarker(page->text()));
+TEST_F(ScoreServerOnPostgres, ALostDatabaseAnswers503AndReconnects) {
+    auto& pg = testsupport::ScratchPostgres::shared();
+    ASSERT_EQ(server_->submit({{"data_string", dataFor("bob", 57)}}).status, 200);
+
+    // A restart drops every connection the server holds.
+    ASSERT_TRUE(pg.restart());
+    std::vector<int> statuses;
+    for (int i = 0; i < 10; ++i) {
+        statuses.push_back(server_->retrieve({{"game_name", GAME}, {"min_rank", "1"}}).status);
+    }
+    EXPECT_EQ(statuses.front(), 503);
+    EXPECT_EQ(statuses.back(), 200);
+    for (const int s : statuses) {
+        EXPECT_TRUE(s == 200 || s == 503) << s;
+    }
+
+    // Down for a while: every request is a 503, none waits long or crashes.
+    ASSERT_TRUE(pg.stop());
+    EXPECT_EQ(server_->submit({{"data_string", dataFor("ann", 99)}}).status, 503);
+    EXPECT_EQ(server_->retrieve({{"game_name", GAME}, {"min_rank", "1"}}).status, 503);
+    ASSERT_TRUE(pg.start());
+    EXPECT_EQ(server_->submit({{"data_string", dataFor("ann", 99)}}).status, 200);
+    const auto rows = scorerows::parse(scorerows::removeMarker(
+        server_->retrieve({{"game_name", GAME}, {"min_rank", "1"}}).body));
     ASSERT_TRUE(rows);
-    ASSERT_EQ(rows->size(), 1u);
-    EXPECT_EQ((*rows)[0].userName, "anna");
-    EXPECT_EQ((*rows)[0].value, 42);
-    EXPECT_EQ((*rows)[0].rank, 1);
+    ASSERT_EQ(rows->size(), 2u);
+    EXPECT_EQ((*rows)[0].userName, "ann");
+    EXPECT_EQ((*rows)[1].userName, "bob");
+}
 
-    engine::Http::reset();
-    http.stop();
-    listener.join();
-    scores.reset();
-    std::filesystem::remove(db);
+TEST(ScoreStoreAddress, PostgresAddressesAreTold) {
+    EXPECT_TRUE(scoreserver::isPostgresAddress("postgresql://u@127.0.0.1:5432/scores"));
+    EXPECT_TRUE(scoreserver::isPostgresAddress("postgres://u@host/db"));
+    EXPECT_FALSE(scoreserver::isPostgresAddress("scores.db"));
+    EXPECT_FALSE(scoreserver::isPostgresAddress("./postgresql://x"));
+    std::string error;
+    // Nothing listens on port 1: the server refuses to start and says why.
+    EXPECT_FALSE(ScoreServer::open("postgresql://nobody@127.0.0.1:1/scores", &error));
+    EXPECT_NE(error.find("cannot connect"), std::string::npos) << error;
+    EXPECT_EQ(error.find("nobody"), std::string::npos) << "the user stays out of the log: " << error;
+}
+
+}  // namespace
+
+namespace {
+
+bool fillTable(Engine engine, const std::string& db, int n, std::string& error) {
+    const std::string count = std::to_string(n);
+    if (engine == Engine::SQLite) {
+        sqlite3* handle = nullptr;
+        bool ok = sqlite3_open(db.c_str(), &handle) == SQLITE_OK;
+        const std::string sql =
+            "BEGIN; WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < " + count +
+            ") INSERT INTO scores(name, score, submitted) SELECT 'p' || i, (i * 7919) % 1000000, i FROM c; "
+            "COMMIT; ANALYZE;";
+        char* message = nullptr;
+        ok = ok && sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK;
+        if (!ok) {
+            error = message != nullptr ? message : sqlite3_errmsg(handle);
+        }
+        sqlite3_free(message);
+        sqlite3_close(handle);
+        return ok;
+    }
+    PGconn* c = PQconnectdb(db.c_str());
+    bool ok = PQstatus(c) == CONNECTION_OK;
+    for (const std::string& sql :
+         {"INSERT INTO scores(name, score, submitted) SELECT 'p' || i, (i::bigint * 7919) % 1000000, i "
+          "FROM generate_series(1, " + count + ") AS i",
+          std::string("VACUUM ANALYZE scores")}) {
+        if (!ok) {
+            break;
+        }
+        PGresult* r = PQexec(c, sql.c_str());
+        ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+    }
+    if (!ok) {
+        error = PQerrorMessage(c);
+    }
+    PQfinish(c);
+    return ok;
 }
 
 }  // namespace

@@ -1,26 +1,28 @@
 #include "tools/score-server/ScoreServer.h"
 
 #include "content/BuildSettings.h"
-
-#include <httplib.h>
-#include <sqlite3.h>
+#include "scores/ScoreCipher.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 namespace scoreserver {
 
 namespace {
 
-constexpr const char* SCHEMA =
-    "CREATE TABLE IF NOT EXISTS scores ("
-    "  name TEXT PRIMARY KEY NOT NULL,"
-    "  score INTEGER NOT NULL,"
-    "  submitted INTEGER NOT NULL)";
-
 Reply bad(const char* why) {
     return {400, std::string("bad request: ") + why};
+}
+
+// The database is away for now: the client may come back later.
+Reply unavailable(const StoreResult& r) {
+    std::fprintf(stderr, "skellow-score-server: the database is unavailable: %s\n", r.error.c_str());
+    return {503, "the score table is unavailable, try again later"};
+}
+
+Reply storeFailed(const StoreResult& r) {
+    std::fprintf(stderr, "skellow-score-server: the database refused a statement: %s\n", r.error.c_str());
+    return {500, "the score table could not be read or written"};
 }
 
 // The single value of a field; false when it is missing or sent twice.
@@ -36,12 +38,7 @@ bool allDigits(const std::string& s, std::size_t maxLength) {
     if (s.empty() || s.size() > maxLength) {
         return false;
     }
-    for (const char c : s) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-    }
-    return true;
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // "time_based" is optional; when sent it is a small whole number.
@@ -53,81 +50,90 @@ bool timeBasedOk(const Fields& fields) {
     return single(fields, "time_based", v) && allDigits(v, 9);
 }
 
-long long nowMillis() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
 }
 
-// A prepared statement that finalises itself.
-class Statement final {
-public:
-    Statement(sqlite3* db, const char* sql) {
-        if (sqlite3_prepare_v2(db, sql, -1, &_stmt, nullptr) != SQLITE_OK) {
-            _stmt = nullptr;
+std::string formDecode(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '+') {
+            out.push_back(' ');
+        } else if (c == '%' && i + 2 < s.size() && hexValue(s[i + 1]) >= 0 && hexValue(s[i + 2]) >= 0) {
+            out.push_back(static_cast<char>(hexValue(s[i + 1]) * 16 + hexValue(s[i + 2])));
+            i += 2;
+        } else {
+            out.push_back(c);  // a stray "%" stays as it is
         }
     }
-    ~Statement() { sqlite3_finalize(_stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    sqlite3_stmt* get() const { return _stmt; }
-    explicit operator bool() const { return _stmt != nullptr; }
-
-private:
-    sqlite3_stmt* _stmt = nullptr;
-};
+    return out;
+}
 
 }  // namespace
 
-std::unique_ptr<ScoreServer> ScoreServer::open(const std::string& dbPath, std::string* error) {
-    auto fail = [&](const std::string& why, sqlite3* db) -> std::unique_ptr<ScoreServer> {
-        if (error != nullptr) {
-            *error = why;
+Fields parseForm(const std::string& body) {
+    Fields fields;
+    std::size_t start = 0;
+    while (start <= body.size()) {
+        std::size_t end = body.find('&', start);
+        if (end == std::string::npos) {
+            end = body.size();
         }
-        sqlite3_close(db);
-        return nullptr;
-    };
-    sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-    if (sqlite3_open_v2(dbPath.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-        return fail("cannot open " + dbPath + ": " + (db != nullptr ? sqlite3_errmsg(db) : "out of memory"), db);
+        const std::string pair = body.substr(start, end - start);
+        if (!pair.empty()) {
+            const std::size_t eq = pair.find('=');
+            if (eq == std::string::npos) {
+                fields.emplace(formDecode(pair), "");
+            } else {
+                fields.emplace(formDecode(pair.substr(0, eq)), formDecode(pair.substr(eq + 1)));
+            }
+        }
+        start = end + 1;
     }
-    sqlite3_busy_timeout(db, 2000);
-    // Write-ahead logging: readers and a writer of other processes do not block each other.
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    char* message = nullptr;
-    if (sqlite3_exec(db, SCHEMA, nullptr, nullptr, &message) != SQLITE_OK) {
-        const std::string why = message != nullptr ? message : "unknown error";
-        sqlite3_free(message);
-        return fail("cannot prepare " + dbPath + ": " + why, db);
-    }
-    std::unique_ptr<ScoreServer> server(new ScoreServer(db));
-    if (!server->_cipher.valid()) {
+    return fields;
+}
+
+std::unique_ptr<ScoreServer> ScoreServer::open(const std::string& db, std::string* error, int connections) {
+    if (!ScoreCipher().valid()) {
         if (error != nullptr) {
             *error = "the build's cipher alphabets are not two orders of the same characters";
         }
         return nullptr;
     }
-    return server;
+    auto store = openScoreStore(db, connections, error);
+    if (!store) {
+        return nullptr;
+    }
+    return std::make_unique<ScoreServer>(std::move(store));
 }
 
-ScoreServer::ScoreServer(sqlite3* db)
-    : _db(db), _key(content::build::SCORE_CIPHER_KEY), _gameIdentifier(content::build::SCORE_GAME_ID) {}
+ScoreServer::ScoreServer(std::unique_ptr<ScoreStore> store)
+    : _store(std::move(store)), _key(content::build::SCORE_CIPHER_KEY), _gameIdentifier(content::build::SCORE_GAME_ID) {}
 
-ScoreServer::~ScoreServer() {
-    sqlite3_close(_db);
-}
-
-bool ScoreServer::decipher(const std::string& dataString, int& score, std::string& name) {
+bool ScoreServer::decipher(const std::string& dataString, int& score, std::string& name) const {
     if (dataString.empty() || dataString.size() > MAX_DATA_STRING) {
         return false;
     }
+    // The cipher keeps running state, so every request has one of its own.
+    ScoreCipher cipher;
     // Only characters of the enciphered alphabet can come from the game.
     for (const char c : dataString) {
-        if (std::find(_cipher.ar_2.begin(), _cipher.ar_2.end(), c) == _cipher.ar_2.end()) {
+        if (std::find(cipher.ar_2.begin(), cipher.ar_2.end(), c) == cipher.ar_2.end()) {
             return false;
         }
     }
-    const std::string plain = _cipher.decryptString(_key, dataString);
+    const std::string plain = cipher.decryptString(_key, dataString);
     const std::size_t bar = plain.find('_');
     if (bar == std::string::npos) {
         return false;
@@ -142,10 +148,8 @@ bool ScoreServer::decipher(const std::string& dataString, int& score, std::strin
     if (name.empty() || name.size() > MAX_NAME) {
         return false;
     }
-    for (const char c : name) {
-        if (c < 'a' || c > 'z') {
-            return false;
-        }
+    if (!std::all_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+        return false;
     }
     // Nine digits at most: always an int, never negative.
     if (!allDigits(digits, 9)) {
@@ -153,20 +157,6 @@ bool ScoreServer::decipher(const std::string& dataString, int& score, std::strin
     }
     score = std::stoi(digits);
     return true;
-}
-
-bool ScoreServer::store(const std::string& name, int score) {
-    Statement st(_db,
-                 "INSERT INTO scores(name, score, submitted) VALUES(?1, ?2, ?3) "
-                 "ON CONFLICT(name) DO UPDATE SET score = excluded.score, submitted = excluded.submitted "
-                 "WHERE excluded.score > scores.score");
-    if (!st) {
-        return false;
-    }
-    sqlite3_bind_text(st.get(), 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(st.get(), 2, score);
-    sqlite3_bind_int64(st.get(), 3, nowMillis());
-    return sqlite3_step(st.get()) == SQLITE_DONE;
 }
 
 Reply ScoreServer::submit(const Fields& fields) {
@@ -177,35 +167,25 @@ Reply ScoreServer::submit(const Fields& fields) {
     if (!timeBasedOk(fields)) {
         return bad("time_based is not a whole number");
     }
-    std::lock_guard<std::mutex> lock(_mutex);
     int score = 0;
     std::string name;
     if (!decipher(dataString, score, name)) {
         return bad("data_string does not hold a score, this game and a name");
     }
-    if (!store(name, score)) {
-        return {500, std::string("could not store: ") + sqlite3_errmsg(_db)};
+    const StoreResult r = _store->keepBest(name, score);
+    if (r.status == StoreStatus::Unavailable) {
+        return unavailable(r);
+    }
+    if (!r.ok()) {
+        return storeFailed(r);
     }
     return {200, "ok"};
 }
 
 std::vector<Score> ScoreServer::page(int minRank, int count) {
     std::vector<Score> rows;
-    Statement st(_db, "SELECT name, score FROM scores ORDER BY score DESC, submitted ASC, name ASC "
-                      "LIMIT ?1 OFFSET ?2");
-    if (!st) {
-        return rows;
-    }
-    sqlite3_bind_int(st.get(), 1, count);
-    sqlite3_bind_int(st.get(), 2, minRank - 1);
-    int rank = minRank;
-    while (sqlite3_step(st.get()) == SQLITE_ROW) {
-        Score s;
-        const unsigned char* text = sqlite3_column_text(st.get(), 0);
-        s.userName = text != nullptr ? reinterpret_cast<const char*>(text) : "";
-        s.value = sqlite3_column_int(st.get(), 1);
-        s.rank = rank++;
-        rows.push_back(std::move(s));
+    if (!_store->page(minRank, count, rows).ok()) {
+        rows.clear();
     }
     return rows;
 }
@@ -227,9 +207,12 @@ Reply ScoreServer::retrieve(const Fields& fields) {
         return bad("time_based is not a whole number");
     }
     std::vector<Score> rows;
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        rows = page(minRank, ROWS_PER_PAGE);
+    const StoreResult r = _store->page(minRank, ROWS_PER_PAGE, rows);
+    if (r.status == StoreStatus::Unavailable) {
+        return unavailable(r);
+    }
+    if (!r.ok()) {
+        return storeFailed(r);
     }
     while (static_cast<int>(rows.size()) < ROWS_PER_PAGE) {
         rows.push_back({std::string(scorerows::EMPTY_NAME), 0, minRank + static_cast<int>(rows.size())});
@@ -237,20 +220,16 @@ Reply ScoreServer::retrieve(const Fields& fields) {
     return {200, scorerows::format(rows)};
 }
 
-void ScoreServer::mount(httplib::Server& server) {
-    server.set_payload_max_length(MAX_BODY_BYTES);
-    server.set_read_timeout(5, 0);
-    server.set_write_timeout(5, 0);
-    auto answer = [](httplib::Response& res, const Reply& reply) {
-        res.status = reply.status;
-        res.set_content(reply.body, "text/plain");
-    };
-    server.Post("/php/submit_score.php", [this, answer](const httplib::Request& req, httplib::Response& res) {
-        answer(res, submit(req.params));
-    });
-    server.Post("/php/retrieve_scores.php", [this, answer](const httplib::Request& req, httplib::Response& res) {
-        answer(res, retrieve(req.params));
-    });
+Reply ScoreServer::handle(const std::string& method, const std::string& path, const std::string& body) {
+    const bool known = path == SUBMIT_PATH || path == RETRIEVE_PATH;
+    if (!known) {
+        return {404, "not found"};
+    }
+    if (method != "POST") {
+        return {405, "only POST is served here"};
+    }
+    const Fields fields = parseForm(body);
+    return path == SUBMIT_PATH ? submit(fields) : retrieve(fields);
 }
 
 }  // namespace scoreserver

@@ -1,26 +1,25 @@
 #pragma once
 // The reference score server: the other end of the game's online score
-// table. It takes enciphered submissions, keeps each name's best score in an
-// SQLite file, and answers pages of ten ranked rows. Every request is checked
-// before anything is written; a bad one gets a 400 and changes nothing.
+// table. It takes enciphered submissions, keeps each name's best score in a
+// ScoreStore (an SQLite file or a shared PostgreSQL database), and answers
+// pages of ten ranked rows. Every request is checked before anything is
+// written; a bad one gets a 400 and changes nothing. A database that cannot
+// be reached gets a 503, never a crash.
 //
 //   POST /php/submit_score.php    data_string=<enciphered "score_game_name">&time_based=0
 //   POST /php/retrieve_scores.php game_name=<game>&min_rank=<1, 11, ...>&time_based=0
 //        -> result=11_57_bob|12_40_ann|...|20_0_n   (ten rows; "n" marks an empty slot)
+//
+// Requests are answered side by side: nothing here is locked, each request
+// deciphers with a cipher of its own and borrows a database connection.
 
 #include "scores/Score.h"
-#include "scores/ScoreCipher.h"
+#include "tools/score-server/ScoreStore.h"
 
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
-
-struct sqlite3;
-namespace httplib {
-class Server;
-}
 
 namespace scoreserver {
 
@@ -39,32 +38,34 @@ inline constexpr std::size_t MAX_NAME = 12;
 inline constexpr int MAX_MIN_RANK = 1000000;
 inline constexpr int ROWS_PER_PAGE = 10;
 
+inline constexpr const char* SUBMIT_PATH = "/php/submit_score.php";
+inline constexpr const char* RETRIEVE_PATH = "/php/retrieve_scores.php";
+
+// The fields of an application/x-www-form-urlencoded body ("+" is a space, %XX a byte).
+Fields parseForm(const std::string& body);
+
 class ScoreServer final {
 public:
-    // Opens (or creates) the database. Null, with the reason in *error, when it cannot.
-    static std::unique_ptr<ScoreServer> open(const std::string& dbPath, std::string* error);
-    ~ScoreServer();
-    ScoreServer(const ScoreServer&) = delete;
-    ScoreServer& operator=(const ScoreServer&) = delete;
+    // Opens (or creates) the table at `db`: an SQLite file, ":memory:", or a
+    // postgresql:// address. Null, with the reason in *error, when it cannot.
+    static std::unique_ptr<ScoreServer> open(const std::string& db, std::string* error, int connections = 4);
+    explicit ScoreServer(std::unique_ptr<ScoreStore> store);
 
     Reply submit(const Fields& fields);
     Reply retrieve(const Fields& fields);
-    // Routes both paths on `server` and limits request bodies.
-    void mount(httplib::Server& server);
+    // A whole request: the method, the path without its query, and the form body.
+    Reply handle(const std::string& method, const std::string& path, const std::string& body);
 
-    // The table from rank minRank, at most `count` rows, best first.
+    // The table from rank minRank, at most `count` rows, best first (empty when the store fails).
     std::vector<Score> page(int minRank, int count);
     const std::string& gameIdentifier() const { return _gameIdentifier; }
+    ScoreStore& store() { return *_store; }
 
 private:
-    explicit ScoreServer(sqlite3* db);
     // The plain "score_game_name" for a data_string, or false.
-    bool decipher(const std::string& dataString, int& score, std::string& name);
-    bool store(const std::string& name, int score);
+    bool decipher(const std::string& dataString, int& score, std::string& name) const;
 
-    sqlite3* _db;
-    std::mutex _mutex;  // one request at a time touches the cipher and the database
-    ScoreCipher _cipher;
+    std::unique_ptr<ScoreStore> _store;
     std::string _key;
     std::string _gameIdentifier;
 };

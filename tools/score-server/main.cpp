@@ -1,17 +1,17 @@
 // skellow-brumb's reference score server:
-//   skellow-score-server --port P --db FILE [--bind ADDR]
+//   skellow-score-server --port P --db FILE|postgresql://user@host:port/dbname [options]
 // Listens on 127.0.0.1 unless told otherwise; --port 0 takes any free port
 // and prints it. Stops cleanly on SIGINT or SIGTERM.
 
+#include "tools/score-server/HttpFront.h"
 #include "tools/score-server/ScoreServer.h"
 
-#include <httplib.h>
+#include <sys/resource.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -19,20 +19,38 @@ namespace {
 int usage(const char* why) {
     std::fprintf(stderr,
                  "skellow-score-server: %s\n\n"
-                 "Usage: skellow-score-server --port P --db FILE [--bind ADDR]\n"
-                 "  --port P     TCP port to listen on (0 picks a free one)\n"
-                 "  --db FILE    SQLite database (made when missing)\n"
-                 "  --bind ADDR  address to listen on (default 127.0.0.1)\n",
+                 "Usage: skellow-score-server --port P --db WHERE [options]\n"
+                 "  --port P                TCP port to listen on (0 picks a free one)\n"
+                 "  --db FILE               SQLite database file (made when missing)\n"
+                 "  --db postgresql://user@host:port/dbname\n"
+                 "                          PostgreSQL database that several servers may share\n"
+                 "                          (the table is made when missing)\n"
+                 "  --bind ADDR             IPv4 address to listen on (default 127.0.0.1)\n"
+                 "  --threads N             request threads, and database connections (default 4)\n"
+                 "  --max-connections N     open connections at once (default 512)\n"
+                 "  --per-ip-limit N        open connections from one address (default 64; 0: no limit,\n"
+                 "                          for a server behind a reverse proxy)\n"
+                 "  --request-timeout S     seconds a request may take from first byte to reply (default 10)\n"
+                 "  --idle-timeout S        seconds a kept-alive connection may stay silent (default 10)\n",
                  why);
     return 2;
 }
 
-bool parsePort(const std::string& s, int& out) {
-    if (s.empty() || s.size() > 5 || s.find_first_not_of("0123456789") != std::string::npos) {
+bool parseNumber(const std::string& s, int low, int high, int& out) {
+    if (s.empty() || s.size() > 6 || s.find_first_not_of("0123456789") != std::string::npos) {
         return false;
     }
     out = std::atoi(s.c_str());
-    return out <= 65535;
+    return out >= low && out <= high;
+}
+
+// Every open connection is a descriptor: take what the system allows.
+void raiseDescriptorLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
 
 }  // namespace
@@ -42,11 +60,34 @@ int main(int argc, char** argv) {
     int port = -1;
     std::string db;
     std::string bind = "127.0.0.1";
+    scoreserver::HttpLimits limits;
+    struct NumberOption {
+        const char* name;
+        int low;
+        int high;
+        int* value;
+    };
+    const NumberOption numbers[] = {
+        {"--port", 0, 65535, &port},
+        {"--threads", 1, 64, &limits.threads},
+        {"--max-connections", 1, 100000, &limits.maxConnections},
+        {"--per-ip-limit", 0, 100000, &limits.perAddress},
+        {"--request-timeout", 1, 3600, &limits.requestSeconds},
+        {"--idle-timeout", 1, 3600, &limits.idleSeconds},
+    };
     for (size_t i = 0; i < args.size(); ++i) {
         const bool hasValue = i + 1 < args.size();
-        if (args[i] == "--port" && hasValue) {
-            if (!parsePort(args[++i], port)) {
-                return usage("--port needs a number from 0 to 65535");
+        const NumberOption* number = nullptr;
+        for (const auto& n : numbers) {
+            if (args[i] == n.name) {
+                number = &n;
+            }
+        }
+        if (number != nullptr && hasValue) {
+            if (!parseNumber(args[++i], number->low, number->high, *number->value)) {
+                return usage((std::string(number->name) + " needs a number from " + std::to_string(number->low) +
+                              " to " + std::to_string(number->high))
+                                 .c_str());
             }
         } else if (args[i] == "--db" && hasValue) {
             db = args[++i];
@@ -62,36 +103,35 @@ int main(int argc, char** argv) {
     if (port < 0 || db.empty()) {
         return usage("--port and --db are needed");
     }
+    raiseDescriptorLimit();
 
     std::string error;
-    auto scores = scoreserver::ScoreServer::open(db, &error);
+    auto scores = scoreserver::ScoreServer::open(db, &error, limits.threads);
     if (!scores) {
         std::fprintf(stderr, "skellow-score-server: %s\n", error.c_str());
         return 1;
     }
 
-    // Signals are taken by this thread alone, with sigwait, so stopping is not done inside a handler.
+    // Signals are taken by this thread alone, with sigwait, so stopping is not done inside a
+    // handler; the mask is set before any thread starts, so they all inherit it.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
 
-    httplib::Server server;
-    scores->mount(server);
-    const int bound = port == 0 ? server.bind_to_any_port(bind) : (server.bind_to_port(bind, port) ? port : -1);
-    if (bound < 0) {
-        std::fprintf(stderr, "skellow-score-server: cannot listen on %s:%d\n", bind.c_str(), port);
+    scoreserver::HttpFront front(*scores, limits);
+    if (!front.start(bind, port, &error)) {
+        std::fprintf(stderr, "skellow-score-server: %s\n", error.c_str());
         return 1;
     }
-    std::printf("skellow-score-server: listening on %s:%d, game \"%s\", database %s\n", bind.c_str(), bound,
-                scores->gameIdentifier().c_str(), db.c_str());
+    std::printf("skellow-score-server: listening on %s:%d, game \"%s\", database %s\n", bind.c_str(), front.port(),
+                scores->gameIdentifier().c_str(), scores->store().describe().c_str());
     std::fflush(stdout);
 
-    std::thread listener([&server] { server.listen_after_bind(); });
     int received = 0;
     sigwait(&stopSignals, &received);
-    server.stop();
-    listener.join();
+    front.stop();
     return 0;
 }

@@ -1,0 +1,52 @@
+#pragma once
+// A real PostgreSQL for the score server's tests, started once per test
+// process in its scratch folder (tools/score-server/pg-scratch.sh does the
+// work) and stopped when the process ends. Each test takes a database of its
+// own from it, so tests never see each other's rows.
+
+#include <string>
+
+namespace testsupport {
+
+class ScratchPostgres final {
+public:
+    static ScratchPostgres& shared();
+    ~ScratchPostgres();
+    ScratchPostgres(const ScratchPostgres&) = delete;
+    ScratchPostgres& operator=(const ScratchPostgres&) = delete;
+
+    // False, with the reason, where PostgreSQL is not installed or would not start.
+    bool available() const { return !_base.empty(); }
+    const std::string& reason() const { return _reason; }
+    // Under CI=true a missing PostgreSQL is a failure, not a skip.
+    static bool required();
+
+    // The address of a new, empty database called `name` (dropped first when it exists).
+    std::string freshDatabase(const std::string& name);
+    // Drops every open connection: the server sees its database go away and come back.
+    bool restart();
+    bool stop();
+    bool start();
+
+private:
+    ScratchPostgres();
+    bool run(const std::string& command, std::string* out);
+
+    std::string _dir;
+    std::string _base;  // the address of the "postgres" database
+    std::string _reason;
+};
+
+}  // namespace testsupport
+
+// The first line of a test that needs PostgreSQL.
+#define REQUIRE_POSTGRES()                                                                        \
+    do {                                                                                          \
+        auto& pg_ = testsupport::ScratchPostgres::shared();                                       \
+        if (!pg_.available()) {                                                                   \
+            if (testsupport::ScratchPostgres::required()) {                                       \
+                FAIL() << "PostgreSQL is needed under CI=true: " << pg_.reason();                 \
+            }                                                                                     \
+            GTEST_SKIP() << "PostgreSQL tests skipped: " << pg_.reason();                         \
+        }                                                                                         \
+    } while (false)

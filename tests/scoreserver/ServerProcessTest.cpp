@@ -1,0 +1,142 @@
+// Two real server processes on one PostgreSQL, one of them killed in the
+// middle of a stream of submissions: every submission that was answered 200
+// is in the table afterwards.
+
+#include "scoreserver/ScratchPostgres.h"
+#include "scoreserver/Submissions.h"
+#include "tools/score-server/ScoreServer.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A server process on a port the system picks; killed when it goes out of scope.
+class ServerProcess final {
+public:
+    explicit ServerProcess(const std::string& db) {
+        const fs::path exe = fs::path(SB_EXECUTABLE).parent_path() / "skellow-score-server";
+        int out[2];
+        if (!fs::exists(exe) || ::pipe(out) != 0) {
+            return;
+        }
+        _pid = ::fork();
+        if (_pid == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            ::close(out[0]);
+            ::close(out[1]);
+            ::execl(exe.c_str(), exe.c_str(), "--port", "0", "--db", db.c_str(), "--per-ip-limit", "0",
+                    static_cast<char*>(nullptr));
+            std::_Exit(127);
+        }
+        ::close(out[1]);
+        // "skellow-score-server: listening on 127.0.0.1:P, ..."
+        std::string banner;
+        char ch = 0;
+        while (::read(out[0], &ch, 1) == 1 && ch != '\n') {
+            banner += ch;
+        }
+        ::close(out[0]);
+        const std::size_t at = banner.find("127.0.0.1:");
+        _port = at == std::string::npos ? -1 : std::atoi(banner.c_str() + at + 10);
+    }
+    ~ServerProcess() { kill(SIGTERM); }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    int port() const { return _port; }
+    void kill(int signal) {
+        if (_pid > 0) {
+            ::kill(_pid, signal);
+            int status = 0;
+            ::waitpid(_pid, &status, 0);
+            _pid = -1;
+        }
+    }
+
+private:
+    pid_t _pid = -1;
+    int _port = -1;
+};
+
+TEST(ScoreServerProcesses, KillingOneOfTwoInstancesLosesNoAcceptedSubmission) {
+    REQUIRE_POSTGRES();
+    const std::string db = testsupport::ScratchPostgres::shared().freshDatabase("t_two_processes");
+    std::string error;
+    auto table = scoreserver::ScoreServer::open(db, &error);  // makes the table before both start
+    ASSERT_TRUE(table) << error;
+    ServerProcess first(db);
+    ServerProcess second(db);
+    ASSERT_GT(first.port(), 0);
+    ASSERT_GT(second.port(), 0);
+
+    constexpr int CLIENTS = 4;
+    constexpr int MAX_EACH = 400;
+    std::atomic<int> sent{0};
+    std::mutex mutex;
+    std::map<std::string, int> accepted;
+    auto client = [&](int id) {
+        int port = id % 2 == 0 ? first.port() : second.port();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (int i = 0; i < MAX_EACH && std::chrono::steady_clock::now() < until; ++i) {
+            httplib::Client c("127.0.0.1", port);
+            c.set_connection_timeout(2, 0);
+            c.set_read_timeout(5, 0);
+            const std::string name = testsupport::nameFor(id * 100000 + i);
+            const int score = 1 + (i * 37) % 5000;
+            const auto r = c.Post(scoreserver::SUBMIT_PATH,
+                                  httplib::Params{{"data_string", testsupport::dataFor(name, score)}});
+            ++sent;
+            if (!r) {
+                // That instance is gone: carry on with the other, as the proxy would.
+                port = port == first.port() ? second.port() : first.port();
+                continue;
+            }
+            if (r->status == 200) {
+                std::lock_guard<std::mutex> lock(mutex);
+                accepted[name] = score;
+            }
+        }
+    };
+    std::vector<std::thread> clients;
+    for (int i = 0; i < CLIENTS; ++i) {
+        clients.emplace_back(client, i);
+    }
+    for (int waited = 0; waited < 2000 && sent.load() < CLIENTS * MAX_EACH / 2; ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    first.kill(SIGKILL);
+    for (auto& t : clients) {
+        t.join();
+    }
+
+    std::map<std::string, int> stored;
+    for (const Score& s : table->page(1, 100000)) {
+        stored[s.userName] = s.value;
+    }
+    EXPECT_GT(accepted.size(), static_cast<std::size_t>(CLIENTS * MAX_EACH / 2));
+    int missing = 0;
+    for (const auto& [name, score] : accepted) {
+        const auto it = stored.find(name);
+        missing += it == stored.end() || it->second < score ? 1 : 0;
+    }
+    EXPECT_EQ(missing, 0) << "of " << accepted.size() << " accepted submissions";
+}
+
+}  // namespace
