@@ -105,7 +105,7 @@ void GameServices::ShowExitConfirm() {
         quitTheGame();
         return;
     }
-    _platform.overlay->showQuestion("Quit Skellow Brumb?", [](bool yes) {
+    _platform.overlay->showQuestion("QUIT", "Quit Skellow Brumb?", [](bool yes) {
         if (yes) {
             quitTheGame();
         }

@@ -74,6 +74,7 @@ TEST_F(ServicesOnTheGame, EscapeOnTheTitleAsksBeforeQuitting) {
     OverlayLayer& overlay = services->overlay();
     ASSERT_EQ(overlay.openKind(), OverlayLayer::Kind::Question);
     EXPECT_EQ(overlay.openTitle(), "Quit Skellow Brumb?");
+    EXPECT_EQ(overlay.openHeading(), "QUIT") << "the dialog's top bar is not left empty";
     EXPECT_FALSE(engine::Application::quitRequested());
     EXPECT_EQ(traceLines("service").size(), 1u);
 
