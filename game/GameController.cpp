@@ -179,13 +179,14 @@ void GameController::update() {
     traceStateIfChanged();
     const float dt = engine::Time::deltaTime();
 
-    // While an advert is up the music is off; when it closes the menu music starts afresh.
+    // While an advert is up the game stands still and the music waits; both go
+    // on where they were when it closes.
     if (adDisplayed && !GameServices::InterstitialAdIsDisplayed) {
         adDisplayed = false;
-        SoundManager::restartMusic();
+        releaseAfterAdvert();
     } else if (!adDisplayed && GameServices::InterstitialAdIsDisplayed) {
         adDisplayed = true;
-        SoundManager::stopMusic();
+        holdForAdvert();
     }
 
     // A desktop player who switches away mid-run comes back to a paused game,
@@ -337,6 +338,32 @@ void GameController::gameOver() {
     if (AdsManager* ads = AdsManager::instance.get(); ads != nullptr && ads->displayMode == AdsDisplayMode::OnEndScreen) {
         ads->DisplayAdsIfNeeded();
     }
+}
+
+void GameController::holdForAdvert() {
+    SoundManager::pauseMusic();
+    _rollingBeforeAdvert = SoundManager::isAlreadyPlaying(SoundManager::sfxName(SFX::rolling_loop));
+    if (_rollingBeforeAdvert) {
+        SoundManager::stopLoopingSFX(SFX::rolling_loop);
+    }
+    // Every timer, spawn and fixed step waits with the clock: the run cannot
+    // end, nor the menu move on, behind the advert.
+    engine::Time::setTimeScale(0);
+}
+
+void GameController::releaseAfterAdvert() {
+    // A run paused before the advert came stays paused.
+    engine::Time::setTimeScale(isPaused ? 0.0f : 1.0f);
+    if (isPaused) {
+        // Continue brings the run's music back itself.
+        SoundManager::_pausedTrack = -1;
+    } else {
+        SoundManager::resumeMusic();
+    }
+    if (_rollingBeforeAdvert && !isPaused) {
+        SoundManager::PlaySFX(SFX::rolling_loop, speed - 1, 1, true);
+    }
+    _rollingBeforeAdvert = false;
 }
 
 void GameController::pauseToggle() {

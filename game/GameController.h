@@ -247,5 +247,10 @@ private:
     void setState(int newState);
     void traceStateIfChanged();
     void setSpeed(float value);
+    // A full-screen advert covers the game: it stands still and falls silent
+    // until the advert closes, as a phone app does under an interstitial.
+    void holdForAdvert();
+    void releaseAfterAdvert();
     int _tracedState = -1;
+    bool _rollingBeforeAdvert = false;  // the ball's rolling sound was on when the advert came
 };
