@@ -88,6 +88,7 @@ void GameController::resetStatics() {
     bearPrices = {0, 15, 40, 80, 125, 200, 300};
     bearsUnlocked = {true, false, false, false, false, false, false};
     singleHelpDone = false;
+    attentionDone = false;
     doubleHelpDone = false;
 }
 
@@ -227,6 +228,10 @@ void GameController::update() {
         }
     }
 
+    if (_attention.get() != nullptr && ((state != IN_GAME && state != ROLL_IN) || score > 0)) {
+        removeAttention();
+    }
+
     if (state == IN_GAME) {
         if (!_coinAvail) {
             _coinFreq += dt;
@@ -265,6 +270,9 @@ void GameController::startNewGame() {
     // The main track takes over at the point in the bar the menu music had reached.
     startTime = SoundManager::GetMusicTime();
     SoundManager::PlayMusic(SoundManager::mainTrack, 1, startTime);
+    // Made as the ball rolls in, it shows itself just before the first things
+    // come up the slope (it keeps hidden for its first seconds).
+    addAttention();
 }
 
 void GameController::startNewGameHandler() {
@@ -621,6 +629,29 @@ void GameController::removeHelp() {
     }
     _help.reset();
     isHelping = false;
+}
+
+namespace {
+// Where the warning stands: in from the left edge, above the snow where things come in.
+constexpr float ATTENTION_IN_FROM_EDGE = 0.3f;
+constexpr float ATTENTION_ABOVE_SNOW = 0.4f;
+}  // namespace
+
+void GameController::addAttention() {
+    if (attentionDone) {
+        return;
+    }
+    attentionDone = true;
+    const float x = edgeLeft + ATTENTION_IN_FROM_EDGE;
+    const float y = _obStart.y + (x - _obStart.x) * slopeRatio + ATTENTION_ABOVE_SNOW;
+    _attention = scene().instantiate(attentionPF, {x, y, 0});
+}
+
+void GameController::removeAttention() {
+    if (engine::GameObject* attention = _attention.get()) {
+        scene().destroy(*attention);
+    }
+    _attention.reset();
 }
 
 void GameController::addSparkles() {
