@@ -145,7 +145,9 @@ void GameServices::SubmitScore(const std::string& leaderboardId, int score) {
 void GameServices::ShowLeaderboard(const std::string& leaderboardId) {
     record("ShowLeaderboard " + leaderboardId);
     traceCall("ShowLeaderboard");
-    if (_platform.overlay == nullptr) {
+    // On the web the online score table the game has just opened is the
+    // leaderboard view: a second window over it would hide it.
+    if (_platform.overlay == nullptr || GameSettings::getPlatform() == PlatformTypes::web) {
         return;
     }
     std::vector<OverlayLayer::Row> rows;

@@ -167,3 +167,20 @@ TEST_F(ServicesOnTheGame, TheMakersPageOpensInTheBrowser) {
 }
 
 }  // namespace
+
+// On the web the scores button opens the online table, and that is the view:
+// the service still hears of it, but no leaderboard window covers the table.
+TEST_F(ServicesOnTheGame, OnTheWebTheScoresButtonLeavesTheOnlineTableInView) {
+    engine::Application::setOption("platform", "web");
+    GameController::score = 12;
+    gc()->state = GameController::IN_GAME;
+    gc()->gameOver();
+    step();
+    clickButton("scores");
+    step(2);
+    EXPECT_EQ(gc()->state, GameController::SCORES);
+    EXPECT_NE(scene().findWithTag("HighScoreTable"), nullptr);
+    EXPECT_FALSE(services->overlay().isOpen());
+    EXPECT_EQ(traceLines("service").size(), 1u) << "the leaderboard call is still made";
+    engine::Application::setOption("platform", "");
+}
