@@ -5,6 +5,8 @@
 #include "scores/HighScoreLine.h"
 #include "ui/BasicButton.h"
 
+#include <iterator>
+
 namespace {
 
 // The rows of the keyboard, top to bottom; the last row has the wide submit
