@@ -79,7 +79,7 @@ TEST(Launch, BadArgumentsExitWithTwoAndTheUsage) {
     const fs::path dir = scratch("bad");
     const char* bad[] = {"--frames", "--frames -3", "--seed x", "--window 12", "--window 800x",
                          "--bogus", "--platform wii", "--local-time 2026-13-01T10:00", "--screenshot-at 5",
-                         "--input /no/such/script", "--score-server ftp://x", "--ads always", "--ads-config ftp://x"};
+                         "--input /no/such/script", "--input /dev/zero", "--input /tmp", "--score-server ftp://x", "--ads always", "--ads-config ftp://x"};
     for (const char* args : bad) {
         const RunResult r = run(args, dir);
         EXPECT_EQ(r.code, 2) << args;
