@@ -1,18 +1,13 @@
 #include "engine/Preferences.h"
 
 #include "engine/AtomicFile.h"
-
 #include "engine/Log.h"
 #include "engine/SmallTextFile.h"
 
-#include <cerrno>
 #include <algorithm>
-#include <cstring>
-#include <fcntl.h>
-#include <fstream>
+#include <cerrno>
 #include <string_view>
 #include <system_error>
-#include <unistd.h>
 
 namespace engine {
 
