@@ -6,6 +6,7 @@
 #include "content/Content.h"
 #include "game/Autoplayer.h"
 #include "services/ServicesInstallation.h"
+#include "ui/SaveProblemNotice.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -112,6 +113,7 @@ int launch(const std::vector<std::string>& args, const std::string& executablePa
     prefs.onWrite = [](const std::string& key, int value) {
         engine::Trace::Event("save").field("key", key).field("value", value).emit();
     };
+    SaveProblemNotice::attach(prefs);
     engine::Preferences::setActive(&prefs);
 
     // Window and sound.

@@ -3,13 +3,13 @@
 #include "engine/AtomicFile.h"
 
 #include "engine/Log.h"
+#include "engine/SmallTextFile.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 #include <unistd.h>
 
 namespace app {
@@ -25,103 +25,106 @@ constexpr int MAX_SIDE = 16384;
 // A window file is a few dozen bytes; anything far bigger is not one.
 constexpr std::uintmax_t MAX_FILE_BYTES = 4096;
 
-bool toInt(const std::string& text, int min, int max, int& out) {
-    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) {
-        return false;
-    }
-    const int v = std::stoi(text);
-    if (v < min || v > max) {
+bool toInt(std::string_view text, int min, int max, int& out) {
+    int v = 0;
+    if (engine::parseDecimal(text, v) != engine::IntParse::Ok || v < min || v > max) {
         return false;
     }
     out = v;
     return true;
 }
 
-// Parses the whole file or nothing: every line a known key once, with a value in range.
-bool parse(const std::string& text, WindowState& out, std::string& why) {
-    WindowState s;
+// Takes every line it understands (blanks, CRLF and a byte order mark are
+// fine); a key left out keeps its default. Returns how many lines were left out.
+int parse(const std::string& text, const fs::path& file, WindowState& out, int& understood) {
     bool haveWidth = false;
     bool haveHeight = false;
     bool haveFullscreen = false;
     bool haveMaximized = false;
-    std::istringstream lines(text);
-    std::string line;
     int number = 0;
-    while (std::getline(lines, line)) {
+    int dropped = 0;
+    understood = 0;
+    for (const std::string_view raw : engine::splitLines(text)) {
         ++number;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
+        const std::string_view line = engine::trimBlanks(raw);
         if (line.empty() || line[0] == '#') {
             continue;
         }
         const auto eq = line.find('=');
-        const std::string key = eq == std::string::npos ? line : line.substr(0, eq);
-        const std::string value = eq == std::string::npos ? std::string() : line.substr(eq + 1);
-        bool ok = eq != std::string::npos;
+        const std::string_view key = engine::trimBlanks(line.substr(0, eq));
+        const std::string_view value = eq == std::string_view::npos ? std::string_view() : engine::trimBlanks(line.substr(eq + 1));
+        bool ok = eq != std::string_view::npos;
         if (ok && key == "width" && !haveWidth) {
-            ok = toInt(value, MIN_WIDTH, MAX_SIDE, s.width);
-            haveWidth = true;
+            ok = haveWidth = toInt(value, MIN_WIDTH, MAX_SIDE, out.width);
         } else if (ok && key == "height" && !haveHeight) {
-            ok = toInt(value, MIN_HEIGHT, MAX_SIDE, s.height);
-            haveHeight = true;
+            ok = haveHeight = toInt(value, MIN_HEIGHT, MAX_SIDE, out.height);
         } else if (ok && key == "fullscreen" && !haveFullscreen) {
-            ok = value == "0" || value == "1";
-            s.fullscreen = value == "1";
-            haveFullscreen = true;
+            int flag = 0;
+            ok = haveFullscreen = toInt(value, 0, 1, flag);
+            out.fullscreen = ok ? flag == 1 : out.fullscreen;
         } else if (ok && key == "maximized" && !haveMaximized) {
-            ok = value == "0" || value == "1";
-            s.maximized = value == "1";
-            haveMaximized = true;
+            int flag = 0;
+            ok = haveMaximized = toInt(value, 0, 1, flag);
+            out.maximized = ok ? flag == 1 : out.maximized;
         } else {
             ok = false;
         }
-        if (!ok) {
-            why = "line " + std::to_string(number) + " is not understood";
-            return false;
+        if (ok) {
+            ++understood;
+        } else {
+            ++dropped;
+            engine::logLine("window: %s line %d is not understood and left out", file.string().c_str(), number);
         }
     }
-    if (!haveWidth || !haveHeight || !haveFullscreen) {
-        why = "width, height or fullscreen is missing";
-        return false;
-    }
-    out = s;
-    return true;
+    return dropped;
 }
-
 
 }  // namespace
 
 bool loadWindowState(const fs::path& file, WindowState& out) {
-    std::error_code ec;
-    if (!fs::exists(file, ec)) {
+    const engine::SmallTextFile read = engine::readSmallTextFile(file, MAX_FILE_BYTES);
+    switch (read.status) {
+    case engine::SmallTextFile::Status::Missing:
+        return false;
+    case engine::SmallTextFile::Status::NoAccess:
+        engine::logLine("window: %s cannot be opened for reading (%s); opening the window at its default size and "
+                        "leaving the file as it is",
+                        file.string().c_str(), read.why.c_str());
+        return false;
+    case engine::SmallTextFile::Status::Bad: {
+        const fs::path aside = engine::moveAside(file);
+        engine::logLine("window: ignoring %s (%s); opening the window at its default size%s%s", file.string().c_str(),
+                        read.why.c_str(), aside.empty() ? "" : ", the file is kept as ", aside.string().c_str());
         return false;
     }
-    const std::uintmax_t size = fs::file_size(file, ec);
-    std::string why;
-    std::string text;
-    if (ec) {
-        why = ec.message();
-    } else if (size > MAX_FILE_BYTES) {
-        why = "it is too large to be a window file";
-    } else {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        if (!in) {
-            why = "it cannot be read";
+    case engine::SmallTextFile::Status::Read:
+        break;
+    }
+    WindowState state = out;
+    // A file from before the game remembered maximised windows was left unmaximised.
+    state.maximized = false;
+    int understood = 0;
+    const int dropped = parse(read.text, file, state, understood);
+    if (dropped > 0) {
+        // The next save replaces the file; the player's own version stays beside it.
+        const fs::path aside = engine::keepCopyAside(file, read.text);
+        if (!aside.empty()) {
+            engine::logLine("window: %s as it was is kept as %s", file.string().c_str(), aside.string().c_str());
         }
-        text = s.str();
     }
-    if (why.empty() && parse(text, out, why)) {
-        return true;
+    if (understood == 0) {
+        return false;
     }
-    engine::logLine("window: ignoring %s (%s); opening the window at its default size", file.string().c_str(),
-                    why.c_str());
-    return false;
+    out = state;
+    return true;
 }
 
 bool saveWindowState(const fs::path& file, const WindowState& state) {
+    // A file we may not read is not ours to replace.
+    if (engine::readSmallTextFile(file, MAX_FILE_BYTES).status == engine::SmallTextFile::Status::NoAccess) {
+        engine::logLine("window: %s cannot be read, so it is not written over", file.string().c_str());
+        return false;
+    }
     char text[160];
     std::snprintf(text, sizeof text,
                   "# The game window as it was last left.\nwidth=%d\nheight=%d\nfullscreen=%d\nmaximized=%d\n",

@@ -215,10 +215,8 @@ bool Engine::stepFrame(float seconds) {
     _scene->flushDestroyed();
     AudioSource::advanceAll(Time::unscaledDeltaTime());
 
-    Preferences& prefs = Preferences::active();
-    if (prefs.isDirty()) {
-        prefs.flush();
-    }
+    // After a failed save this waits a while before trying again.
+    Preferences::active().autoFlush(Time::realtimeSinceStartup());
 
     if (!Application::pendingScene().empty()) {
         const std::string next = Application::pendingScene();

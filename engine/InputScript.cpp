@@ -1,15 +1,37 @@
 #include "engine/InputScript.h"
 
+#include "engine/SmallTextFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 namespace engine {
 
 namespace {
+
+// A script of a long soak run is a few megabytes; anything past this is not a script.
+constexpr std::size_t MAX_SCRIPT_BYTES = 64u << 20;
+// Typed text included, no event needs a longer line.
+constexpr std::size_t MAX_LINE_BYTES = 4096;
+// How much of a bad word an error message repeats.
+constexpr std::size_t MAX_QUOTED = 40;
+
+// A word from the script for an error message: short, and control bytes shown as '?'
+// so that a stray escape sequence cannot reach the terminal.
+std::string inQuotes(const std::string& word) {
+    std::string out = shortened(word, MAX_QUOTED);
+    for (char& c : out) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            c = '?';
+        }
+    }
+    return "\"" + out + "\"";
+}
+
 bool parseLong(const std::string& s, long& out) {
     if (s.empty() || s.size() > 18) {
         return false;
@@ -62,6 +84,9 @@ bool InputScript::parse(const std::string& text, InputScript& out, std::string* 
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
+        if (line.size() > MAX_LINE_BYTES) {
+            return fail("longer than " + std::to_string(MAX_LINE_BYTES) + " characters");
+        }
         // Typed text keeps its own '#' characters; everywhere else '#' starts a comment.
         std::istringstream words(line);
         std::string frameWord, kind;
@@ -72,7 +97,7 @@ bool InputScript::parse(const std::string& text, InputScript& out, std::string* 
         words >> kind;
         ScriptEvent e;
         if (!parseLong(frameWord, e.frame)) {
-            return fail("the frame must be a whole number, not \"" + frameWord + "\"");
+            return fail("the frame must be a whole number, not " + inQuotes(frameWord));
         }
         if (kind == "text") {
             const auto at = line.find("text");
@@ -95,7 +120,7 @@ bool InputScript::parse(const std::string& text, InputScript& out, std::string* 
             extra.erase(hash);
         }
         if (extra.find_first_not_of(" \t") != std::string::npos) {
-            return fail("unexpected \"" + extra + "\" after the event");
+            return fail("unexpected " + inQuotes(extra) + " after the event");
         }
         if (kind == "press" || kind == "release" || kind == "move") {
             if (!parseFloat(a, e.world.x) || !parseFloat(b, e.world.y)) {
@@ -112,7 +137,7 @@ bool InputScript::parse(const std::string& text, InputScript& out, std::string* 
         } else if (kind.empty()) {
             return fail("an event is missing after the frame number");
         } else {
-            return fail("unknown event \"" + kind + "\" (press, release, move, keydown, keyup, text)");
+            return fail("unknown event " + inQuotes(kind) + " (press, release, move, keydown, keyup, text)");
         }
         out._events.push_back(e);
     }
@@ -122,16 +147,16 @@ bool InputScript::parse(const std::string& text, InputScript& out, std::string* 
 }
 
 bool InputScript::load(const std::string& file, InputScript& out, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    // Only a regular file of a sane size: /dev/zero or a pipe would never end.
+    SmallTextFile read = readSmallTextFile(file, MAX_SCRIPT_BYTES);
+    if (read.status != SmallTextFile::Status::Read) {
         if (error != nullptr) {
-            *error = "cannot read " + file;
+            *error = "cannot read " + shortened(file, 200) + ": " +
+                     (read.status == SmallTextFile::Status::Missing ? std::string("no such file") : read.why);
         }
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return parse(buffer.str(), out, error);
+    return parse(read.text, out, error);
 }
 
 void InputScript::eventsAt(long frame, std::vector<const ScriptEvent*>& out) const {

@@ -1,6 +1,8 @@
 #pragma once
 // One line to the platform log (standard error on the desktop). Failures in the
 // game are silent for the player; this is where a tester learns about them.
+// Control bytes and broken UTF-8 in a line are written as \xNN, so text from
+// outside can never drive the terminal.
 
 #include <cstdarg>
 

@@ -1,17 +1,13 @@
 #include "engine/Preferences.h"
 
 #include "engine/AtomicFile.h"
-
 #include "engine/Log.h"
+#include "engine/SmallTextFile.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <charconv>
-#include <cstring>
-#include <fcntl.h>
-#include <fstream>
 #include <string_view>
 #include <system_error>
-#include <unistd.h>
 
 namespace engine {
 
@@ -22,8 +18,6 @@ namespace {
 constexpr const char* HEADER = "# Skellow Brumb preferences\n";
 // The game keeps a few dozen keys; anything this big is not our file.
 constexpr std::uintmax_t MAX_FILE_BYTES = 1u << 20;
-// Enough numbered copies for years of bad luck; past that we stop looking.
-constexpr int MAX_ASIDE_COPIES = 10000;
 
 Preferences* g_active = nullptr;
 
@@ -46,65 +40,90 @@ std::string printable(const std::string& key) {
     return out;
 }
 
-fs::path withSuffix(const fs::path& file, const std::string& suffix) {
-    fs::path out = file;
-    out += suffix;
-    return out;
+
+// Log lines for a bad file stop here; the count of the rest follows.
+constexpr int MAX_DROP_LOG_LINES = 10;
+// Pauses between autoFlush attempts after a failure, in seconds.
+constexpr float FIRST_RETRY_PAUSE = 1.0f;
+constexpr float LONGEST_RETRY_PAUSE = 60.0f;
+constexpr const char* NOTICE_PREFIX = "Progress cannot be saved: ";
+
+// What a player can do something about, from the failure's errno.
+std::string reasonFor(int error) {
+    switch (error) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return "disk full";
+    case EROFS:
+        return "the disk is read-only";
+    case EACCES:
+    case EPERM:
+        return "no permission to write";
+    case EIO:
+        return "disk error";
+    default:
+        return "write error";
+    }
 }
 
-// Parses the whole text or nothing: a single bad line means the file is not one
-// we wrote, and guessing at the rest could hand the player someone else's coins.
-bool parse(std::string_view text, std::map<std::string, int>& out, std::string& why) {
-    std::size_t pos = 0;
-    int lineNumber = 0;
-    while (pos < text.size()) {
-        const std::size_t end = text.find('\n', pos);
-        const std::string_view line =
-            text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
-        pos = end == std::string_view::npos ? text.size() : end + 1;
-        ++lineNumber;
+struct ParsedText {
+    std::map<std::string, int> values;
+    int dropped = 0;   // lines that were left out
+    int adjusted = 0;  // values clamped into the int range
+};
 
-        if (!line.empty() && line.front() == '#') {
-            for (const char ch : line) {
-                const auto c = static_cast<unsigned char>(ch);
-                if (isControl(c) && c != '\t') {
-                    why = "control bytes in the comment on line " + std::to_string(lineNumber);
-                    return false;
-                }
-            }
+// Keeps every line that makes sense and drops the rest, one log line each: a
+// stray edit must not cost the player the whole file.
+ParsedText parse(std::string_view text, const std::string& where) {
+    ParsedText out;
+    int lineNumber = 0;
+    int logged = 0;
+    auto drop = [&](const char* why) {
+        ++out.dropped;
+        if (++logged <= MAX_DROP_LOG_LINES) {
+            logLine("Preferences: %s line %d left out: %s", where.c_str(), lineNumber, why);
+        }
+    };
+    for (const std::string_view raw : splitLines(text)) {
+        ++lineNumber;
+        const std::string_view line = trimBlanks(raw);
+        if (line.empty() || line.front() == '#') {
             continue;
         }
         const std::size_t eq = line.find('=');
         if (eq == std::string_view::npos) {
-            why = "no '=' on line " + std::to_string(lineNumber);
-            return false;
+            drop("no '='");
+            continue;
         }
-        const std::string key(line.substr(0, eq));
-        const std::string_view digits = line.substr(eq + 1);
+        const std::string key(trimBlanks(line.substr(0, eq)));
         if (!Preferences::isValidKey(key)) {
-            why = "bad key on line " + std::to_string(lineNumber);
-            return false;
+            drop("not a key the game writes");
+            continue;
         }
         int value = 0;
-        const char* first = digits.data();
-        const char* last = digits.data() + digits.size();
-        const auto [ptr, ec] = std::from_chars(first, last, value);
-        if (ec == std::errc::result_out_of_range) {
-            why = "value out of range on line " + std::to_string(lineNumber);
-            return false;
+        const IntParse parsed = parseDecimal(trimBlanks(line.substr(eq + 1)), value);
+        if (parsed == IntParse::Bad) {
+            drop("the value is not a whole number");
+            continue;
         }
-        if (ec != std::errc() || ptr != last || digits.empty()) {
-            why = "value is not an integer on line " + std::to_string(lineNumber);
-            return false;
+        if (out.values.count(key) != 0) {
+            drop("the key was given before");
+            continue;
         }
-        if (!out.emplace(key, value).second) {
-            why = "key repeated on line " + std::to_string(lineNumber);
-            return false;
+        if (parsed == IntParse::Clamped) {
+            ++out.adjusted;
+            logLine("Preferences: %s line %d: %s is out of range, taken as %d", where.c_str(), lineNumber,
+                    printable(key).c_str(), value);
         }
+        out.values.emplace(key, value);
     }
-    return true;
+    if (logged > MAX_DROP_LOG_LINES) {
+        logLine("Preferences: %s: %d more lines left out", where.c_str(), logged - MAX_DROP_LOG_LINES);
+    }
+    return out;
 }
-
 
 }  // namespace
 
@@ -192,64 +211,118 @@ const std::filesystem::path& Preferences::file() const {
     return _file;
 }
 
-bool Preferences::flush(bool force) {
-    if (!_dirty && !force) {
+const std::string& Preferences::problem() const {
+    return _problem;
+}
+
+void Preferences::setProblem(const std::string& reason) {
+    const std::string text = reason.empty() ? std::string() : NOTICE_PREFIX + reason;
+    if (text != _problem) {
+        _problem = text;
+        _problemTold = text.empty();
+    }
+}
+
+void Preferences::tellProblem() {
+    if (!_problemTold && onProblem) {
+        _problemTold = true;
+        onProblem(_problem);
+    }
+}
+
+void Preferences::saveSoon() {
+    _retryAt = 0;
+}
+
+bool Preferences::autoFlush(float now) {
+    tellProblem();
+    if (!_dirty) {
+        return true;
+    }
+    if (now < _retryAt) {
+        return false;
+    }
+    if (flush()) {
+        _retryPause = FIRST_RETRY_PAUSE;
+        _retryAt = 0;
+        return true;
+    }
+    // A full disk rarely clears in the next frame; trying every frame only wears it.
+    _retryAt = now + _retryPause;
+    _retryPause = std::min(_retryPause * 2, LONGEST_RETRY_PAUSE);
+    return false;
+}
+
+bool Preferences::keepOriginal(std::string& failure) {
+    if (!_asidePending) {
         return true;
     }
     if (_backing) {
-        std::string failure;
-        if (_asidePending) {
-            const std::string aside = _backing->keepAside();
-            if (aside.empty()) {
-                failure = "the unreadable old text cannot be kept aside";
-            } else {
-                _asidePending = false;
-                logLine("Preferences: kept the unreadable %s as %s", _backing->name().c_str(), aside.c_str());
-            }
-        }
-        if (failure.empty()) {
-            failure = _backing->write(serialise());
-        }
-        if (!failure.empty()) {
-            if (!_flushFailing) {
-                logLine("Preferences: cannot save %s: %s", _backing->name().c_str(), failure.c_str());
-            }
-            _flushFailing = true;
+        const std::string aside = _backing->keepAside();
+        if (aside.empty()) {
+            failure = "the unreadable old text cannot be kept aside";
             return false;
         }
-        _flushFailing = false;
+        _asidePending = false;
+        logLine("Preferences: kept the unreadable %s as %s", _backing->name().c_str(), aside.c_str());
+        return true;
+    }
+    const fs::path aside = _haveOriginal ? keepCopyAside(_file, _original) : moveAside();
+    if (aside.empty()) {
+        failure = "the unreadable old file cannot be kept aside";
+        return false;
+    }
+    _asidePending = false;
+    _original.clear();
+    _haveOriginal = false;
+    if (aside != _file) {
+        logLine("Preferences: kept the unreadable %s as %s", _file.string().c_str(), aside.string().c_str());
+    }
+    return true;
+}
+
+bool Preferences::flush(bool force) {
+    if (!_dirty && !force) {
+        tellProblem();
+        return true;
+    }
+    if (!_backing && _file.empty()) {
         _dirty = false;
         return true;
     }
-    if (_file.empty()) {
-        _dirty = false;
-        return true;
-    }
+    const std::string where = _backing ? _backing->name() : _file.string();
     std::string error;
-    if (_asidePending) {
-        const fs::path aside = moveAside();
-        if (aside.empty()) {
-            error = "the unreadable old file cannot be moved aside";
-        } else if (aside != _file) {
-            logLine("Preferences: kept the unreadable %s as %s", _file.string().c_str(),
-                    aside.string().c_str());
-        }
-    }
-    if (error.empty()) {
-        error = writeFile();
+    std::string reason;
+    if (_unreadable) {
+        error = "the file is there but cannot be read, so it is not saved over";
+        reason = "the save file cannot be read";
+    } else if (!keepOriginal(error)) {
+        reason = "the old save cannot be kept";
+    } else if (_backing) {
+        error = _backing->write(serialise());
+        reason = error.empty() ? "" : "storage unavailable";
+    } else {
+        int errorNumber = 0;
+        error = writeFile(&errorNumber);
+        reason = error.empty() ? "" : reasonFor(errorNumber);
     }
     if (!error.empty()) {
-        // The game may try again every frame; one line per streak of failures is enough.
+        // The game tries again later; one line per streak of failures is enough.
         if (!_flushFailing) {
-            logLine("Preferences: cannot save %s: %s", _file.string().c_str(), error.c_str());
+            logLine("Preferences: cannot save %s: %s; the progress is kept in memory", where.c_str(), error.c_str());
         }
         _flushFailing = true;
+        ++_failedSaves;
+        setProblem(reason);
+        tellProblem();
         return false;
     }
     if (_flushFailing) {
-        logLine("Preferences: saved %s again", _file.string().c_str());
+        logLine("Preferences: saved %s again", where.c_str());
     }
     _flushFailing = false;
+    _failedSaves = 0;
+    setProblem({});
     _dirty = false;
     return true;
 }
@@ -258,47 +331,53 @@ void Preferences::load() {
     if (_file.empty()) {
         return;
     }
-    std::error_code ec;
-    const fs::file_status status = fs::symlink_status(_file, ec);
-    if (status.type() == fs::file_type::not_found) {
-        // A fresh installation.
+    SmallTextFile read = readSmallTextFile(_file, MAX_FILE_BYTES);
+    switch (read.status) {
+    case SmallTextFile::Status::Missing:
+        return;  // a fresh installation
+    case SmallTextFile::Status::NoAccess:
+        _unreadable = true;
+        setProblem("the save file cannot be read");
+        logLine("Preferences: %s cannot be opened for reading (%s); it is not corrupt and will not be saved "
+                "over, this session's progress stays in memory",
+                _file.string().c_str(), read.why.c_str());
         return;
-    }
-
-    std::string why;
-    std::string text;
-    const std::uintmax_t size = fs::file_size(_file, ec);
-    if (!fs::is_regular_file(fs::status(_file, ec))) {
-        why = "not a regular file";
-    } else if (size > MAX_FILE_BYTES) {
-        why = "too large";
-    } else {
-        std::ifstream in(_file, std::ios::binary);
-        text.resize(static_cast<std::size_t>(size));
-        if (!in || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
-            why = "cannot be read";
-        } else if (in.peek() != std::ifstream::traits_type::eof()) {
-            why = "changed while being read";
+    case SmallTextFile::Status::Bad: {
+        // Start from the defaults and keep the bad file for whoever wants to look at it.
+        const fs::path aside = moveAside();
+        if (aside.empty()) {
+            _asidePending = true;
+            logLine("Preferences: %s is unreadable (%s) and cannot be moved aside; starting from "
+                    "defaults and not saving over it",
+                    _file.string().c_str(), read.why.c_str());
+        } else {
+            logLine("Preferences: %s is unreadable (%s); starting from defaults, the file is kept "
+                    "as %s",
+                    _file.string().c_str(), read.why.c_str(), aside.string().c_str());
         }
-    }
-
-    std::map<std::string, int> values;
-    if (why.empty() && parse(text, values, why)) {
-        _values = std::move(values);
         return;
     }
+    case SmallTextFile::Status::Read:
+        loadText(read.text, _file.string());
+        return;
+    }
+}
 
-    // Start from the defaults and keep the bad file for whoever wants to look at it.
-    const fs::path aside = moveAside();
-    if (aside.empty()) {
-        _asidePending = true;
-        logLine("Preferences: %s is unreadable (%s) and cannot be moved aside; starting from "
-                "defaults and not saving over it",
-                _file.string().c_str(), why.c_str());
+void Preferences::loadText(const std::string& text, const std::string& where) {
+    ParsedText parsed = parse(text, where);
+    _values = std::move(parsed.values);
+    if (parsed.dropped == 0 && parsed.adjusted == 0) {
+        return;
+    }
+    // Keep the file as it was, then write back what was understood.
+    _asidePending = true;
+    _original = text;
+    _haveOriginal = !_backing;
+    std::string failure;
+    if (keepOriginal(failure)) {
+        _dirty = true;
     } else {
-        logLine("Preferences: %s is unreadable (%s); starting from defaults, the file is kept "
-                "as %s",
-                _file.string().c_str(), why.c_str(), aside.string().c_str());
+        logLine("Preferences: %s: %s; not saving over it", where.c_str(), failure.c_str());
     }
 }
 
@@ -307,24 +386,20 @@ void Preferences::loadFromBacking() {
     if (!_backing->read(text)) {
         return;  // nothing saved yet
     }
-    std::string why;
-    std::map<std::string, int> values;
     if (text.size() > MAX_FILE_BYTES) {
-        why = "too large";
-    } else if (parse(text, values, why)) {
-        _values = std::move(values);
+        const std::string aside = _backing->keepAside();
+        if (aside.empty()) {
+            _asidePending = true;
+            logLine("Preferences: %s is unreadable (too large) and cannot be kept aside; starting from defaults "
+                    "and not saving over it",
+                    _backing->name().c_str());
+        } else {
+            logLine("Preferences: %s is unreadable (too large); starting from defaults, the text is kept as %s",
+                    _backing->name().c_str(), aside.c_str());
+        }
         return;
     }
-    const std::string aside = _backing->keepAside();
-    if (aside.empty()) {
-        _asidePending = true;
-        logLine("Preferences: %s is unreadable (%s) and cannot be kept aside; starting from defaults and not "
-                "saving over it",
-                _backing->name().c_str(), why.c_str());
-    } else {
-        logLine("Preferences: %s is unreadable (%s); starting from defaults, the text is kept as %s",
-                _backing->name().c_str(), why.c_str(), aside.c_str());
-    }
+    loadText(text, _backing->name());
 }
 
 fs::path Preferences::moveAside() {
@@ -334,19 +409,11 @@ fs::path Preferences::moveAside() {
         _asidePending = false;
         return _file;
     }
-    for (int n = 1; n <= MAX_ASIDE_COPIES; ++n) {
-        const fs::path aside = withSuffix(_file, ".corrupt-" + std::to_string(n));
-        if (fs::symlink_status(aside, ec).type() != fs::file_type::not_found) {
-            continue;
-        }
-        fs::rename(_file, aside, ec);
-        if (ec) {
-            return {};
-        }
+    const fs::path aside = engine::moveAside(_file);
+    if (!aside.empty()) {
         _asidePending = false;
-        return aside;
     }
-    return {};
+    return aside;
 }
 
 std::string Preferences::serialise() const {
@@ -360,8 +427,8 @@ std::string Preferences::serialise() const {
     return text;
 }
 
-std::string Preferences::writeFile() const {
-    return replaceFileAtomically(_file, serialise());
+std::string Preferences::writeFile(int* errorNumber) const {
+    return replaceFileAtomically(_file, serialise(), errorNumber);
 }
 
 }  // namespace engine

@@ -16,11 +16,20 @@
 // file, so a crash or a pulled plug at any moment leaves either the old file or
 // the new one, never half of one.
 //
-// A file that cannot be read or parsed is never trusted and never overwritten:
-// the store starts empty (every key reads its default) and the bad file is moved
-// aside to `prefs.ini.corrupt-<N>` so that nothing the player earned is lost for
-// good. Keys are printable ASCII without spaces or '=' and do not start with '#'
-// (that marks a comment); anything else is refused with a log line.
+// The file is read the way a person edits it: CRLF line ends, a byte order
+// mark, blank lines, blanks around '=' and "+127" are all fine. A line that
+// still makes no sense is dropped with a log line and the rest is kept; the
+// file as it was is then copied aside to `prefs.ini.corrupt-<N>` first, so
+// nothing the player earned is lost for good. Something that is no file at all
+// (a folder, a pipe, a huge file) is moved aside and the store starts empty. A
+// file that is there but cannot be opened for reading (permissions) is not
+// corrupt: the store starts empty and never saves over it. Keys are printable
+// ASCII without spaces or '=' and do not start with '#' (that marks a
+// comment); anything else is refused with a log line.
+//
+// A save that fails (a full disk, a read-only folder) keeps everything in
+// memory; the game is told once per streak of failures through `onProblem`,
+// and `autoFlush` tries again with a growing pause instead of every frame.
 
 #include <filesystem>
 #include <functional>
@@ -80,6 +89,16 @@ public:
     // Returns false on an I/O failure, which is logged; the store stays dirty so
     // the next flush tries again. A memory-only store always succeeds.
     bool flush(bool force = false);
+    // The frame loop's save: like `flush`, but after a failure it waits before
+    // trying again (one second, then doubling up to a minute). `now` is in seconds.
+    bool autoFlush(float now);
+    // The next `autoFlush` tries at once, whatever the pause (game over, a purchase).
+    void saveSoon();
+    // What keeps the store from saving, as the player is told it ("Progress
+    // cannot be saved: disk full"); empty while saving works.
+    const std::string& problem() const;
+    // Saves that failed since the last one that worked.
+    int failedSaves() const { return _failedSaves; }
     // The backing file; empty for a memory-only store and one with another backing.
     const std::filesystem::path& file() const;
 
@@ -88,17 +107,27 @@ public:
 
     // Called on every accepted setInt (key, value) — the app hooks the trace here.
     std::function<void(const std::string& key, int value)> onWrite;
+    // Called once when saving starts to fail (and again if the reason changes),
+    // with `problem()`. A problem found while loading is reported at the first
+    // save after the hook is set.
+    std::function<void(const std::string& text)> onProblem;
 
 private:
     void load();
     void loadFromBacking();
+    // Takes the values of a text; a text with dropped lines is kept aside.
+    void loadText(const std::string& text, const std::string& where);
+    // Keeps the unreadable original before anything is saved over it; false when it cannot.
+    bool keepOriginal(std::string& failure);
+    void setProblem(const std::string& reason);
+    void tellProblem();
     // The store's text, in the file's format.
     std::string serialise() const;
     // Moves an unreadable file out of the way and returns where it went (the file
     // itself when it is gone already); empty if it is still in place.
     std::filesystem::path moveAside();
     // Writes and renames the file; returns what went wrong, or nothing.
-    std::string writeFile() const;
+    std::string writeFile(int* errorNumber) const;
 
     std::filesystem::path _file;
     std::unique_ptr<PreferenceBacking> _backing;
@@ -106,8 +135,20 @@ private:
     bool _dirty = false;
     // A bad file that could not be moved aside yet: it must not be overwritten.
     bool _asidePending = false;
+    // With `_asidePending`: the text to copy aside (the file itself is moved when empty).
+    std::string _original;
+    bool _haveOriginal = false;
+    // The file is there but could not be read: never save over it.
+    bool _unreadable = false;
     // The last flush failed; it was logged once already.
     bool _flushFailing = false;
+    std::string _problem;
+    // `_problem` has been handed to `onProblem`.
+    bool _problemTold = true;
+    // autoFlush's pause after failures.
+    float _retryAt = 0;
+    float _retryPause = 1;
+    int _failedSaves = 0;
 };
 
 }  // namespace engine

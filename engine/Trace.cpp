@@ -1,6 +1,7 @@
 #include "engine/Trace.h"
 
 #include "engine/Time.h"
+#include "engine/Utf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -34,8 +35,21 @@ void Trace::close() {
 
 void Trace::appendQuoted(std::string& out, std::string_view text) {
     out += '"';
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            // A trace line must stay valid JSON whatever a server sent: a byte that
+            // is not part of well-formed UTF-8 becomes the replacement character.
+            const std::size_t length = utf8SequenceLength(text, i);
+            if (length == 0) {
+                out += "\\ufffd";
+                ++i;
+            } else {
+                out.append(text.substr(i, length));
+                i += length;
+            }
+            continue;
+        }
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
@@ -48,9 +62,10 @@ void Trace::appendQuoted(std::string& out, std::string_view text) {
                 std::snprintf(buf, sizeof buf, "\\u%04x", c);
                 out += buf;
             } else {
-                out += ch;
+                out += static_cast<char>(c);
             }
         }
+        ++i;
     }
     out += '"';
 }

@@ -1,19 +1,23 @@
-// The preference file as the game finds it at launch: any bytes at all. A file
-// that loads must hold only keys the store can write back, and writing it
-// back must give the same values; a file that does not load is moved aside.
+// The preference file as the game finds it at launch: any bytes at all. What
+// loads must hold only keys the store can write back, and writing it back must
+// give the same values and a file that reads cleanly; whatever the store could
+// not read whole is kept aside byte for byte, so the bytes are never lost.
 
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "engine/SmallTextFile.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -39,24 +43,22 @@ void removeFolder() {
     fs::remove_all(g_folder, ec);
 }
 
-std::map<std::string, int> valuesOf(const engine::Preferences& prefs, const std::string& text) {
-    // The store has no listing; every key a loaded file can hold starts a line.
-    std::map<std::string, int> out;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        const std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
+// Every key a line of `text` could name, as the store reads a line.
+std::vector<std::string> candidateKeys(const std::string& text) {
+    std::vector<std::string> keys;
+    for (const std::string_view raw : engine::splitLines(text)) {
+        const std::string_view line = engine::trimBlanks(raw);
         const std::size_t eq = line.find('=');
-        if (!line.empty() && line[0] != '#' && eq != std::string::npos) {
-            const std::string key = line.substr(0, eq);
-            out[key] = prefs.getInt(key, -1);
+        if (!line.empty() && line[0] != '#' && eq != std::string_view::npos) {
+            keys.emplace_back(engine::trimBlanks(line.substr(0, eq)));
         }
     }
-    return out;
+    return keys;
+}
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace
@@ -81,13 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     engine::Preferences prefs(file);
-    if (!fs::exists(file)) {
-        // Refused and kept aside, whole.
-        return 0;
+    const fs::path aside = fs::path(file.string() + ".corrupt-1");
+    const bool keptAside = fs::exists(aside);
+    if (keptAside ? readAll(aside) != text : readAll(file) != text) {
+        std::abort();  // the bytes as found are gone
     }
-    const std::map<std::string, int> loaded = valuesOf(prefs, text);
-    for (const auto& [key, value] : loaded) {
-        if (!engine::Preferences::isValidKey(key) || !prefs.hasKey(key)) {
+    const std::vector<std::string> keys = candidateKeys(text);
+    for (const std::string& key : keys) {
+        if (prefs.hasKey(key) && !engine::Preferences::isValidKey(key)) {
             std::abort();
         }
     }
@@ -95,11 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     const engine::Preferences again(file);
-    if (!fs::exists(file)) {
-        std::abort();  // the store refused a file it wrote itself
+    if (fs::exists(fs::path(file.string() + (keptAside ? ".corrupt-2" : ".corrupt-1")))) {
+        std::abort();  // the store could not read back a file it wrote itself
     }
-    for (const auto& [key, value] : loaded) {
-        if (again.getInt(key, -1) != value || !again.hasKey(key)) {
+    for (const std::string& key : keys) {
+        if (again.hasKey(key) != prefs.hasKey(key) || again.getInt(key, -1) != prefs.getInt(key, -1)) {
             std::abort();
         }
     }

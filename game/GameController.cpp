@@ -6,6 +6,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Saturating.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Time.h"
@@ -559,7 +560,7 @@ void GameController::addToScore(int val) {
     if (state != IN_GAME) {
         return;
     }
-    score += val;
+    score = engine::addSaturating(score, val);
     engine::Trace::Event("score").field("score", score).emit();
     displayInt(scoreDisplayController(), score);
     // No announcement on a first run ever: there is no best to beat yet.
@@ -583,7 +584,7 @@ void GameController::coinCollected(engine::Vec3 pos) {
     SoundManager::PlaySFX(sound, 0.6f);
     // A run of coins climbs the scale and starts again after the fourth.
     _coinPitch = _coinPitch >= 4 ? 1 : _coinPitch + 1;
-    coins += 1;
+    coins = engine::addSaturating(coins, 1);
 }
 
 void GameController::speedUp() {

@@ -2,6 +2,7 @@
 
 #include "content/BuildSettings.h"
 #include "engine/Log.h"
+#include "engine/Saturating.h"
 #include "game/GameSettings.h"
 #include "progress/SaveData.h"
 #include "services/GameServices.h"
@@ -46,7 +47,7 @@ std::size_t slot(int id) { return static_cast<std::size_t>(id - 1); }
 // A counting achievement: one more, and the feat once the limit is reached.
 void count(int& counter, int limit, int id, const char* event) {
     Achievements::calls.emplace_back(event);
-    counter += 1;
+    counter = engine::addSaturating(counter, 1);
     if (counter >= limit && !Achievements::getAchievement(id)) {
         Achievements::unlockAchievement(id);
     }
@@ -167,7 +168,7 @@ void Achievements::supermanHandler() {
 
 void Achievements::ballJumpHandler(bool fiveInARow) {
     calls.push_back(std::string("ballJumpHandler ") + (fiveInARow ? "true" : "false"));
-    _numBalls += 1;
+    _numBalls = engine::addSaturating(_numBalls, 1);
     if (_numBalls == 1 && !getAchievement(id_JumpBall)) {
         unlockAchievement(id_JumpBall);
     } else if (_numBalls == JUMP_BALL_LIMIT && !getAchievement(id_JumpBall30)) {

@@ -2,6 +2,8 @@
 
 #include "engine/Preferences.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* HIGH_SCORE_KEY = "highScore";
@@ -11,6 +13,12 @@ constexpr const char* LEVEL_PREFIX = "lvl_";
 
 engine::Preferences& store() {
     return engine::Preferences::active();
+}
+
+// Scores, balances and counters never go below zero; a hand-edited file may
+// say otherwise, and a negative balance would let the shop hand out bears.
+int nonNegative(int value) {
+    return std::max(0, value);
 }
 
 std::string numberedKey(const char* prefix, int n) {
@@ -24,15 +32,18 @@ void SaveData::saveHighScore(int score) {
 }
 
 int SaveData::getHighScore() {
-    return store().getInt(HIGH_SCORE_KEY, 0);
+    return nonNegative(store().getInt(HIGH_SCORE_KEY, 0));
 }
 
 void SaveData::saveCoins(int coins) {
-    store().setInt(COINS_KEY, coins);
+    store().setInt(COINS_KEY, std::max(0, coins));
+    // Coins are saved at game over and after a purchase: moments worth a save
+    // attempt now, even while an earlier failure makes the store wait.
+    store().saveSoon();
 }
 
 int SaveData::getSavedCoins() {
-    return store().getInt(COINS_KEY, 0);
+    return nonNegative(store().getInt(COINS_KEY, 0));
 }
 
 void SaveData::saveBearsUnlocked(int bearType) {
@@ -64,7 +75,7 @@ void SaveData::setAchievementScore(const std::string& achievement, int score) {
 }
 
 int SaveData::getAchievementScore(const std::string& achievement) {
-    return store().getInt(achievement, 0);
+    return nonNegative(store().getInt(achievement, 0));
 }
 
 void SaveData::clearAllSaveData() {

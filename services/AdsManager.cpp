@@ -2,18 +2,20 @@
 
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "engine/Saturating.h"
 #include "engine/Scene.h"
+#include "engine/SmallTextFile.h"
 #include "engine/Time.h"
 #include "engine/Xml.h"
 #include "game/GameSettings.h"
 #include "services/GameServices.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 
 engine::Ref<AdsManager> AdsManager::instance;
@@ -137,8 +139,10 @@ void AdsManager::onDestroy() {
 
 void AdsManager::Init() {
     engine::Preferences& prefs = engine::Preferences::active();
-    currentSession = prefs.getInt(SESSION_KEY, 0);
-    prefs.setInt(SESSION_KEY, currentSession + 1);
+    // A hand-edited store may hold anything; launches are counted from zero and
+    // the count stops at the top of the range rather than wrapping negative.
+    currentSession = std::max(0, prefs.getInt(SESSION_KEY, 0));
+    prefs.setInt(SESSION_KEY, engine::addSaturating(currentSession, 1));
     prefs.flush();
 
     if (GameSettings::getPlatform() == PlatformTypes::android) {
@@ -152,18 +156,17 @@ void AdsManager::Init() {
     const long long t = static_cast<long long>(std::floor(now));
     if (adsConfigURL.rfind("file://", 0) == 0) {
         // A local document (testing a policy): read now, taken in at the next frame like a reply.
+        // Only a regular file: a pipe or a device would stall the start of the game.
         const std::string path = adsConfigURL.substr(7);
-        std::ifstream in(path, std::ios::binary);
-        std::string body(MAX_CONFIG_BYTES + 1, '\0');
-        in.read(body.data(), static_cast<std::streamsize>(body.size()));
-        body.resize(static_cast<std::size_t>(in.gcount()));
-        if (!in.eof() && !body.empty()) {
-            engine::logLine("AdsManager: %s is larger than %zu bytes; the defaults stay", path.c_str(),
-                            MAX_CONFIG_BYTES);
-        } else if (body.empty()) {
-            engine::logLine("AdsManager: cannot read %s; the defaults stay", path.c_str());
+        engine::SmallTextFile file = engine::readSmallTextFile(path, MAX_CONFIG_BYTES);
+        if (file.status != engine::SmallTextFile::Status::Read) {
+            engine::logLine("AdsManager: cannot read %s (%s); the defaults stay",
+                            engine::shortened(path, 200).c_str(),
+                            file.status == engine::SmallTextFile::Status::Missing ? "no such file" : file.why.c_str());
+        } else if (file.text.empty()) {
+            engine::logLine("AdsManager: %s is empty; the defaults stay", engine::shortened(path, 200).c_str());
         } else {
-            _fileReply = std::move(body);
+            _fileReply = std::move(file.text);
             _fileReplyPending = true;
         }
     } else if (!adsConfigURL.empty()) {
@@ -286,14 +289,14 @@ void AdsManager::DisplayAdsIfNeeded() {
     }
     if (mode == AdsMode::GameBased) {
         if (!gamesDue()) {
-            ++endOfGameCount;
+            endOfGameCount = engine::addSaturating(endOfGameCount, 1);
             return;
         }
         // A due advert that is not loaded yet leaves the count, so the next game is due again.
         if (GameServices::IsAdLoaded()) {
             adsDelayedFlag = true;
             _showIn.push_back(delayBeforeDisplayingAd);
-            ++endOfGameCount;
+            endOfGameCount = engine::addSaturating(endOfGameCount, 1);
         }
         return;
     }
@@ -318,7 +321,7 @@ void AdsManager::RestartPressed() {
 }
 
 void AdsManager::LoadAd() {
-    ++loadRequests;
+    loadRequests = engine::addSaturating(loadRequests, 1);
     engine::logLine("LoadAd");
     if (ShouldLoadAd()) {
         GameServices::LoadAd("");

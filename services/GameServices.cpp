@@ -21,6 +21,8 @@ namespace {
 using engine::platform::OverlayLayer;
 
 constexpr float NOTICE_SECONDS = 3.0f;
+// Long enough to read a sentence about lost progress.
+constexpr float PROBLEM_NOTICE_SECONDS = 5.0f;
 constexpr const char* NOTICE_PICTURE = "Sprites/UI/Overlay/achievement_notice";
 
 void record(std::string line) {
@@ -110,6 +112,14 @@ void GameServices::ShowExitConfirm() {
             quitTheGame();
         }
     });
+}
+
+bool GameServices::ShowNotice(const std::string& text) {
+    if (_platform.overlay == nullptr) {
+        return false;
+    }
+    _platform.overlay->showNotice(text, PROBLEM_NOTICE_SECONDS);
+    return true;
 }
 
 void GameServices::SocialShare(const std::string& service, const std::string& message) {

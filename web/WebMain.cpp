@@ -29,6 +29,7 @@
 #include "engine/platform/web/WebBackends.h"
 #include "game/Autoplayer.h"
 #include "services/ServicesInstallation.h"
+#include "ui/SaveProblemNotice.h"
 
 #include <emscripten.h>
 
@@ -257,6 +258,7 @@ int launch() {
     g_run.prefs->onWrite = [](const std::string& key, int value) {
         engine::Trace::Event("save").field("key", key).field("value", value).emit();
     };
+    SaveProblemNotice::attach(*g_run.prefs);
     engine::Preferences::setActive(g_run.prefs.get());
 
     std::unique_ptr<engine::platform::Window> window;

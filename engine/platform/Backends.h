@@ -48,7 +48,8 @@ std::unique_ptr<AudioDevice> createOpenAlDevice();
 std::unique_ptr<Decoders> createSdlDecoders();
 
 // HTTP and HTTPS through libcurl's multi interface: certificates verified,
-// at most limits.maxRedirects redirects, only http and https, replies larger
+// at most limits.maxRedirects redirects for a GET and none for a POST (its
+// 3xx answer is a failure), only http and https, replies larger
 // than limits.maxReplyBytes abandoned with an error.
 std::unique_ptr<HttpTransport> createCurlTransport(const HttpLimits& limits = {});
 

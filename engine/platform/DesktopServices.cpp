@@ -3,6 +3,7 @@
 #include "engine/AtomicFile.h"
 
 #include "engine/Log.h"
+#include "engine/SmallTextFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -30,13 +31,8 @@ namespace {
 
 constexpr const char* STORE_HEADER = "# Skellow Brumb game service\n";
 constexpr std::uintmax_t MAX_STORE_BYTES = 1 << 20;
-constexpr int MAX_ASIDE = 20;
-
-bool parseInt(const std::string& text, int& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
+// Log lines for one bad file stop here.
+constexpr int MAX_DROP_LOG_LINES = 10;
 
 std::vector<std::string> splitTabs(const std::string& line) {
     std::vector<std::string> parts;
@@ -68,68 +64,64 @@ bool FileGameServiceStore::isValidId(const std::string& id) {
 }
 
 void FileGameServiceStore::load() {
-    std::error_code ec;
-    if (fs::symlink_status(_file, ec).type() == fs::file_type::not_found) {
+    const SmallTextFile read = readSmallTextFile(_file, MAX_STORE_BYTES);
+    if (read.status == SmallTextFile::Status::Missing) {
         return;
     }
-    std::string why;
-    std::string text;
-    if (!fs::is_regular_file(fs::status(_file, ec))) {
-        why = "not a regular file";
-    } else if (fs::file_size(_file, ec) > MAX_STORE_BYTES) {
-        why = "too large";
-    } else {
-        std::ifstream in(_file, std::ios::binary);
-        std::ostringstream all;
-        all << in.rdbuf();
-        if (!in && !in.eof()) {
-            why = "cannot be read";
-        }
-        text = all.str();
+    if (read.status == SmallTextFile::Status::NoAccess) {
+        _keepOff = true;
+        logLine("game service: %s cannot be opened for reading (%s); it is not corrupt and will not be saved over",
+                _file.string().c_str(), read.why.c_str());
+        return;
     }
-    std::map<std::string, std::vector<LeaderboardEntry>> boards;
-    std::map<std::string, int> achievements;
-    std::istringstream lines(text);
-    std::string line;
+    if (read.status == SmallTextFile::Status::Bad) {
+        const fs::path aside = engine::moveAside(_file);
+        if (aside.empty()) {
+            _keepOff = true;
+            logLine("game service: %s is unreadable (%s) and cannot be moved aside; nothing will be saved over it",
+                    _file.string().c_str(), read.why.c_str());
+        } else {
+            logLine("game service: %s is unreadable (%s); starting afresh, the file is kept as %s",
+                    _file.string().c_str(), read.why.c_str(), aside.string().c_str());
+        }
+        return;
+    }
+    // Keep every line that makes sense; a stray edit must not cost the other scores.
     int number = 0;
-    while (why.empty() && std::getline(lines, line)) {
+    int dropped = 0;
+    for (const std::string_view raw : splitLines(read.text)) {
         ++number;
+        const std::string line(trimBlanks(raw));
         if (line.empty() || line[0] == '#') {
             continue;
         }
-        const std::vector<std::string> parts = splitTabs(line);
+        std::vector<std::string> parts = splitTabs(line);
+        for (std::string& part : parts) {
+            part = std::string(trimBlanks(part));
+        }
         int value = 0;
-        if (parts.size() == 4 && parts[0] == "score" && isValidId(parts[1]) && parseInt(parts[2], value) &&
-            parts[3].size() == 10) {
-            insertBest(boards[parts[1]], {value, parts[3]});
-        } else if (parts.size() == 3 && parts[0] == "achievement" && isValidId(parts[1]) && parseInt(parts[2], value) &&
-                   value >= 0 && value <= 100) {
-            achievements[parts[1]] = std::max(achievements[parts[1]], value);
-        } else {
-            why = "line " + std::to_string(number) + " is not understood";
+        if (parts.size() == 4 && parts[0] == "score" && isValidId(parts[1]) &&
+            parseDecimal(parts[2], value) == IntParse::Ok && parts[3].size() == 10) {
+            insertBest(_boards[parts[1]], {value, parts[3]});
+        } else if (parts.size() == 3 && parts[0] == "achievement" && isValidId(parts[1]) &&
+                   parseDecimal(parts[2], value) == IntParse::Ok && value >= 0 && value <= 100) {
+            _achievements[parts[1]] = std::max(_achievements[parts[1]], value);
+        } else if (++dropped <= MAX_DROP_LOG_LINES) {
+            logLine("game service: %s line %d is not understood and left out", _file.string().c_str(), number);
         }
     }
-    if (why.empty()) {
-        _boards = std::move(boards);
-        _achievements = std::move(achievements);
+    if (dropped == 0) {
         return;
     }
-    for (int n = 1; n <= MAX_ASIDE; ++n) {
-        const fs::path aside = fs::path(_file.string() + ".corrupt-" + std::to_string(n));
-        if (fs::symlink_status(aside, ec).type() != fs::file_type::not_found) {
-            continue;
-        }
-        fs::rename(_file, aside, ec);
-        if (!ec) {
-            logLine("game service: %s is unreadable (%s); starting afresh, the file is kept as %s",
-                    _file.string().c_str(), why.c_str(), aside.string().c_str());
-            return;
-        }
-        break;
+    const fs::path aside = keepCopyAside(_file, read.text);
+    if (aside.empty()) {
+        _keepOff = true;
+        logLine("game service: %s: %d lines left out, and the file cannot be kept aside; nothing will be saved over it",
+                _file.string().c_str(), dropped);
+    } else {
+        logLine("game service: %s: %d lines left out; the file as it was is kept as %s", _file.string().c_str(),
+                dropped, aside.string().c_str());
     }
-    _keepOff = true;
-    logLine("game service: %s is unreadable (%s) and cannot be moved aside; nothing will be saved over it",
-            _file.string().c_str(), why.c_str());
 }
 
 bool FileGameServiceStore::save() {

@@ -87,9 +87,13 @@ TEST_F(DesktopWindowState, RemembersAMaximisedWindowAndReadsFilesFromBeforeIt) {
     EXPECT_FALSE(old.fullscreen);
     EXPECT_FALSE(old.maximized);
 
-    write("width=1600\nheight=900\nfullscreen=0\nmaximized=yes\n");
-    EXPECT_FALSE(app::loadWindowState(_file, old));
-    EXPECT_EQ(logged().size(), 1u);
+    // A garbled maximised line is left out (and the file kept aside); the rest still reads.
+    write("width=1280\nheight=900\nfullscreen=0\nmaximized=yes\n");
+    app::WindowState garbled;
+    ASSERT_TRUE(app::loadWindowState(_file, garbled));
+    EXPECT_EQ(garbled.width, 1280);
+    EXPECT_FALSE(garbled.maximized);
+    EXPECT_EQ(logged().size(), 2u);
 
     // The window opens maximised at the remembered size to come back to, unless a size is asked for.
     const app::WindowState maximised{1024, 640, false, true};
@@ -106,37 +110,54 @@ TEST_F(DesktopWindowState, NoFileYetIsTheDefaultsWithoutComplaint) {
     EXPECT_TRUE(logged().empty());
 }
 
-TEST_F(DesktopWindowState, ADamagedFileIsIgnoredWithOneLogLine) {
-    const char* damaged[] = {
-        "",
-        "garbage",
-        "\x01\x02\xff\xfe",
-        "width=1600\nheight=900\n",                            // fullscreen missing
-        "width=1600\nheight=900\nfullscreen=2\n",              // not 0 or 1
-        "width=99999\nheight=900\nfullscreen=0\n",             // too wide
-        "width=100\nheight=900\nfullscreen=0\n",               // too narrow
-        "width=-1280\nheight=720\nfullscreen=0\n",
-        "width=1280\nheight=720x\nfullscreen=0\n",
-        "width=1280\nwidth=1400\nheight=720\nfullscreen=0\n",  // said twice
-        "width=1280\nheight=720\nfullscreen=0\ncolour=blue\n",
-        "width 1280\nheight=720\nfullscreen=0\n",
+TEST_F(DesktopWindowState, EveryLineThatMakesSenseIsTakenAndADamagedFileIsKeptAside) {
+    // From a start of 800 x 600 fullscreen: what each file leaves.
+    const struct {
+        const char* text;
+        bool used;
+        app::WindowState result;
+        bool keptAside;
+    } cases[] = {
+        {"", false, {800, 600, true}, false},
+        {"\xef\xbb\xbfwidth = 1600\r\nheight=+900 \r\nfullscreen=0\r\n", true, {1600, 900, false}, false},
+        {"garbage", false, {800, 600, true}, true},
+        {"\x01\x02\xff\xfe", false, {800, 600, true}, true},
+        {"width=1600\nheight=900\n", true, {1600, 900, true}, false},                  // fullscreen left as it was
+        {"width=1600\nheight=900\nfullscreen=2\n", true, {1600, 900, true}, true},     // not 0 or 1
+        {"width=99999\nheight=900\nfullscreen=0\n", true, {800, 900, false}, true},    // too wide
+        {"width=100\nheight=900\nfullscreen=0\n", true, {800, 900, false}, true},      // too narrow
+        {"width=-1280\nheight=720\nfullscreen=0\n", true, {800, 720, false}, true},
+        {"width=1280\nheight=720x\nfullscreen=0\n", true, {1280, 600, false}, true},
+        {"width=1280\nwidth=1400\nheight=720\nfullscreen=0\n", true, {1280, 720, false}, true},  // said twice
+        {"width=1280\nheight=720\nfullscreen=0\ncolour=blue\n", true, {1280, 720, false}, true},
+        {"width 1280\nheight=720\nfullscreen=0\n", true, {800, 720, false}, true},
     };
-    for (const char* text : damaged) {
-        write(text);
-        logged().clear();
+    for (const auto& c : cases) {
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+        write(c.text);
         app::WindowState s{800, 600, true};
-        EXPECT_FALSE(app::loadWindowState(_file, s)) << text;
-        EXPECT_EQ(s.width, 800) << text;
-        EXPECT_EQ(s.height, 600) << text;
-        EXPECT_TRUE(s.fullscreen) << text;
-        EXPECT_EQ(logged().size(), 1u) << text;
+        EXPECT_EQ(app::loadWindowState(_file, s), c.used) << c.text;
+        EXPECT_EQ(s.width, c.result.width) << c.text;
+        EXPECT_EQ(s.height, c.result.height) << c.text;
+        EXPECT_EQ(s.fullscreen, c.result.fullscreen) << c.text;
+        const fs::path aside = _dir / "window.ini.corrupt-1";
+        EXPECT_EQ(fs::exists(aside), c.keptAside) << c.text;
+        if (c.keptAside) {
+            std::ifstream in(aside, std::ios::binary);
+            std::stringstream kept;
+            kept << in.rdbuf();
+            EXPECT_EQ(kept.str(), c.text) << "the player's file is kept, not overwritten";
+        }
     }
-    // Far too big to be a window file: not even read.
+    // Far too big to be a window file: not even read, moved aside whole.
     write(std::string(100000, '#'));
     logged().clear();
     app::WindowState s;
     EXPECT_FALSE(app::loadWindowState(_file, s));
     EXPECT_EQ(logged().size(), 1u);
+    EXPECT_FALSE(fs::exists(_file));
+    EXPECT_TRUE(fs::exists(_dir / "window.ini.corrupt-1"));
 }
 
 TEST_F(DesktopWindowState, CommentsBlankLinesAndWindowsLineEndingsAreFine) {

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,7 +81,7 @@ TEST(Launch, BadArgumentsExitWithTwoAndTheUsage) {
     const fs::path dir = scratch("bad");
     const char* bad[] = {"--frames", "--frames -3", "--seed x", "--window 12", "--window 800x",
                          "--bogus", "--platform wii", "--local-time 2026-13-01T10:00", "--screenshot-at 5",
-                         "--input /no/such/script", "--score-server ftp://x", "--ads always", "--ads-config ftp://x"};
+                         "--input /no/such/script", "--input /dev/zero", "--input /tmp", "--score-server ftp://x", "--ads always", "--ads-config ftp://x"};
     for (const char* args : bad) {
         const RunResult r = run(args, dir);
         EXPECT_EQ(r.code, 2) << args;
@@ -163,4 +165,34 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.platform, "web");
     EXPECT_EQ(o.localTime, "2026-12-23T21:30");
     EXPECT_EQ(o.scoreServer, "http://127.0.0.1:8080");
+}
+
+TEST(Launch, AFullDiskIsToldToThePlayerOnceAndTheRunGoesOn) {
+    const fs::path dir = scratch("full");
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    if (::mount("tmpfs", data.c_str(), "tmpfs", 0, "size=16k") != 0) {
+        GTEST_SKIP() << "cannot mount a tiny disk here (needs root); the store's own tests inject the failure";
+    }
+    {
+        std::ofstream filler(data / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        for (int i = 0; i < 16 && filler; ++i) {
+            filler.write(block.data(), static_cast<std::streamsize>(block.size()));
+            filler.flush();
+        }
+    }
+    const RunResult r = run("--headless --frames 3000 --seed 1 --autoplay --trace - --data-dir " + data.string(), dir);
+    ::umount2(data.c_str(), MNT_DETACH);
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string line;
+    std::vector<std::string> notices;
+    while (std::getline(lines, line)) {
+        if (line.find("\"event\":\"notice\"") != std::string::npos) {
+            notices.push_back(line);
+        }
+    }
+    ASSERT_EQ(notices.size(), 1u) << "once, not every frame";
+    EXPECT_NE(notices[0].find("\"text\":\"Progress cannot be saved: disk full\""), std::string::npos) << notices[0];
 }

@@ -312,6 +312,43 @@ TEST_F(HttpLoopback, FollowsAtMostThreeRedirects) {
     EXPECT_FALSE(four->succeeded());
 }
 
+TEST_F(HttpLoopback, APostIsNeverSentOnWhereARedirectPoints) {
+    // Another host, as far as the client can tell: another port.
+    std::atomic<int> elsewhere{0};
+    LoopbackServer other([&elsewhere](httplib::Server& s) {
+        auto count = [&elsewhere](const httplib::Request&, httplib::Response& res) {
+            ++elsewhere;
+            res.set_content("ok", "text/plain");
+        };
+        s.Get("/steal", count);
+        s.Post("/steal", count);
+    });
+    ASSERT_TRUE(other.ok());
+    const std::string target = other.url("/steal");
+    LoopbackServer server([&target](httplib::Server& s) {
+        s.Post(R"(/submit/(\d+))", [&target](const httplib::Request& req, httplib::Response& res) {
+            const int code = std::stoi(req.matches[1]);
+            if (code == 200) {
+                res.set_content("taken", "text/plain");
+            } else {
+                res.set_redirect(target, code);
+            }
+        });
+    });
+    ASSERT_TRUE(server.ok());
+    for (const int code : {301, 302, 303, 307, 308}) {
+        auto r = Http::post(server.url("/submit/" + std::to_string(code)), {{"data_string", "enciphered"}});
+        runUntilDone(*r);
+        ASSERT_TRUE(r->isDone()) << code;
+        EXPECT_FALSE(r->succeeded()) << code << ": a redirect is not a submission";
+        EXPECT_EQ(r->status(), code);
+    }
+    EXPECT_EQ(elsewhere.load(), 0) << "nothing reached the other host";
+    auto taken = Http::post(server.url("/submit/200"), {{"data_string", "enciphered"}});
+    runUntilDone(*taken);
+    EXPECT_TRUE(taken->succeeded()) << taken->error();
+}
+
 TEST_F(HttpLoopback, OnlyHttpAndHttpsAreSpoken) {
     for (const char* url : {"file:///etc/hostname", "ftp://127.0.0.1/", "gopher://127.0.0.1/", "not a url"}) {
         auto r = Http::get(url);

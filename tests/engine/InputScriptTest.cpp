@@ -3,6 +3,12 @@
 #include "engine/Camera.h"
 #include "engine/InputScript.h"
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
 TEST(InputScript, ReadsEveryKindOfEventInFrameOrder) {
     engine::InputScript script;
     std::string error;
@@ -44,6 +50,50 @@ TEST(InputScript, BadLinesSayWhereAndWhy) {
         EXPECT_NE(error.find(c.mentions), std::string::npos) << c.text << " -> " << error;
         EXPECT_TRUE(script.events().empty());
     }
+}
+
+TEST(InputScript, OnlyARegularFileOfASaneSizeIsRead) {
+    const std::string dir = ::testing::TempDir() + "/input_script_limits_" + std::to_string(::getpid());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir + "/folder");
+    ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
+    {
+        // Sparse: past the size limit without writing the bytes.
+        std::ofstream huge(dir + "/huge", std::ios::binary);
+        huge << "1 press 0 0\n";
+    }
+    std::filesystem::resize_file(dir + "/huge", std::uintmax_t(65) << 20);
+    {
+        std::ofstream longLine(dir + "/long", std::ios::binary);
+        longLine << "1 text " << std::string(8u << 20, 'A') << "\n";
+    }
+    const struct {
+        std::string file;
+        const char* mentions;
+    } cases[] = {
+        {"/dev/zero", "not a regular file"},
+        {dir + "/folder", "folder"},
+        {dir + "/fifo", "not a regular file"},
+        {dir + "/huge", "too large"},
+        {dir + "/missing", "no such file"},
+        {dir + "/long", "line 1: longer than 4096"},
+    };
+    for (const auto& c : cases) {
+        engine::InputScript script;
+        std::string error;
+        EXPECT_FALSE(engine::InputScript::load(c.file, script, &error)) << c.file;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << c.file << " -> " << error;
+        EXPECT_LT(error.size(), 400u) << "an error never repeats a huge line";
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(InputScript, ErrorsQuoteABadWordShortAndWithoutControlBytes) {
+    engine::InputScript script;
+    std::string error;
+    EXPECT_FALSE(engine::InputScript::parse("1 \x1b]0;pwned\x07" + std::string(3000, 'x') + " 0 0\n", script, &error));
+    EXPECT_EQ(error.find('\x1b'), std::string::npos) << error;
+    EXPECT_LT(error.size(), 200u) << error;
 }
 
 class ScriptedInput : public testsupport::EngineFixture {};

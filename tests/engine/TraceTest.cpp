@@ -35,3 +35,27 @@ TEST(Trace, EventsCostNothingWhenClosed) {
     EXPECT_FALSE(engine::Trace::enabled());
     engine::Trace::Event("score").field("score", 1).emit();  // no crash, no output
 }
+
+TEST(Trace, TextThatIsNoUtf8BecomesTheReplacementCharacterSoTheLineStaysJson) {
+    const struct {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"plain", "\"plain\""},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x90\xbb", "\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x90\xbb\""},  // kept as is
+        {"\xff", "\"\\ufffd\""},                       // never a lead byte
+        {"a\x80z", "\"a\\ufffdz\""},                   // stray continuation
+        {"\xc3", "\"\\ufffd\""},                       // cut off at the end
+        {"\xc3z", "\"\\ufffdz\""},                     // cut off before a letter
+        {"\xc0\xaf", "\"\\ufffd\\ufffd\""},            // overlong '/'
+        {"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""}, // a surrogate
+        {"\xf4\x90\x80\x80", "\"\\ufffd\\ufffd\\ufffd\\ufffd\""},  // past U+10FFFF
+        {"\x1b[31mred", "\"\\u001b[31mred\""},
+        {std::string("nul\0", 4), "\"nul\\u0000\""},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        engine::Trace::appendQuoted(out, c.in);
+        EXPECT_EQ(out, c.out) << c.in;
+    }
+}

@@ -163,6 +163,27 @@ TEST_F(AchievementsTest, GrindCountersReachAHundred) {
     }
 }
 
+TEST_F(AchievementsTest, CountersStopAtTheTopOfTheRangeAndLoadNeverBelowZero) {
+    const std::vector<std::pair<std::function<void()>, const char*>> table = {
+        {&Achievements::rockHandler, "numRocks"}, {&Achievements::treeHandler, "numTrees"},
+        {&Achievements::mooseHandler, "numMoose"}, {&Achievements::beaverHandler, "numBeavers"},
+        {&Achievements::birdHandler, "numBirds"}, {[] { Achievements::ballJumpHandler(false); }, "numBalls"}};
+    for (const auto& [handler, key] : table) {
+        SaveData::setAchievementScore(key, INT_MAX);
+        relaunch();
+        handler();
+        handler();
+        Achievements::saveGrindNumbers();
+        EXPECT_EQ(SaveData::getAchievementScore(key), INT_MAX) << key << " wrapped";
+
+        SaveData::setAchievementScore(key, -40);
+        relaunch();
+        handler();
+        Achievements::saveGrindNumbers();
+        EXPECT_EQ(SaveData::getAchievementScore(key), 1) << key << " counted on from below zero";
+    }
+}
+
 TEST_F(AchievementsTest, LockingAllKeepsTheCounters) {
     SaveData::setAchievementScore("numRocks", 100);
     relaunch();

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <string>
 #include <vector>
 
@@ -434,6 +436,19 @@ TEST_F(GameControllerRun, CoinsClimbTheFourSoundsAndStartAgain) {
     const std::vector<std::string> expected{"coin_collect_1", "coin_collect_2", "coin_collect_3", "coin_collect_4",
                                             "coin_collect_1"};
     EXPECT_EQ(names, expected);
+}
+
+TEST_F(GameControllerRun, CoinsAndScoreStopAtTheTopOfTheRange) {
+    buildSession();
+    startPlaying();
+    GameController::coins = INT_MAX;
+    GameController::score = INT_MAX - 1;
+    _gc->coinCollected({0, 0, 0});
+    scorePoints(2);
+    EXPECT_EQ(GameController::coins, INT_MAX);
+    EXPECT_EQ(GameController::score, INT_MAX);
+    _gc->gameOver();
+    EXPECT_EQ(SaveData::getSavedCoins(), INT_MAX) << "saved as it is, not wrapped below zero";
 }
 
 struct VoiceCase {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -129,6 +130,23 @@ TEST_P(SaveDataStoredFlag, OnlyOneCountsAsBoughtOrUnlocked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveData, SaveDataStoredFlag, ::testing::Values(0, 1, 2, -1, 100));
+
+TEST_F(SaveDataStore, BalancesScoresAndCountersReadNeverBelowZero) {
+    const struct {
+        int stored;
+        int read;
+    } cases[] = {{0, 0}, {127, 127}, {INT_MAX, INT_MAX}, {-1, 0}, {INT_MIN, 0}};
+    for (const auto& c : cases) {
+        _prefs.setInt("coins", c.stored);
+        _prefs.setInt("highScore", c.stored);
+        _prefs.setInt("numRocks", c.stored);
+        EXPECT_EQ(SaveData::getSavedCoins(), c.read) << c.stored;
+        EXPECT_EQ(SaveData::getHighScore(), c.read) << c.stored;
+        EXPECT_EQ(SaveData::getAchievementScore("numRocks"), c.read) << c.stored;
+    }
+    SaveData::saveCoins(-3);
+    EXPECT_EQ(_prefs.getInt("coins"), 0) << "a negative balance is never saved";
+}
 
 TEST_F(SaveDataStore, BearZeroHasNoKeyAndReadsFalse) {
     for (int bear = 1; bear <= 6; ++bear) {

@@ -18,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <filesystem>
+#include <sys/stat.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -485,6 +489,45 @@ TEST_F(AdsPolicy, ALocalDocumentIsReadLikeAReply) {
     step();
     EXPECT_EQ(ads.frequency, -1);
     EXPECT_EQ(ads.displayMode, AdsDisplayMode::OnRestart);
+}
+
+TEST_F(AdsPolicy, TheLaunchCountIsReadClampedAndNeverWraps) {
+    const struct {
+        int stored;
+        int session;
+        int saved;
+    } cases[] = {
+        {0, 0, 1}, {41, 41, 42}, {INT_MAX - 1, INT_MAX - 1, INT_MAX}, {INT_MAX, INT_MAX, INT_MAX}, {-5, 0, 1},
+        {INT_MIN, 0, 1},
+    };
+    for (const auto& c : cases) {
+        AdsManager& ads = makePolicy(c.stored);
+        EXPECT_EQ(ads.currentSession, c.session) << c.stored;
+        EXPECT_EQ(prefs.getInt("sessionNumber"), c.saved) << c.stored;
+        // Counting games past the top of the range stops there too.
+        ads.endOfGameCount = INT_MAX;
+        ads.frequency = 2;
+        ads.DisplayAdsIfNeeded();
+        EXPECT_EQ(ads.endOfGameCount, INT_MAX);
+        scene().destroy(ads.gameObject());
+        step();
+    }
+}
+
+TEST_F(AdsPolicy, ALocalDocumentThatIsNoFileIsRefusedWithoutWaiting) {
+    const std::string dir = ::testing::TempDir() + "/ads_policy_odd";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir + "/folder");
+    ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
+    for (const std::string name : {"fifo", "folder", "missing"}) {
+        // A FIFO without a writer would hang here if it were opened the plain way.
+        AdsManager& ads = makePolicy(0, "file://" + dir + "/" + name);
+        step();
+        EXPECT_EQ(ads.frequency, 3) << name;
+        scene().destroy(ads.gameObject());
+        step();
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(AdsPolicy, ASecondPolicyRemovesItselfAndTheFirstStaysAcrossScenes) {

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -56,21 +58,52 @@ TEST_F(LocalGameService, KeepsTheBestTenPerLeaderboardWithDatesAcrossLaunches) {
     EXPECT_FALSE(fs::exists(fs::path(file.string() + ".tmp"))) << "no half-written file is left behind";
 }
 
-TEST_F(LocalGameService, ADamagedFileIsKeptAsideAndTheStoreStartsAfresh) {
-    for (const char* text : {"score\tboard\tnot a number\t2026-01-01\n", "garbage\n", "achievement\tx\t400\n"}) {
+TEST_F(LocalGameService, AHandEditedOrDamagedFileKeepsEveryGoodLineAndTheOriginalAside) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t scores;  // on "board"
+        int achievement;     // progress of "ach"
+        bool keptAside;
+    } cases[] = {
+        {"asWritten", "# Skellow Brumb game service\nscore\tboard\t42\t2026-01-01\nachievement\tach\t100\n", 1, 100, false},
+        {"crlfAndBom", "\xef\xbb\xbfscore\tboard\t42\t2026-01-01\r\nachievement\tach\t100\r\n", 1, 100, false},
+        {"blanksAndPlus", "\n  score\tboard\t+42\t2026-01-01  \n\nachievement\tach\t 50\n", 1, 50, false},
+        {"badScoreAmongGood", "score\tboard\tnot a number\t2026-01-01\nscore\tboard\t7\t2026-01-02\n", 1, 0, true},
+        {"garbage", "garbage\nachievement\tach\t100\n", 0, 100, true},
+        {"achievementPastAHundred", "achievement\tach\t400\nscore\tboard\t1\t2026-01-01\n", 1, 0, true},
+        {"binary", std::string("\x00\xff\x01\n", 4), 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
         {
-            std::ofstream out(file);
-            out << text;
+            std::ofstream out(file, std::ios::binary);
+            out << c.text;
         }
         FileGameServiceStore store(file);
-        EXPECT_TRUE(store.leaderboard("board").empty()) << text;
-        EXPECT_FALSE(fs::exists(file)) << text;
-        store.submitScore("board", 3, "2026-01-01");
-        EXPECT_TRUE(fs::exists(file)) << text;
-        fs::remove(file);
+        EXPECT_EQ(store.leaderboard("board").size(), c.scores) << c.name;
+        EXPECT_EQ(store.achievementProgress("ach"), c.achievement) << c.name;
+        const fs::path aside = file.string() + ".corrupt-1";
+        EXPECT_EQ(fs::exists(aside), c.keptAside) << c.name;
+        if (c.keptAside) {
+            std::ifstream in(aside, std::ios::binary);
+            const std::string kept{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            EXPECT_EQ(kept, c.text) << c.name << ": the original is kept byte for byte";
+        }
+        ASSERT_TRUE(store.submitScore("board", 3, "2026-01-03")) << c.name;
+        FileGameServiceStore again(file);
+        EXPECT_EQ(again.leaderboard("board").size(), c.scores + 1) << c.name;
+        EXPECT_EQ(again.achievementProgress("ach"), c.achievement) << c.name;
     }
-    EXPECT_TRUE(fs::exists(fs::path(file.string() + ".corrupt-1")));
-    EXPECT_TRUE(fs::exists(fs::path(file.string() + ".corrupt-3")));
+}
+
+TEST_F(LocalGameService, SomethingThatIsNoFileIsMovedAsideAndTheStoreStartsAfresh) {
+    fs::create_directory(file);
+    FileGameServiceStore store(file);
+    EXPECT_TRUE(fs::is_directory(file.string() + ".corrupt-1"));
+    EXPECT_TRUE(store.submitScore("board", 3, "2026-01-01"));
+    EXPECT_EQ(FileGameServiceStore(file).leaderboard("board").size(), 1u);
 }
 
 TEST_F(LocalGameService, IdentifiersTheFileCannotHoldAreRefused) {

@@ -161,7 +161,10 @@ private:
         set(curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L));
         set(curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, ALLOWED_PROTOCOLS));
         set(curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, ALLOWED_PROTOCOLS));
-        set(curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L));
+        // A form sent with POST (a score, enciphered) goes to the address it was
+        // meant for or nowhere: a 3xx answer is the answer, never a cue to send
+        // it, or a GET in its place, to wherever the reply points.
+        set(curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, request.method == "POST" ? 0L : 1L));
         set(curl_easy_setopt(e, CURLOPT_MAXREDIRS, _limits.maxRedirects));
         set(curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, _limits.connectTimeoutMs));
         set(curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, _limits.totalTimeoutMs));
