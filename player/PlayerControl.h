@@ -14,6 +14,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "player/BearMotion.h"
 
 class BallControl;
 class BearDisplay;
@@ -66,6 +67,11 @@ public:
     float ballRadius() const { return _ballRadius; }
     float groundY() const { return GROUND_Y; }
     float verticalSpeed() const { return _vy; }
+    float forceUp() const { return _forceUp; }
+    // The jump as this bear is tuned, for whoever looks ahead with BearMotion.
+    BearMotion::Tuning jumpTuning() const { return {spring, _jumpDecay, gravity}; }
+    // The bear's jump as it stands after the last fixed step.
+    BearMotion motion() const;
 
     void awake() override;
     void update() override;
@@ -99,10 +105,10 @@ private:
     engine::Vec2 _nextPos;
     float _vx = 0;
     float _vy = 0;
-    float spring = 1.3f;
+    float spring = BearMotion::Tuning{}.spring;
     float _forceUp = 0;
-    float _jumpDecay = 25;
-    float gravity = 9;
+    float _jumpDecay = BearMotion::Tuning{}.jumpDecay;
+    float gravity = BearMotion::Tuning{}.gravity;
     bool _jumped = false;
     bool _doubleJumped = false;
     float _scaredTime = 0;
