@@ -12,7 +12,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/platform/Backends.h"
-#include "game/Autoplayer.h"
+#include "autoplay/Autoplayer.h"
 #include "game/GameController.h"
 #include "services/ServicesInstallation.h"
 

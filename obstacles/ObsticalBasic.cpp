@@ -186,6 +186,8 @@ ObsticalMotion::Slope ObsticalBasic::slopeNow() const {
     if (const engine::GameObject* ball = _ball.get()) {
         const engine::Vec3 c = ball->transform().position();
         slope.ballCentre = {c.x, c.y};
+    } else {
+        slope.hasBall = false;
     }
     return slope;
 }

@@ -85,7 +85,7 @@ void ObsticalMotion::ahead(const Slope& slope, bool canPickUp, float rot, float 
     bool thrown = false;
     for (std::size_t f = 0; f < poses.size(); ++f) {
         if (f > 0 && !thrown) {
-            if (m.carried) {
+            if (m.carried && slope.hasBall) {
                 m.carry(slope, dt);
                 rot = m.carriedRotation();
                 // Placed at the end of the turn, then on to the next one or thrown off.

@@ -30,6 +30,7 @@ struct ObsticalMotion final {
         float slopeRatio = 0;
         float spinRatio = 0;
         engine::Vec2 ballCentre;
+        bool hasBall = true;  // without the ball a carried obstacle drops back onto the slope
     };
     // Where the obstacle is on one coming frame.
     struct Pose {

@@ -170,12 +170,7 @@ void PlayerControl::movementManager() {
     const float dt = engine::Time::fixedDeltaTime();
     const bool press = _mouseDown && _mouseAvail;
 
-    // While a swapped ball rolls back from the left the ground sinks with it.
-    if (_bc && _bc->isSwapping && _ball) {
-        _ground = std::min(GROUND_Y + 0.5f * _ball->transform().position().x, GROUND_Y);
-    } else {
-        _ground = GROUND_Y;
-    }
+    _ground = groundNow();
 
     BearMotion m = motion();
     const BearMotion::Step s = m.step(press, _ground, dt, jumpTuning());
@@ -204,6 +199,14 @@ void PlayerControl::movementManager() {
         }
     }
     setPosition({_nextPos.x, m.y, 0});
+}
+
+float PlayerControl::groundNow() const {
+    // While a swapped ball rolls back from the left the ground sinks with it.
+    if (_bc && _bc->isSwapping && _ball) {
+        return std::min(GROUND_Y + 0.5f * _ball->transform().position().x, GROUND_Y);
+    }
+    return GROUND_Y;
 }
 
 BearMotion PlayerControl::motion() const {

@@ -72,6 +72,8 @@ public:
     BearMotion::Tuning jumpTuning() const { return {spring, _jumpDecay, gravity}; }
     // The bear's jump as it stands after the last fixed step.
     BearMotion motion() const;
+    // The height the bear lands on at this moment (lower while a swapped ball rolls back).
+    float groundNow() const;
 
     void awake() override;
     void update() override;
