@@ -452,7 +452,13 @@ void Autoplayer::prepare() {
         _nextStandingHit[static_cast<std::size_t>(j)] =
             touches(j, _ground, true) ? j : _nextStandingHit[static_cast<std::size_t>(j + 1)];
     }
+    _nextBusy.assign(steps + 1, _horizon + 1);
+    for (int j = _horizon; j >= 1; --j) {
+        const auto idx = static_cast<std::size_t>(j);
+        _nextBusy[idx] = _mustFly[idx] != 0 || !_blocked[idx].empty() ? j : _nextBusy[idx + 1];
+    }
     _hits.assign(steps * CHOICES, Hit{});
+    _airPaths.assign(steps, AirPath{});
     // The jumps from standing change only when the ground, the step or the tuning do.
     if (_jumpsReady && _jumpsGround == _ground && _jumpsDt == _dt && _jumpsTuning.spring == _tuning.spring &&
         _jumpsTuning.jumpDecay == _tuning.jumpDecay && _jumpsTuning.gravity == _tuning.gravity) {
@@ -482,35 +488,89 @@ void Autoplayer::prepare() {
 
 Autoplayer::Hit Autoplayer::jumpHit(int press, int d) {
     const BearMotion& before = _unpressed[static_cast<std::size_t>(press - 1)];
-    if (!sameMotion(before, standingAt(_ground))) {
-        // In the air, or not yet settled: step this choice through. The steps
-        // before the press are the path without one, which touches nothing
-        // before _waiting.
-        const int second = d == 0 ? -1 : press + secondPress(d);
-        const int last = std::max(press, second);
-        Hit h;
-        h.landed = 0;
-        BearMotion b = before;
-        const BearMotion standing = standingAt(_ground);
-        for (int j = press; j <= _horizon; ++j) {
-            b.step(j == press || j == second, _ground, _dt, _tuning);
-            if (touches(j, b.y, b.onGround)) {
-                h.at = j;
-                return h;
-            }
-            if (h.landed == 0 && j > last && b.onGround) {
-                h.landed = j;
-            }
-            if (h.landed != 0 && sameMotion(b, standing)) {
-                // Down after its last press: it stands from here on.
-                h.at = j + 1 > _horizon ? _horizon + 1 : _nextStandingHit[static_cast<std::size_t>(j + 1)];
-                return h;
-            }
-        }
-        h.at = _horizon + 1;
-        return h;
+    const BearMotion standing = standingAt(_ground);
+    if (sameMotion(before, standing)) {
+        return fromStanding(press, d);
     }
-    return fromStanding(press, d);
+    const int second = d == 0 ? -1 : press + secondPress(d);
+    if (!before.onGround) {
+        // In the air a press is the double jump (or nothing, once that is
+        // used), and so is a second press before the landing: every choice
+        // flies the same way down. Only a second press after the landing
+        // differs, as a jump from standing.
+        const AirPath& air = airPath(press);
+        if (air.settled) {
+            Hit h;
+            if (air.hit <= _horizon || air.landed > _horizon) {
+                h.at = air.hit;  // touched on the way down, or still up at the horizon
+                return h;
+            }
+            const int afterLanding = _nextStandingHit[static_cast<std::size_t>(air.landed + 1)];
+            if (second < 0 || second <= air.landed) {
+                const int last = std::max(press, second);
+                const int landed = air.landed > last ? air.landed : last + 1;
+                h.at = afterLanding;
+                h.landed = landed <= _horizon && landed < afterLanding ? landed : 0;
+                return h;
+            }
+            if (afterLanding < second || second > _horizon) {
+                h.at = afterLanding;
+                return h;
+            }
+            return fromStanding(second, 0);
+        }
+    }
+    // Not yet settled: step this choice through. The steps before the press
+    // are the path without one, which touches nothing before _waiting.
+    const int last = std::max(press, second);
+    Hit h;
+    h.landed = 0;
+    BearMotion b = before;
+    for (int j = press; j <= _horizon; ++j) {
+        b.step(j == press || j == second, _ground, _dt, _tuning);
+        if (touches(j, b.y, b.onGround)) {
+            h.at = j;
+            return h;
+        }
+        if (h.landed == 0 && j > last && b.onGround) {
+            h.landed = j;
+        }
+        if (h.landed != 0 && sameMotion(b, standing)) {
+            // Down after its last press: it stands from here on.
+            h.at = j + 1 > _horizon ? _horizon + 1 : _nextStandingHit[static_cast<std::size_t>(j + 1)];
+            return h;
+        }
+    }
+    h.at = _horizon + 1;
+    return h;
+}
+
+const Autoplayer::AirPath& Autoplayer::airPath(int press) {
+    AirPath& air = _airPaths[static_cast<std::size_t>(press)];
+    if (air.worked) {
+        return air;
+    }
+    air.worked = true;
+    BearMotion b = _unpressed[static_cast<std::size_t>(press - 1)];
+    const BearMotion standing = standingAt(_ground);
+    air.hit = _horizon + 1;
+    air.landed = _horizon + 1;
+    for (int j = press; j <= _horizon; ++j) {
+        b.step(j == press, _ground, _dt, _tuning);
+        if (touches(j, b.y, b.onGround)) {
+            air.hit = j;
+            air.settled = true;
+            return air;
+        }
+        if (b.onGround) {
+            air.landed = j;
+            // It stands from the next step on only if the landing leaves nothing behind.
+            air.settled = sameMotion(b, standing);
+            return air;
+        }
+    }
+    air.settled = true;  // still up at the horizon
+    return air;
 }
 
 Autoplayer::Hit Autoplayer::fromStanding(int press, int d) {
@@ -520,20 +580,23 @@ Autoplayer::Hit Autoplayer::fromStanding(int press, int d) {
     }
     const Jump& jump = _jumps[static_cast<std::size_t>(d)];
     const int length = static_cast<int>(jump.y.size());
+    const int landing = press + length - 1;
     h.landed = 0;
-    for (int i = 0; i < length; ++i) {
-        const int j = press + i;
-        if (j > _horizon) {
-            h.at = _horizon + 1;
-            return h;
-        }
-        if (touches(j, jump.y[static_cast<std::size_t>(i)], jump.onGround[static_cast<std::size_t>(i)] != 0)) {
+    // Only the steps with something to touch need looking at.
+    const int end = std::min(landing, _horizon);
+    for (int j = _nextBusy[static_cast<std::size_t>(press)]; j <= end; j = _nextBusy[static_cast<std::size_t>(j + 1)]) {
+        const auto i = static_cast<std::size_t>(j - press);
+        if (touches(j, jump.y[i], jump.onGround[i] != 0)) {
             h.at = j;
             return h;
         }
     }
+    if (landing > _horizon) {
+        h.at = _horizon + 1;
+        return h;
+    }
     // Down after its last press, and standing from there.
-    h.landed = press + length - 1;
+    h.landed = landing;
     h.at = h.landed + 1 > _horizon ? _horizon + 1 : _nextStandingHit[static_cast<std::size_t>(h.landed + 1)];
     return h;
 }

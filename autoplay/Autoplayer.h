@@ -83,6 +83,14 @@ private:
     Hit jumpHit(int press, int d);
     // The same for a bear standing on the ground before the press.
     Hit fromStanding(int press, int d);
+    // A press in the air, down to the landing: shared by every choice pressed then.
+    struct AirPath {
+        bool worked = false;
+        bool settled = false;  // false: the landing leaves the bear not quite at rest
+        int hit = 0;           // the first touch on the way, or the horizon + 1
+        int landed = 0;        // the landing step, or the horizon + 1
+    };
+    const AirPath& airPath(int press);
     int valueOf(int press, int d);
     int continuation(int landedAt);
 
@@ -118,6 +126,8 @@ private:
     int _waiting = 0;                    // the first touch without a press
     std::vector<int> _nextStandingHit;   // index: step; the first touch from there on, standing
     std::vector<Hit> _hits;              // index: press step * choices + d; jumps from standing
+    std::vector<int> _nextBusy;          // index: step; the first from there with anything to touch
+    std::vector<AirPath> _airPaths;      // index: press step
     // The jumps from standing, one per double-jump choice: heights and ground
     // contact from the press step until the landing after the last press.
     struct Jump {
