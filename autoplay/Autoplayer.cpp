@@ -35,6 +35,9 @@ constexpr long RETAP_FRAMES = 90;
 // press may be put off.
 constexpr int HORIZON_STEPS = 100;
 constexpr int PRESS_FRAMES_AHEAD = 50;
+// Frames between looks while nothing is coming: anything new appears at the
+// far end of the look ahead, well over a second before it needs a press.
+constexpr long IDLE_LOOK_FRAMES = 6;
 // A window remembered for longer than this belongs to something else.
 constexpr long WINDOW_MEMORY_FRAMES = 60;
 // Slack round every box, for the frame-by-frame motion the prediction smooths over.
@@ -167,6 +170,7 @@ void Autoplayer::frame(std::vector<engine::platform::InputEvent>& out) {
     if (gc->state != _lastState) {
         _lastState = gc->state;
         _windowStart = -1;
+        _nextLook = -1;
         _lastTap = now;
     }
     if (_held) {
@@ -639,6 +643,12 @@ void Autoplayer::inGame(std::vector<engine::platform::InputEvent>& out) {
     if (now < _quietUntil) {
         return;
     }
+    // Between looks the plan of the last one stands: the motion it stepped
+    // ahead is the game's own, so only what comes into view can change it.
+    if (now < _nextLook) {
+        return;
+    }
+    _nextLook = now + 1;
     engine::GameObject* gcObject = _engine.scene().findWithTag("GameController");
     if (GameController* gc = gcObject->getComponent<GameController>(); gc == nullptr || gc->isPaused) {
         return;
@@ -651,6 +661,7 @@ void Autoplayer::inGame(std::vector<engine::platform::InputEvent>& out) {
     const int waiting = _waiting;
     if (waiting > _horizon) {
         _windowStart = -1;
+        _nextLook = now + IDLE_LOOK_FRAMES;  // whatever comes next is still far off
         return;
     }
     // The best outcome of a press made w frames from now, a single jump counting a little more.
@@ -691,7 +702,9 @@ void Autoplayer::inGame(std::vector<engine::platform::InputEvent>& out) {
     }
     if (first > 0) {
         _windowStart = now + first;
-        return;  // the best moment is still to come
+        // The best moment is still to come: look again half-way there.
+        _nextLook = now + std::max(1, first / 2);
+        return;
     }
     if (_windowStart < 0 || _windowStart > now || now - _windowStart > WINDOW_MEMORY_FRAMES) {
         _windowStart = now;

@@ -100,6 +100,7 @@ private:
     bool _held = false;
     long _releaseAt = -1;
     long _quietUntil = -1;  // no new decision before this frame: the last press is still on its way
+    long _nextLook = -1;    // no new look at the slope before this frame
     long _lastTap = -1000;
     long _gameFrames = 0;
     int _lastState = -1;
