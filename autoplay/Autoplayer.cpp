@@ -37,7 +37,7 @@ constexpr int HORIZON_STEPS = 100;
 constexpr int PRESS_FRAMES_AHEAD = 50;
 // Frames between looks while nothing is coming: anything new appears at the
 // far end of the look ahead, well over a second before it needs a press.
-constexpr long IDLE_LOOK_FRAMES = 6;
+constexpr long IDLE_LOOK_FRAMES = 10;
 // A window remembered for longer than this belongs to something else.
 constexpr long WINDOW_MEMORY_FRAMES = 60;
 // Slack round every box, for the frame-by-frame motion the prediction smooths over.
@@ -332,12 +332,15 @@ bool Autoplayer::watch() {
 
     for (const auto& held : scene.objects()) {
         engine::GameObject* ob = held.get();
-        if (ob->isDestroyed() || !ob->activeInHierarchy()) {
+        // Obstacles carry the tag; the rolling snowball need not, but its name
+        // begins with its kind like every obstacle's. Names and tags first: the
+        // scene is mostly snow.
+        const bool obstacle = ob->tag == "Obstical";
+        if ((!obstacle && ob->name.compare(0, 4, "Ball") != 0) || ob->isDestroyed() || !ob->activeInHierarchy()) {
             continue;
         }
-        // Obstacles carry the tag; the rolling snowball need not.
         const bool rollingBall = ob->getComponent<BallObsticalControl>() != nullptr;
-        if (!rollingBall && ob->tag != "Obstical") {
+        if (!rollingBall && !obstacle) {
             continue;
         }
         const engine::Vec2 pos = ob->transform().position().xy();
