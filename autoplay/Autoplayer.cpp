@@ -153,13 +153,20 @@ void Autoplayer::release(std::vector<engine::platform::InputEvent>& out) {
     _held = false;
 }
 
+engine::GameObject* Autoplayer::tagged(engine::Ref<engine::GameObject>& held, const char* tag) {
+    // Held between frames: looking an object up by its tag walks the whole scene.
+    if (!held) {
+        held = _engine.scene().findWithTag(tag);
+    }
+    return held.get();
+}
+
 void Autoplayer::frame(std::vector<engine::platform::InputEvent>& out) {
     const long now = engine::Time::frameCount();
     if (_held && now >= _releaseAt) {
         release(out);
     }
-    engine::Scene& scene = _engine.scene();
-    engine::GameObject* gcObject = scene.findWithTag("GameController");
+    engine::GameObject* gcObject = tagged(_gcObject, "GameController");
     GameController* gc = gcObject != nullptr ? gcObject->getComponent<GameController>() : nullptr;
     if (gc == nullptr) {
         // The intro plays out by itself.
@@ -266,11 +273,11 @@ void Autoplayer::addBlocked(int step, const std::vector<LocalBox>& boxes, const 
 
 bool Autoplayer::watch() {
     engine::Scene& scene = _engine.scene();
-    engine::GameObject* gcObject = scene.findWithTag("GameController");
+    engine::GameObject* gcObject = tagged(_gcObject, "GameController");
     GameController* gc = gcObject != nullptr ? gcObject->getComponent<GameController>() : nullptr;
-    engine::GameObject* player = scene.findWithTag("Player");
+    engine::GameObject* player = tagged(_playerObject, "Player");
     PlayerControl* pc = player != nullptr ? player->getComponent<PlayerControl>() : nullptr;
-    engine::GameObject* ball = scene.findWithTag("Ball");
+    engine::GameObject* ball = tagged(_ballObject, "Ball");
     BallControl* bc = ball != nullptr ? ball->getComponent<BallControl>() : nullptr;
     if (gc == nullptr || pc == nullptr || pc->isDead || pc->displayState() >= PlayerControl::TREE || bc == nullptr) {
         return false;
@@ -652,8 +659,9 @@ void Autoplayer::inGame(std::vector<engine::platform::InputEvent>& out) {
         return;
     }
     _nextLook = now + 1;
-    engine::GameObject* gcObject = _engine.scene().findWithTag("GameController");
-    if (GameController* gc = gcObject->getComponent<GameController>(); gc == nullptr || gc->isPaused) {
+    engine::GameObject* gcObject = tagged(_gcObject, "GameController");
+    if (GameController* gc = gcObject != nullptr ? gcObject->getComponent<GameController>() : nullptr;
+        gc == nullptr || gc->isPaused) {
         return;
     }
     if (!watch()) {

@@ -17,6 +17,7 @@
 // seeded run replays exactly.
 
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/platform/Platform.h"
 #include "obstacles/ObsticalMotion.h"
@@ -71,6 +72,8 @@ private:
     void press(std::vector<engine::platform::InputEvent>& out, engine::Vec2 world);
     void release(std::vector<engine::platform::InputEvent>& out);
 
+    // The scene object with that tag, held from look to look while it lives.
+    engine::GameObject* tagged(engine::Ref<engine::GameObject>& held, const char* tag);
     // Fills the blocked heights and the steps the bear must be off the ball; false without a bear.
     bool watch();
     void addBlocked(int step, const std::vector<LocalBox>& boxes, const Pose& pose);
@@ -95,6 +98,9 @@ private:
     int continuation(int landedAt);
 
     engine::Engine& _engine;
+    engine::Ref<engine::GameObject> _gcObject;
+    engine::Ref<engine::GameObject> _playerObject;
+    engine::Ref<engine::GameObject> _ballObject;
     // The pointer's place on screen while it is held, and the frame it goes up.
     engine::Vec2 _pointer;
     bool _held = false;
