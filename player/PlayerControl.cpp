@@ -13,7 +13,6 @@
 #include "game/Utils.h"
 #include "obstacles/ObsticalBasic.h"
 #include "player/BallControl.h"
-#include "player/BearMotion.h"
 #include "player/BearDisplay.h"
 #include "progress/Achievements.h"
 #include "ui/CogControl.h"

@@ -67,7 +67,6 @@ public:
     float ballRadius() const { return _ballRadius; }
     float groundY() const { return GROUND_Y; }
     float verticalSpeed() const { return _vy; }
-    float forceUp() const { return _forceUp; }
     // The jump as this bear is tuned, for whoever looks ahead with BearMotion.
     BearMotion::Tuning jumpTuning() const { return {spring, _jumpDecay, gravity}; }
     // The bear's jump as it stands after the last fixed step.
@@ -107,6 +106,8 @@ private:
     engine::Vec2 _nextPos;
     float _vx = 0;
     float _vy = 0;
+    // The jump's tuning (a push of 1.3 decaying by 25 a second, gravity 9) is
+    // BearMotion's, so the built-in player reads the same values from the bear.
     float spring = BearMotion::Tuning{}.spring;
     float _forceUp = 0;
     float _jumpDecay = BearMotion::Tuning{}.jumpDecay;
