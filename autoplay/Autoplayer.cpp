@@ -713,8 +713,8 @@ void Autoplayer::inGame(std::vector<engine::platform::InputEvent>& out) {
     }
     if (first > 0) {
         _windowStart = now + first;
-        // The best moment is still to come: look again half-way there.
-        _nextLook = now + std::max(1, first / 2);
+        // The best moment is still to come: look again most of the way there.
+        _nextLook = now + std::max(1, first * 3 / 4);
         return;
     }
     if (_windowStart < 0 || _windowStart > now || now - _windowStart > WINDOW_MEMORY_FRAMES) {
