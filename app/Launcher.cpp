@@ -2,9 +2,9 @@
 
 #include "app/CommandLine.h"
 #include "app/WindowState.h"
+#include "autoplay/Autoplayer.h"
 #include "content/BuildSettings.h"
 #include "content/Content.h"
-#include "game/Autoplayer.h"
 #include "services/ServicesInstallation.h"
 #include "ui/SaveProblemNotice.h"
 #include "engine/Application.h"

@@ -12,11 +12,12 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/platform/Backends.h"
-#include "game/Autoplayer.h"
+#include "autoplay/Autoplayer.h"
 #include "game/GameController.h"
 #include "services/ServicesInstallation.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -39,7 +40,13 @@ public:
         content::resetLaunchState();
         content::registerAll();
         _services = installDesktopServices(*engine, {}, "none", {});
-        installAutoplayer(*engine);
+        // The autoplayer's own share of a frame is timed apart from the game's.
+        _autoplayer = std::make_shared<Autoplayer>(*engine);
+        engine->setInputHook([this](std::vector<engine::platform::InputEvent>& out) {
+            const auto from = std::chrono::steady_clock::now();
+            _autoplayer->frame(out);
+            autoplayerSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+        });
         engine->addFrameHook([this] { pin(); });
         engine->loadScene(content::FIRST_SCENE);
     }
@@ -69,6 +76,8 @@ public:
     }
 
     std::unique_ptr<engine::Engine> engine;
+    // Seconds spent deciding the autoplayer's presses, over all frames so far.
+    double autoplayerSeconds = 0;
 
 private:
     void pin() {
@@ -82,6 +91,7 @@ private:
     }
 
     bool _topSpeed = false;
+    std::shared_ptr<Autoplayer> _autoplayer;
     engine::Preferences _prefs;
     std::unique_ptr<ServicesInstallation> _services;
 };

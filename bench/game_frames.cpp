@@ -1,7 +1,8 @@
 // What the game costs per frame, each beside the floor it is measured against
 // in the same run (bench/run.sh divides one by the other):
 //   simulation: a headless frame of autoplay at top speed with long mixed
-//               rows, against an engine frame of an empty scene;
+//               rows, against an engine frame of an empty scene (and the
+//               built-in player's own part of that frame);
 //   drawing:    the CPU time of a frame in play at 1280x720 through the
 //               offscreen renderer, against a frame that only clears and presents.
 #include "GameRun.h"
@@ -10,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -54,10 +56,17 @@ void BM_Sim_AutoplayTopSpeed(benchmark::State& state) {
         return;
     }
     long inGame = 0;
+    const double autoplayerBefore = run.autoplayerSeconds;
+    const auto from = std::chrono::steady_clock::now();
     for (auto _ : state) {
         run.engine->stepFrame(FRAME);
         inGame += run.inGame() ? 1 : 0;
     }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    const double autoplayer = run.autoplayerSeconds - autoplayerBefore;
+    // The built-in player's part of each frame, in microseconds and as a share of the frame.
+    state.counters["autoplayer_us"] = autoplayer * 1e6 / double(state.iterations());
+    state.counters["autoplayer_share"] = wall > 0 ? autoplayer / wall : 0;
     state.SetItemsProcessed(state.iterations());
     state.counters["in_game"] = double(inGame) / double(state.iterations());
     state.counters["objects"] = double(run.engine->scene().objects().size());

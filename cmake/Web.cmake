@@ -29,6 +29,7 @@ endfunction()
 
 add_subdirectory(engine)
 add_subdirectory(game)
+add_subdirectory(autoplay)
 
 if(NOT EXISTS ${SB_WEB_ASSETS_DIR}/manifest)
   message(WARNING "No generated assets in ${SB_WEB_ASSETS_DIR}: build the desktop game first (scripts/build.sh)")
@@ -38,7 +39,7 @@ endif()
 # assets are packed into skellow-brumb.data and mounted at /assets.
 add_executable(skellow-brumb-web ${PROJECT_SOURCE_DIR}/web/WebMain.cpp ${PROJECT_SOURCE_DIR}/app/CommandLine.cpp)
 target_include_directories(skellow-brumb-web PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(skellow-brumb-web PRIVATE game engine sb_warnings)
+target_link_libraries(skellow-brumb-web PRIVATE autoplay game engine sb_warnings)
 set_target_properties(skellow-brumb-web PROPERTIES
   OUTPUT_NAME skellow-brumb
   SUFFIX ".js"

@@ -24,13 +24,9 @@
 #include "services/AdsManager.h"
 #include "services/GameServices.h"
 #include "services/ZentavoUtils.h"
+#include "ui/MenuControl.h"
 #include "ui/ScoreDisplayController.h"
 
-// The game-over menu comes with its own class; until then the menu is made without being told how to enter.
-#if __has_include("ui/MenuControl.h")
-#include "ui/MenuControl.h"
-#define SB_HAVE_MENU_CONTROL 1
-#endif
 
 #include <algorithm>
 
@@ -270,7 +266,7 @@ void GameController::update() {
         _timer += dt;
         if (_timer > 3) {
             if (speed > 2.0f) {
-                _obsticalGap = std::max(2.0f, Utils::roundToDecimalPlace(_obsticalGap - 0.02f, 2));
+                reduceGap();
             }
             _timer -= 3;
         }
@@ -447,16 +443,11 @@ void GameController::addMenu(bool slideIn) {
         displayHide(scoreDisplayController());
     }
     engine::GameObject* menu = scene().instantiate(menuPF);
-#ifdef SB_HAVE_MENU_CONTROL
     if (menu != nullptr) {
         if (auto* mc = menu->getComponent<MenuControl>()) {
             mc->slideIn = slideIn;
         }
     }
-#else
-    (void)menu;
-    (void)slideIn;
-#endif
 }
 
 // ---------------------------------------------------------------------------

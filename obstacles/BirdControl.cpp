@@ -6,17 +6,11 @@
 #include "game/GameController.h"
 #include "game/Utils.h"
 #include "obstacles/BirdAnimDisplay.h"
+#include "obstacles/BirdMotion.h"
 
-namespace {
-
-constexpr float MIN_SPEED = 1.6f;        // a normal bird is never slower than this
-constexpr float SPEED_LEAD = 0.1f;       // a normal bird flies a little faster than the slope
-constexpr float FLY_AWAY_LAG = 0.2f;     // a fly-away bird comes in a little slower
-constexpr float STARTLE_X = -1.0f;       // where a fly-away bird takes fright
-constexpr float STARTLE_BRAKE = 0.4f;    // share of the game speed lost at the fright
-constexpr float MAX_RETREAT_SPEED = -1;  // a startled bird flies back left no faster than this
-
-}  // namespace
+BirdMotion BirdControl::motion() const {
+    return {transform().position().x, _localSpeed, _flySpeed, _inversed, _flyAway};
+}
 
 void BirdControl::flyAway() { _inversed = true; }
 
@@ -63,30 +57,18 @@ void BirdControl::update() {
         gc->addToScore(1);
     }
 
-    if (!_inversed) {
-        _localSpeed = speed + SPEED_LEAD;
-        if (_localSpeed < MIN_SPEED) {
-            _localSpeed = MIN_SPEED;
+    BirdMotion m = motion();
+    const bool fright = m.step(speed, dt);
+    _localSpeed = m.localSpeed;
+    _flySpeed = m.flySpeed;
+    _flyAway = m.startled;
+    if (fright) {
+        if (auto* anim = gameObject().getComponent<BirdAnimDisplay>()) {
+            anim->showStartleAnim();
         }
-    } else if (!_flyAway) {
-        _localSpeed = speed - FLY_AWAY_LAG;
-        if (_cur.x > STARTLE_X) {
-            _flyAway = true;
-            _flySpeed = (speed - FLY_AWAY_LAG) - STARTLE_BRAKE * speed;
-            if (auto* anim = gameObject().getComponent<BirdAnimDisplay>()) {
-                anim->showStartleAnim();
-            }
-            SoundManager::PlaySFX(SoundManager::bird_sqwark, 1, 1.2f);
-        }
-    } else {
-        _flySpeed = _flySpeed - speed * dt;
-        if (_flySpeed < MAX_RETREAT_SPEED) {
-            _flySpeed = MAX_RETREAT_SPEED;
-        }
-        _localSpeed = _flySpeed;
+        SoundManager::PlaySFX(SoundManager::bird_sqwark, 1, 1.2f);
     }
-
-    _cur.x = _cur.x + _localSpeed * dt;
+    _cur.x = m.x;
     transform().setPosition(_cur);
 
     if (engine::SpriteRenderer* sr = _sr.get()) {

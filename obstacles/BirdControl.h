@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Sprite.h"
+#include "obstacles/BirdMotion.h"
 
 class GameController;
 
@@ -23,6 +24,8 @@ public:
     bool isFlyAway() const { return _inversed; }
     bool isStartled() const { return _flyAway; }
     float localSpeed() const { return _localSpeed; }
+    // Its flight as it stands, to be stepped ahead.
+    BirdMotion motion() const;
     bool scoreTriggered() const { return _scoreTriggered; }
 
 private:

@@ -96,7 +96,6 @@ void ObsticalBasic::update() {
         return;
     }
     const float dt = engine::Time::deltaTime();
-    const float speed = gc->speed;
     bool carried = false;
 
     if (exiting) {
@@ -110,24 +109,13 @@ void ObsticalBasic::update() {
         rotateAroundBall(dt);
         carried = true;
     } else {
-        vx = speed;
-        vy = gc->slopeRatio * speed;
-        if (_isSliding) {
-            vx = speed - _slideSpeed;
-            vy = gc->slopeRatio * speed - gc->slopeRatio * _slideSpeed;
-            _slideSpeed = _slideSpeed - 4 * dt;
-            if (_slideSpeed <= 0) {
-                _slideSpeed = 0;
-                _isSliding = false;
-            }
-        }
-        const engine::Vec3 pos = transform().position();
-        float x = pos.x + vx * dt;
-        const float y = pos.y + vy * dt;
-        if (gc->state == GameController::IN_GAME && !exiting && x > _ballX) {
+        const float z = transform().position().z;
+        ObsticalMotion m = motion();
+        const bool picked = m.slideUp(slopeNow(), gc->state == GameController::IN_GAME && !exiting, dt);
+        takeMotion(m);
+        if (picked) {
             // The ball picks it up at its bottom.
-            hitball = true;
-            _contactPos = {_ballX, y, pos.z};
+            _contactPos = {m.pos.x, m.pos.y, z};
             if (_isTree) {
                 createStump();
             }
@@ -137,10 +125,8 @@ void ObsticalBasic::update() {
             for (int i = 0; i < PICKUP_SNOW_PARTICLES; ++i) {
                 gc->addSnowParticles();
             }
-            _angle = -180;
-            x = _ballX;
         }
-        transform().setPosition({x, y, pos.z});
+        transform().setPosition({m.pos.x, m.pos.y, z});
     }
 
     if (!carried) {
@@ -163,47 +149,59 @@ void ObsticalBasic::update() {
     }
 }
 
-float ObsticalBasic::rideRadius() const {
-    const float r = _ballRadius;
-    if (_isLooping) {
-        // The snowman sinks deeper into the ball with every turn.
-        if (_numLoops >= 2) {
-            return r - 0.05f;
-        }
-        return _numLoops == 1 ? r - 0.26f : r - 0.42f;
-    }
-    if (_isTree) {
-        return r + _h - 0.18f;
-    }
-    if (_isMoose) {
-        return r - 0.2f;
-    }
-    if (_isPenguin) {
-        return r + _h - 0.3f;
-    }
-    if (_isBeaver) {
-        return r + 0.25f;
-    }
-    return r;
+ObsticalMotion ObsticalBasic::motion() const {
+    ObsticalMotion m;
+    m.kind = {_isLooping, _isTree, _isMoose, _isPenguin, _isBeaver};
+    m.ballX = _ballX;
+    m.ballRadius = _ballRadius;
+    m.h = _h;
+    const engine::Vec3 pos = transform().position();
+    m.pos = {pos.x, pos.y};
+    m.angle = _angle;
+    m.carried = hitball;
+    m.sliding = _isSliding;
+    m.slideSpeed = _slideSpeed;
+    m.numLoops = _numLoops;
+    m.velocity = {vx, vy};
+    return m;
 }
+
+void ObsticalBasic::takeMotion(const ObsticalMotion& m) {
+    _angle = m.angle;
+    hitball = m.carried;
+    _isSliding = m.sliding;
+    _slideSpeed = m.slideSpeed;
+    _numLoops = m.numLoops;
+    vx = m.velocity.x;
+    vy = m.velocity.y;
+}
+
+ObsticalMotion::Slope ObsticalBasic::slopeNow() const {
+    ObsticalMotion::Slope slope;
+    if (const GameController* gc = _gc.get()) {
+        slope.speed = gc->speed;
+        slope.slopeRatio = gc->slopeRatio;
+        slope.spinRatio = gc->spinRatio;
+    }
+    if (const engine::GameObject* ball = _ball.get()) {
+        const engine::Vec3 c = ball->transform().position();
+        slope.ballCentre = {c.x, c.y};
+    } else {
+        slope.hasBall = false;
+    }
+    return slope;
+}
+
+float ObsticalBasic::rideRadius() const { return motion().rideRadius(); }
 
 void ObsticalBasic::rotateAroundBall(float dt) {
     GameController& gc = *_gc.get();
-    engine::GameObject& ball = *_ball.get();
-    _angle = _angle + gc.speed * gc.spinRatio * dt;
-
-    // Trees, penguins and beavers are drawn upside down while carried, so they
-    // are turned half round to stand out of the ball.
-    float rotation = _angle;
-    if (!_isLooping && (_isTree || _isPenguin || _isBeaver)) {
-        rotation = _angle + 180;
-    }
-    const float radius = rideRadius();
-    const engine::Vec3 centre = ball.transform().position();
-    const float rad = (_angle + 90) * Utils::DEG_TO_RAD;
-    transform().setPosition(
-        {centre.x + radius * std::cos(rad), centre.y + radius * std::sin(rad), transform().position().z});
-    transform().setRotation(rotation);
+    const float z = transform().position().z;
+    ObsticalMotion m = motion();
+    m.carry(slopeNow(), dt);
+    takeMotion(m);
+    transform().setPosition({m.pos.x, m.pos.y, z});
+    transform().setRotation(m.carriedRotation());
 
     // The point of this turn, just past the top: none for coins, none once the bear is down.
     if (!_scoreTriggered && _angle > SCORE_ANGLE) {
@@ -216,12 +214,11 @@ void ObsticalBasic::rotateAroundBall(float dt) {
     }
 
     // Back at the bottom: another turn for a looping obstacle, else thrown off.
-    if (_angle > 180) {
-        if (_numLoops == 0) {
+    if (m.turnOver()) {
+        if (!m.nextTurn()) {
             ballFinished();
         } else {
-            _numLoops = _numLoops - 1;
-            _angle = _angle - 360;
+            takeMotion(m);
             _scoreTriggered = false;
             gc.createRock();
         }

@@ -16,6 +16,7 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Sprite.h"
+#include "obstacles/ObsticalMotion.h"
 
 #include <memory>
 
@@ -101,11 +102,16 @@ public:
     bool isFading() const { return _fading; }
     // The radius the obstacle rides at now (by kind and loops left).
     float rideRadius() const;
+    // Its motion as it stands, to be stepped ahead by whoever wants to know where it will be.
+    ObsticalMotion motion() const;
+    // The scenery it moves with this frame.
+    ObsticalMotion::Slope slopeNow() const;
 
     void awake() override;
     void update() override;
 
 private:
+    void takeMotion(const ObsticalMotion& m);
     void rotateAroundBall(float dt);
     void ballFinished();
     void swingSFX();

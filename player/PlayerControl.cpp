@@ -183,66 +183,49 @@ void PlayerControl::fixedUpdate() {
 
 void PlayerControl::movementManager() {
     const float dt = engine::Time::fixedDeltaTime();
-    float y = transform().position().y;
-    if (_onGround) {
-        if (_mouseDown && _mouseAvail) {
-            if (!_jumped) {
-                _jumped = true;
-                _forceUp = spring;
-                _mouseAvail = false;
-                SoundManager::PlaySFX(SoundManager::jump, 0.6f, Utils::varyPitch());
-            }
-        } else {
-            _vy = 0;
-            _forceUp = 0;
-        }
-    } else {
-        if (_mouseDown && _mouseAvail && !_doubleJumped) {
-            _doubleJumped = true;
-            _forceUp = spring;
-            _mouseAvail = false;
-            SoundManager::PlaySFX(SoundManager::double_jump, 0.6f, Utils::varyPitch());
-            _vy = 0;
-        }
-        _vy = _vy - gravity * dt;
-    }
+    const bool press = _mouseDown && _mouseAvail;
 
+    _ground = groundNow();
+
+    BearMotion m = motion();
+    const BearMotion::Step s = m.step(press, _ground, dt, jumpTuning());
+    _vy = m.vy;
+    _forceUp = m.forceUp;
+    _onGround = m.onGround;
+    _jumped = m.jumped;
+    _doubleJumped = m.doubleJumped;
+
+    // A jump uses the press up: only a release makes the next one available.
+    if (s.jumped) {
+        _mouseAvail = false;
+        SoundManager::PlaySFX(SoundManager::jump, 0.6f, Utils::varyPitch());
+    } else if (s.doubleJumped) {
+        _mouseAvail = false;
+        SoundManager::PlaySFX(SoundManager::double_jump, 0.6f, Utils::varyPitch());
+    }
+    if (s.landed) {
+        // Every landing counts towards the next speed-up.
+        if (_gc) {
+            _gc->speedUp();
+        }
+        SoundManager::PlaySFX(SoundManager::snow_land, 0.7f, 1.0f);
+        if (isScared && _gc) {
+            _gc->playRoarSFX();
+        }
+    }
+    setPosition({_nextPos.x, m.y, 0});
+}
+
+float PlayerControl::groundNow() const {
     // While a swapped ball rolls back from the left the ground sinks with it.
     if (_bc && _bc->isSwapping && _ball) {
-        _ground = std::min(GROUND_Y + 0.5f * _ball->transform().position().x, GROUND_Y);
-    } else {
-        _ground = GROUND_Y;
+        return std::min(GROUND_Y + 0.5f * _ball->transform().position().x, GROUND_Y);
     }
+    return GROUND_Y;
+}
 
-    // The force is added once per step and decays, so a press pushes over several steps.
-    if (_forceUp > 0) {
-        _vy = _vy + _forceUp;
-        _forceUp = _forceUp - _jumpDecay * dt;
-    } else {
-        _forceUp = 0;
-    }
-
-    y = y + _vy * dt;
-    if (y <= _ground) {
-        y = _ground;
-        if (!_onGround) {
-            // Landing: counts towards the next speed-up.
-            if (_gc) {
-                _gc->speedUp();
-            }
-            _jumped = false;
-            _doubleJumped = false;
-            _onGround = true;
-            _vy = 0;
-            SoundManager::PlaySFX(SoundManager::snow_land, 0.7f, 1.0f);
-            if (isScared && _gc) {
-                _gc->playRoarSFX();
-            }
-        }
-    } else {
-        _onGround = false;
-    }
-    setPosition({_nextPos.x, y, 0});
+BearMotion PlayerControl::motion() const {
+    return {transform().position().y, _vy, _forceUp, _onGround, _jumped, _doubleJumped};
 }
 
 void PlayerControl::displayManager() {

@@ -14,6 +14,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "player/BearMotion.h"
 
 class BallControl;
 class BearDisplay;
@@ -66,6 +67,12 @@ public:
     float ballRadius() const { return _ballRadius; }
     float groundY() const { return GROUND_Y; }
     float verticalSpeed() const { return _vy; }
+    // The jump as this bear is tuned, for whoever looks ahead with BearMotion.
+    BearMotion::Tuning jumpTuning() const { return {spring, _jumpDecay, gravity}; }
+    // The bear's jump as it stands after the last fixed step.
+    BearMotion motion() const;
+    // The height the bear lands on at this moment (lower while a swapped ball rolls back).
+    float groundNow() const;
 
     void awake() override;
     void update() override;
@@ -104,10 +111,12 @@ private:
     engine::Vec2 _nextPos;
     float _vx = 0;
     float _vy = 0;
-    float spring = 1.3f;
+    // The jump's tuning (a push of 1.3 decaying by 25 a second, gravity 9) is
+    // BearMotion's, so the built-in player reads the same values from the bear.
+    float spring = BearMotion::Tuning{}.spring;
     float _forceUp = 0;
-    float _jumpDecay = 25;
-    float gravity = 9;
+    float _jumpDecay = BearMotion::Tuning{}.jumpDecay;
+    float gravity = BearMotion::Tuning{}.gravity;
     bool _jumped = false;
     bool _doubleJumped = false;
     float _scaredTime = 0;

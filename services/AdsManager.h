@@ -77,6 +77,7 @@ public:
     static void resetStatics() {
         instance.reset();
         unixClock = {};
+        launchConfigURL.clear();
     }
 
 private:

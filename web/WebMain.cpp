@@ -27,7 +27,7 @@
 #include "engine/Trace.h"
 #include "engine/platform/Backends.h"
 #include "engine/platform/web/WebBackends.h"
-#include "game/Autoplayer.h"
+#include "autoplay/Autoplayer.h"
 #include "services/ServicesInstallation.h"
 #include "ui/SaveProblemNotice.h"
 

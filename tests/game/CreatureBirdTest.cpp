@@ -158,3 +158,31 @@ TEST_F(BirdTest, StartleFramesPlayOnceThenTheBirdFliesAgain) {
 }
 
 }  // namespace
+
+// What the built-in player sees ahead is where the bird goes, fright and turn included.
+TEST_F(BirdTest, ItsFlightSteppedAheadIsWhereItGoes) {
+    for (const bool flyAway : {false, true}) {
+        SCOPED_TRACE(flyAway ? "fly-away bird" : "normal bird");
+        GameController& gc = playing();
+        gc.speed = 2.0f;
+        engine::Ref<BirdControl> bird = makeBird({-2.0f, 0.5f, 0}, flyAway);
+        step();  // its first frame: the bird has looked round and flown once
+        ASSERT_TRUE(bird);
+        std::vector<float> xs(150);
+        bird->motion().ahead(gc.speed, 1.0f / 60.0f, xs);
+        int frames = 0;
+        for (std::size_t f = 1; f < xs.size() && bird; ++f) {
+            step();
+            if (!bird) {
+                break;
+            }
+            ASSERT_NEAR(xs[f], bird->transform().position().x, 1e-5f) << "frame " << f;
+            ++frames;
+        }
+        EXPECT_GT(frames, 60);
+        if (bird) {
+            scene().destroy(bird->gameObject());
+        }
+        step();
+    }
+}

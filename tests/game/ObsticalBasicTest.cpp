@@ -215,3 +215,55 @@ TEST_F(ObsticalBasicTest, HittingTheBearThrowsItOffWhereItIs) {
     EXPECT_NEAR(beaver.transform().position().y, at.y - 0.35f, 1e-5f);
     EXPECT_EQ(sfxCount("swing_small"), 1);
 }
+
+// What the built-in player sees ahead is where the obstacle goes: its motion,
+// stepped ahead from where it stands, against the real obstacle frame by frame
+// up the slope, at the pick-up, round the ball and until it is thrown off.
+// The snowman with three loops sinks only after its second turn.
+struct AheadCase {
+    const char* name;
+    float d;
+    float height;
+    int loops;     // negative: not a looping obstacle
+    float slide;   // 0: not sliding
+};
+
+class ObsticalAhead : public ObsticalBasicTest, public ::testing::WithParamInterface<AheadCase> {};
+
+TEST_P(ObsticalAhead, SteppedAheadIsWhereItGoes) {
+    const AheadCase c = GetParam();
+    ObsticalBasic& ob = place(c.name, c.d, c.height);
+    if (c.loops >= 0) {
+        ob.setLoops(c.loops);
+    }
+    if (c.slide > 0) {
+        ob.setSlideSpeed(c.slide);
+    }
+    engine::Ref<ObsticalBasic> ref(ob);
+    std::vector<ObsticalMotion::Pose> poses(900);
+    ob.motion().ahead(ob.slopeNow(), true, ob.transform().rotation(), 1.0f / 60.0f, poses);
+    std::size_t f = 1;
+    bool wasCarried = false;
+    for (; f < poses.size() && ref && !ref->exiting; ++f) {
+        step();
+        if (ref->exiting) {
+            break;
+        }
+        wasCarried = wasCarried || ref->hitball;
+        const engine::Vec3 p = ref->transform().position();
+        ASSERT_TRUE(poses[f].live) << "frame " << f;
+        ASSERT_NEAR(poses[f].pos.x, p.x, 1e-5f) << "frame " << f;
+        ASSERT_NEAR(poses[f].pos.y, p.y, 1e-5f) << "frame " << f;
+        ASSERT_NEAR(poses[f].rot, ref->transform().rotation(), 1e-4f) << "frame " << f;
+    }
+    ASSERT_TRUE(ref && ref->exiting) << "thrown off within the frames looked at";
+    EXPECT_TRUE(wasCarried);
+    EXPECT_FALSE(poses[f].live) << "thrown off on the frame the motion says, frame " << f;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ObsticalAhead,
+                         ::testing::Values(AheadCase{"Rock", 0.3f, 0.2f, -1, 0}, AheadCase{"Tree", 0.3f, 0.6f, -1, 0},
+                                           AheadCase{"Beaver", 0.4f, 0.3f, -1, 0},
+                                           AheadCase{"Moose", 1.5f, 0.3f, -1, 1.0f},
+                                           AheadCase{"Snowman", 0.3f, 0.62f, 2, 0},
+                                           AheadCase{"Snowman", 0.3f, 0.62f, 3, 0}));

@@ -18,7 +18,7 @@
 #include "engine/Trace.h"
 #include "engine/platform/Backends.h"
 #include "engine/platform/Headless.h"
-#include "game/Autoplayer.h"
+#include "autoplay/Autoplayer.h"
 #include "game/GameController.h"
 #include "services/ServicesInstallation.h"
 

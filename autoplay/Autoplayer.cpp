@@ -1,4 +1,4 @@
-#include "game/Autoplayer.h"
+#include "autoplay/Autoplayer.h"
 
 #include "engine/Camera.h"
 #include "engine/Collider2D.h"
@@ -8,13 +8,12 @@
 #include "game/GameController.h"
 #include "obstacles/BallObsticalControl.h"
 #include "obstacles/BirdControl.h"
+#include "obstacles/BirdMotion.h"
 #include "obstacles/ObsticalBasic.h"
 #include "player/BallControl.h"
 #include "player/PlayerControl.h"
 #include "services/GameServices.h"
-#include "ui/BasicButton.h"
 #include "ui/MenuControl.h"
-
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +36,9 @@ constexpr long RETAP_FRAMES = 90;
 // press may be put off.
 constexpr int HORIZON_STEPS = 100;
 constexpr int PRESS_FRAMES_AHEAD = 50;
+// Frames between looks while nothing is coming: anything new appears at the
+// far end of the look ahead, well over a second before it needs a press.
+constexpr long IDLE_LOOK_FRAMES = 10;
 // A window remembered for longer than this belongs to something else.
 constexpr long WINDOW_MEMORY_FRAMES = 60;
 // Slack round every box, for the frame-by-frame motion the prediction smooths over.
@@ -46,6 +48,19 @@ constexpr int SWAP_SLACK_STEPS = 2;
 // Steps after the first press that a second one can follow (a release must come between).
 constexpr int FIRST_DOUBLE_STEPS = 3;
 constexpr int LAST_DOUBLE_STEPS = 35;
+constexpr int DOUBLE_STEP_STRIDE = 2;
+// The press choices: a single jump (0), then a second press FIRST_DOUBLE_STEPS,
+// FIRST_DOUBLE_STEPS + 2, ... LAST_DOUBLE_STEPS steps after the first.
+constexpr int CHOICES = 1 + (LAST_DOUBLE_STEPS - FIRST_DOUBLE_STEPS) / DOUBLE_STEP_STRIDE + 1;
+// After a landing one more jump is tried with these second presses (-1: none).
+constexpr int CONTINUATION_DOUBLES[] = {-1, 5, 9, 13, 17, 21};
+// No jump lasts longer than this many steps.
+constexpr int LONGEST_JUMP = 1000;
+
+constexpr int secondPress(int d) { return d == 0 ? -1 : FIRST_DOUBLE_STEPS + DOUBLE_STEP_STRIDE * (d - 1); }
+constexpr int choiceOf(int second) {
+    return second < 0 ? 0 : (second - FIRST_DOUBLE_STEPS) / DOUBLE_STEP_STRIDE + 1;
+}
 
 engine::Vec2 rotated(engine::Vec2 v, float degrees) {
     const float r = degrees * engine::DEG2RAD;
@@ -57,58 +72,29 @@ engine::Vec2 rotated(engine::Vec2 v, float degrees) {
 // Fixed steps done once the fixed phase of a frame ending at level time t has run.
 long stepsBy(double t, double step) { return static_cast<long>(std::floor(t / step + 1e-4)); }
 
+// The bear standing on the ground at `ground`, as every landing leaves it.
+BearMotion standingAt(float ground) {
+    BearMotion b;
+    b.y = ground;
+    return b;
+}
+
+bool sameMotion(const BearMotion& a, const BearMotion& b) {
+    return a.y == b.y && a.vy == b.vy && a.forceUp == b.forceUp && a.onGround == b.onGround && a.jumped == b.jumped &&
+           a.doubleJumped == b.doubleJumped;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // The bear's jump
 
-void Autoplayer::stepBear(BearMotion& b, bool press, float ground, float dt) {
-    // The same operations, in the same order, as the bear's own fixed step.
-    if (b.onGround) {
-        if (press) {
-            if (!b.jumped) {
-                b.jumped = true;
-                b.forceUp = SPRING;
-            }
-        } else {
-            b.vy = 0;
-            b.forceUp = 0;
-        }
-    } else {
-        if (press && !b.doubleJumped) {
-            b.doubleJumped = true;
-            b.forceUp = SPRING;
-            b.vy = 0;
-        }
-        b.vy = b.vy - GRAVITY * dt;
-    }
-    if (b.forceUp > 0) {
-        b.vy = b.vy + b.forceUp;
-        b.forceUp = b.forceUp - JUMP_DECAY * dt;
-    } else {
-        b.forceUp = 0;
-    }
-    float y = b.y + b.vy * dt;
-    if (y <= ground) {
-        y = ground;
-        if (!b.onGround) {
-            b.jumped = false;
-            b.doubleJumped = false;
-            b.onGround = true;
-            b.vy = 0;
-        }
-    } else {
-        b.onGround = false;
-    }
-    b.y = y;
-}
-
-int Autoplayer::stepsAbove(float clearance, int doubleAfter) {
+int Autoplayer::stepsAbove(float clearance, int doubleAfter, const BearMotion::Tuning& tuning) {
     const float dt = engine::Time::fixedDeltaTime();
     BearMotion b;
     int above = 0;
-    for (int i = 0; i < 1000; ++i) {
-        stepBear(b, i == 0 || i == doubleAfter, 0, dt);
+    for (int i = 0; i < LONGEST_JUMP; ++i) {
+        b.step(i == 0 || i == doubleAfter, 0, dt, tuning);
         if (b.y > clearance) {
             ++above;
         }
@@ -119,13 +105,13 @@ int Autoplayer::stepsAbove(float clearance, int doubleAfter) {
     return above;
 }
 
-float Autoplayer::bestRise() {
+float Autoplayer::bestRise(const BearMotion::Tuning& tuning) {
     const float dt = engine::Time::fixedDeltaTime();
     float best = 0;
     for (int doubleAfter = FIRST_DOUBLE_STEPS; doubleAfter <= LAST_DOUBLE_STEPS; ++doubleAfter) {
         BearMotion b;
-        for (int i = 0; i < 1000; ++i) {
-            stepBear(b, i == 0 || i == doubleAfter, 0, dt);
+        for (int i = 0; i < LONGEST_JUMP; ++i) {
+            b.step(i == 0 || i == doubleAfter, 0, dt, tuning);
             best = std::max(best, b.y);
             if (i > 0 && b.onGround) {
                 break;
@@ -168,13 +154,20 @@ void Autoplayer::release(std::vector<engine::platform::InputEvent>& out) {
     _held = false;
 }
 
+engine::GameObject* Autoplayer::tagged(engine::Ref<engine::GameObject>& held, const char* tag) {
+    // Held between frames: looking an object up by its tag walks the whole scene.
+    if (!held) {
+        held = _engine.scene().findWithTag(tag);
+    }
+    return held.get();
+}
+
 void Autoplayer::frame(std::vector<engine::platform::InputEvent>& out) {
     const long now = engine::Time::frameCount();
     if (_held && now >= _releaseAt) {
         release(out);
     }
-    engine::Scene& scene = _engine.scene();
-    engine::GameObject* gcObject = scene.findWithTag("GameController");
+    engine::GameObject* gcObject = tagged(_gcObject, "GameController");
     GameController* gc = gcObject != nullptr ? gcObject->getComponent<GameController>() : nullptr;
     if (gc == nullptr) {
         // The intro plays out by itself.
@@ -185,6 +178,7 @@ void Autoplayer::frame(std::vector<engine::platform::InputEvent>& out) {
     if (gc->state != _lastState) {
         _lastState = gc->state;
         _windowStart = -1;
+        _nextLook = -1;
         _lastTap = now;
     }
     if (_held) {
@@ -239,15 +233,19 @@ void Autoplayer::addBlocked(int step, const std::vector<LocalBox>& boxes, const 
     if (!pose.live) {
         return;
     }
+    const float bw = _bearHalf.x;
+    const float bh = _bearHalf.y;
+    const float m = BOX_MARGIN;
     for (const LocalBox& box : boxes) {
+        // Too far along to touch however it is turned: no need to turn it.
+        if (std::fabs(pose.pos.x - _bearX) > bw + box.reach + m) {
+            continue;
+        }
         const engine::Vec2 c = pose.pos + rotated(box.center, pose.rot);
         const float angle = (pose.rot + box.axisAngle) * engine::DEG2RAD;
         const engine::Vec2 ax{std::cos(angle), std::sin(angle)};
         const engine::Vec2 ay{-ax.y, ax.x};
         const float dx = c.x - _bearX;
-        const float bw = _bearHalf.x;
-        const float bh = _bearHalf.y;
-        const float m = BOX_MARGIN;
         if (std::fabs(dx) > bw + box.half.x * std::fabs(ax.x) + box.half.y * std::fabs(ay.x) + m) {
             continue;
         }
@@ -281,80 +279,13 @@ void Autoplayer::addBlocked(int step, const std::vector<LocalBox>& boxes, const 
     }
 }
 
-void Autoplayer::groundPoses(const ObsticalBasic& ob, engine::Vec2 pos, float rot, engine::Vec2 ballC, float dt,
-                             std::vector<Pose>& poses) const {
-    const float gs = _speed;
-    const float spin = gs * _spinRatio;
-    int loops = ob.getLoops();
-    const bool looping = ob.isLooping();
-    bool carried = ob.hitball;
-    bool sliding = ob.isSliding();
-    float slide = ob.slideSpeed();
-    float angle = ob.angle();
-    float radius = ob.rideRadius();
-    float turn = rot;
-    engine::Vec2 at = pos;
-    if (carried) {
-        // Measured rather than taken from the field: the ball may have moved since.
-        const engine::Vec2 rel = pos - ballC;
-        if (rel.magnitude() > 0.01f) {
-            radius = rel.magnitude();
-            angle = std::atan2(rel.y, rel.x) * engine::RAD2DEG - 90;
-            if (angle < -180) {
-                angle += 360;
-            }
-        }
-    }
-    // Its picture turns with the angle; trees, penguins and beavers hang the other way round.
-    const bool hangs = !looping && (ob.isTree() || ob.isPenguin() || ob.isBeaver());
-    for (Pose& p : poses) {
-        if (carried) {
-            if (angle > 180) {
-                if (loops <= 0) {
-                    break;  // thrown off behind the ball
-                }
-                loops -= 1;
-                angle -= 360;
-                const float r = ob.ballRadius();
-                radius = loops >= 1 ? r - 0.26f : r - 0.42f;
-            }
-            p = {ballC + engine::Vec2{std::cos((angle + 90) * engine::DEG2RAD), std::sin((angle + 90) * engine::DEG2RAD)} *
-                             radius,
-                 turn, true};
-            angle += spin * dt;
-            turn += spin * dt;
-            continue;
-        }
-        p = {at, rot, true};
-        float vx = gs;
-        float vy = _slopeRatio * gs;
-        if (sliding) {
-            vx = gs - slide;
-            vy = _slopeRatio * gs - _slopeRatio * slide;
-            slide = slide - 4 * dt;
-            if (slide <= 0) {
-                slide = 0;
-                sliding = false;
-            }
-        }
-        at.x = at.x + vx * dt;
-        at.y = at.y + vy * dt;
-        if (at.x > ob.ballX()) {
-            // Picked up at the bottom of the ball.
-            carried = true;
-            angle = -180;
-            turn = angle + (hangs ? 180.0f : 0.0f);
-        }
-    }
-}
-
 bool Autoplayer::watch() {
     engine::Scene& scene = _engine.scene();
-    engine::GameObject* gcObject = scene.findWithTag("GameController");
+    engine::GameObject* gcObject = tagged(_gcObject, "GameController");
     GameController* gc = gcObject != nullptr ? gcObject->getComponent<GameController>() : nullptr;
-    engine::GameObject* player = scene.findWithTag("Player");
+    engine::GameObject* player = tagged(_playerObject, "Player");
     PlayerControl* pc = player != nullptr ? player->getComponent<PlayerControl>() : nullptr;
-    engine::GameObject* ball = scene.findWithTag("Ball");
+    engine::GameObject* ball = tagged(_ballObject, "Ball");
     BallControl* bc = ball != nullptr ? ball->getComponent<BallControl>() : nullptr;
     if (gc == nullptr || pc == nullptr || pc->isDead || pc->displayState() >= PlayerControl::TREE || bc == nullptr) {
         return false;
@@ -364,50 +295,23 @@ bool Autoplayer::watch() {
     if (dt <= 0 || fixed <= 0) {
         return false;
     }
+    _dt = static_cast<float>(fixed);
 
-    // The bear as the last fixed step left it.
+    // The bear as the last fixed step left it, and its jump as it is tuned.
     const engine::Vec3 bearPos = pc->transform().position();
     _bearX = bearPos.x;
     _bearHalf = {0.1f, 0.1f};
     _bearOffsetY = 0;
-    float bearOffsetX = 0;
     if (auto* box = player->getComponent<engine::BoxCollider2D>()) {
         engine::Vec2 c, h, ax, ay;
         box->worldBox(c, h, ax, ay);
         _bearHalf = h;
-        bearOffsetX = c.x - bearPos.x;
+        _bearX = c.x;
         _bearOffsetY = c.y - bearPos.y;
     }
-    _bearX += bearOffsetX;
-    _bear.y = bearPos.y;
-    _bear.vy = pc->verticalSpeed();
-    _bear.onGround = pc->onGround();
-    _bear.jumped = pc->jumped();
-    _bear.doubleJumped = pc->doubleJumped();
-    // What is left of a jump's push shows in the speed it has given so far.
-    _bear.forceUp = 0;
-    if (!_bear.onGround) {
-        BearMotion probe;
-        const float step = static_cast<float>(fixed);
-        for (int doubled = 0; doubled < 2; ++doubled) {
-            probe = BearMotion{};
-            if (doubled == 1) {
-                probe.onGround = false;
-                probe.jumped = true;
-                probe.y = 1;
-            }
-            for (int i = 0; i < 2; ++i) {
-                stepBear(probe, i == 0, -10, step);
-                if (std::fabs(probe.vy - _bear.vy) < 0.005f) {
-                    _bear.forceUp = probe.forceUp;
-                }
-            }
-        }
-    }
-    _ground = pc->groundY();
-    if (bc->isSwapping) {
-        _ground = std::min(_ground + 0.5f * ball->transform().position().x, _ground);
-    }
+    _bear = pc->motion();
+    _tuning = pc->jumpTuning();
+    _ground = pc->groundNow();
 
     // When the coming steps run, counted from the one the bear is at now.
     const double t = static_cast<double>(engine::Time::timeSinceLevelLoad());
@@ -419,36 +323,39 @@ bool Autoplayer::watch() {
     }
     _horizon = HORIZON_STEPS;
     // The frame (counted from now) whose movers a step's contacts see.
-    std::vector<int> frameOfStep(static_cast<std::size_t>(_horizon + 1), 0);
+    _frameOfStep.assign(static_cast<std::size_t>(_horizon + 1), 0);
     int frames = 0;
     for (int j = 1; j <= _horizon; ++j) {
         const double at = static_cast<double>(done + j) * fixed;
         const int m = static_cast<int>(std::ceil((at - (t - frame)) / frame - 1e-4));
-        frameOfStep[static_cast<std::size_t>(j)] = std::max(0, m - 1);
+        _frameOfStep[static_cast<std::size_t>(j)] = std::max(0, m - 1);
         frames = std::max(frames, m);
     }
-    _blocked.assign(static_cast<std::size_t>(_horizon + 1), {});
+    // Cleared rather than rebuilt, so the lists keep their room from look to look.
+    _blocked.resize(static_cast<std::size_t>(_horizon + 1));
+    for (auto& ranges : _blocked) {
+        ranges.clear();
+    }
     _mustFly.assign(static_cast<std::size_t>(_horizon + 1), 0);
     _continuations.clear();
 
     const float gs = gc->speed;
     const float slope = gc->slopeRatio;
-    _speed = gs;
-    _slopeRatio = slope;
-    _spinRatio = gc->spinRatio;
     const engine::Vec2 ballC = ball->transform().position().xy();
-    std::vector<Pose> poses(static_cast<std::size_t>(frames + 1));
-    std::vector<LocalBox> boxes;
-    std::vector<engine::Collider2D*> colliders;
+    _poses.resize(static_cast<std::size_t>(frames + 1));
+    _xs.resize(_poses.size());
 
     for (const auto& held : scene.objects()) {
         engine::GameObject* ob = held.get();
-        if (ob->isDestroyed() || !ob->activeInHierarchy()) {
+        // Obstacles carry the tag; the rolling snowball need not, but its name
+        // begins with its kind like every obstacle's. Names and tags first: the
+        // scene is mostly snow.
+        const bool obstacle = ob->tag == "Obstical";
+        if ((!obstacle && ob->name.compare(0, 4, "Ball") != 0) || ob->isDestroyed() || !ob->activeInHierarchy()) {
             continue;
         }
-        // Obstacles carry the tag; the rolling snowball need not.
         const bool rollingBall = ob->getComponent<BallObsticalControl>() != nullptr;
-        if (!rollingBall && ob->tag != "Obstical") {
+        if (!rollingBall && !obstacle) {
             continue;
         }
         const engine::Vec2 pos = ob->transform().position().xy();
@@ -472,9 +379,13 @@ bool Autoplayer::watch() {
             continue;
         }
 
-        colliders = ob->getComponentsInChildren<engine::Collider2D>();
-        boxes.clear();
-        for (engine::Collider2D* col : colliders) {
+        // Thrown off behind the ball, or going: nothing more to fear from it.
+        ObsticalBasic* basic = ob->getComponent<ObsticalBasic>();
+        if (basic != nullptr && (basic->exiting || basic->isFading())) {
+            continue;
+        }
+        _boxes.clear();
+        for (engine::Collider2D* col : ob->getComponentsInChildren<engine::Collider2D>()) {
             if (!col->isLive()) {
                 continue;
             }
@@ -490,49 +401,32 @@ bool Autoplayer::watch() {
             lb.center = rotated(c - pos, -rot);
             lb.half = h;
             lb.axisAngle = axisAngle;
-            boxes.push_back(lb);
+            // A little over, for the rounding of the turn.
+            lb.reach = lb.center.magnitude() + lb.half.magnitude() + 0.01f;
+            _boxes.push_back(lb);
         }
-        if (boxes.empty()) {
-            continue;  // fading out, or nothing to touch
+        if (_boxes.empty()) {
+            continue;  // nothing to touch
         }
 
-        poses.assign(poses.size(), Pose{});
         if (auto* bird = ob->getComponent<BirdControl>()) {
-            // Straight along at its own height; a fly-away bird is startled and turns back.
-            float x = pos.x;
-            float v = bird->localSpeed();
-            bool startled = bird->isStartled();
-            for (int f = 0; f <= frames; ++f) {
-                poses[static_cast<std::size_t>(f)] = {{x, pos.y}, rot, true};
-                if (!bird->isFlyAway()) {
-                    v = std::max(gs + 0.1f, 1.6f);
-                } else if (!startled) {
-                    v = gs - 0.2f;
-                    if (x > -1) {
-                        startled = true;
-                        v = (gs - 0.2f) - 0.4f * gs;
-                    }
-                } else {
-                    v = std::max(v - gs * dt, -1.0f);
-                }
-                x = x + v * dt;
+            bird->motion().ahead(gs, dt, _xs);
+            for (std::size_t f = 0; f < _poses.size(); ++f) {
+                _poses[f] = {{_xs[f], pos.y}, rot, true};
             }
-        } else if (auto* basic = ob->getComponent<ObsticalBasic>()) {
-            if (basic->exiting || basic->isFading()) {
-                continue;  // thrown off behind the ball, or going
-            }
-            groundPoses(*basic, pos, rot, ballC, dt, poses);
+        } else if (basic != nullptr) {
+            basic->motion().ahead(basic->slopeNow(), gc->state == GameController::IN_GAME, rot, dt, _poses);
         } else {
             // Something that only lies on the slope and scrolls with it.
             engine::Vec2 at = pos;
-            for (Pose& p : poses) {
+            for (Pose& p : _poses) {
                 p = {at, rot, true};
                 at.x = at.x + gs * dt;
                 at.y = at.y + slope * gs * dt;
             }
         }
         for (int j = 1; j <= _horizon; ++j) {
-            addBlocked(j, boxes, poses[static_cast<std::size_t>(frameOfStep[static_cast<std::size_t>(j)])]);
+            addBlocked(j, _boxes, _poses[static_cast<std::size_t>(_frameOfStep[static_cast<std::size_t>(j)])]);
         }
     }
     return true;
@@ -540,80 +434,226 @@ bool Autoplayer::watch() {
 
 // ---------------------------------------------------------------------------
 // Planning
+//
+// Every press choice starts from the same look: the bear's path until the
+// press is the path without one, and a press from standing always gives the
+// same jump. So the path without a press, the first touch of a bear standing
+// from each step on, and the jumps from standing are worked out once per
+// look, and each choice only walks its jump's own steps.
 
-int Autoplayer::firstHit(BearMotion b, int press1, int press2, int* landedAt) const {
-    const float dt = engine::Time::fixedDeltaTime();
-    const int last = std::max(press1, press2);
-    if (landedAt != nullptr) {
-        *landedAt = 0;
+bool Autoplayer::touches(int step, float y, bool onGround) const {
+    const auto idx = static_cast<std::size_t>(step);
+    if (_mustFly[idx] != 0 && onGround) {
+        return true;
     }
-    for (int j = 1; j <= _horizon; ++j) {
-        stepBear(b, j == press1 || j == press2, _ground, dt);
-        const auto idx = static_cast<std::size_t>(j);
-        if (_mustFly[idx] != 0 && b.onGround) {
-            return j;
+    for (const Range& r : _blocked[idx]) {
+        if (y >= r.lo && y <= r.hi) {
+            return true;
         }
-        for (const Range& r : _blocked[idx]) {
-            if (b.y >= r.lo && b.y <= r.hi) {
-                return j;
+    }
+    return false;
+}
+
+void Autoplayer::prepare() {
+    const auto steps = static_cast<std::size_t>(_horizon + 2);
+    // Without a press.
+    _unpressed.resize(steps);
+    _unpressed[0] = _bear;
+    _waiting = _horizon + 1;
+    BearMotion b = _bear;
+    for (int j = 1; j <= _horizon; ++j) {
+        b.step(false, _ground, _dt, _tuning);
+        _unpressed[static_cast<std::size_t>(j)] = b;
+        if (_waiting > _horizon && touches(j, b.y, b.onGround)) {
+            _waiting = j;
+        }
+    }
+    // Standing, from each step on.
+    _nextStandingHit.assign(steps, _horizon + 1);
+    for (int j = _horizon; j >= 1; --j) {
+        _nextStandingHit[static_cast<std::size_t>(j)] =
+            touches(j, _ground, true) ? j : _nextStandingHit[static_cast<std::size_t>(j + 1)];
+    }
+    _nextBusy.assign(steps + 1, _horizon + 1);
+    for (int j = _horizon; j >= 1; --j) {
+        const auto idx = static_cast<std::size_t>(j);
+        _nextBusy[idx] = _mustFly[idx] != 0 || !_blocked[idx].empty() ? j : _nextBusy[idx + 1];
+    }
+    _hits.assign(steps * CHOICES, Hit{});
+    _airPaths.assign(steps, AirPath{});
+    // The jumps from standing change only when the ground, the step or the tuning do.
+    if (_jumpsReady && _jumpsGround == _ground && _jumpsDt == _dt && _jumpsTuning.spring == _tuning.spring &&
+        _jumpsTuning.jumpDecay == _tuning.jumpDecay && _jumpsTuning.gravity == _tuning.gravity) {
+        return;
+    }
+    _jumps.resize(CHOICES);
+    for (int d = 0; d < CHOICES; ++d) {
+        const int second = secondPress(d);
+        Jump& jump = _jumps[static_cast<std::size_t>(d)];
+        jump.y.clear();
+        jump.onGround.clear();
+        BearMotion s = standingAt(_ground);
+        for (int i = 0; i < LONGEST_JUMP; ++i) {
+            s.step(i == 0 || i == second, _ground, _dt, _tuning);
+            jump.y.push_back(s.y);
+            jump.onGround.push_back(s.onGround ? 1 : 0);
+            if (i > std::max(0, second) && s.onGround) {
+                break;  // down after the last press: it stands from here on
             }
         }
-        if (landedAt != nullptr && *landedAt == 0 && j > last && b.onGround) {
-            *landedAt = j;
+    }
+    _jumpsGround = _ground;
+    _jumpsDt = _dt;
+    _jumpsTuning = _tuning;
+    _jumpsReady = true;
+}
+
+Autoplayer::Hit Autoplayer::jumpHit(int press, int d) {
+    const BearMotion& before = _unpressed[static_cast<std::size_t>(press - 1)];
+    const BearMotion standing = standingAt(_ground);
+    if (sameMotion(before, standing)) {
+        return fromStanding(press, d);
+    }
+    const int second = d == 0 ? -1 : press + secondPress(d);
+    if (!before.onGround) {
+        // In the air a press is the double jump (or nothing, once that is
+        // used), and so is a second press before the landing: every choice
+        // flies the same way down. Only a second press after the landing
+        // differs, as a jump from standing.
+        const AirPath& air = airPath(press);
+        if (air.settled) {
+            Hit h;
+            if (air.hit <= _horizon || air.landed > _horizon) {
+                h.at = air.hit;  // touched on the way down, or still up at the horizon
+                return h;
+            }
+            const int afterLanding = _nextStandingHit[static_cast<std::size_t>(air.landed + 1)];
+            if (second < 0 || second <= air.landed) {
+                const int last = std::max(press, second);
+                const int landed = air.landed > last ? air.landed : last + 1;
+                h.at = afterLanding;
+                h.landed = landed <= _horizon && landed < afterLanding ? landed : 0;
+                return h;
+            }
+            if (afterLanding < second || second > _horizon) {
+                h.at = afterLanding;
+                return h;
+            }
+            return fromStanding(second, 0);
         }
     }
-    return _horizon + 1;
+    // Not yet settled: step this choice through. The steps before the press
+    // are the path without one, which touches nothing before _waiting.
+    const int last = std::max(press, second);
+    Hit h;
+    h.landed = 0;
+    BearMotion b = before;
+    for (int j = press; j <= _horizon; ++j) {
+        b.step(j == press || j == second, _ground, _dt, _tuning);
+        if (touches(j, b.y, b.onGround)) {
+            h.at = j;
+            return h;
+        }
+        if (h.landed == 0 && j > last && b.onGround) {
+            h.landed = j;
+        }
+        if (h.landed != 0 && sameMotion(b, standing)) {
+            // Down after its last press: it stands from here on.
+            h.at = j + 1 > _horizon ? _horizon + 1 : _nextStandingHit[static_cast<std::size_t>(j + 1)];
+            return h;
+        }
+    }
+    h.at = _horizon + 1;
+    return h;
+}
+
+const Autoplayer::AirPath& Autoplayer::airPath(int press) {
+    AirPath& air = _airPaths[static_cast<std::size_t>(press)];
+    if (air.worked) {
+        return air;
+    }
+    air.worked = true;
+    BearMotion b = _unpressed[static_cast<std::size_t>(press - 1)];
+    const BearMotion standing = standingAt(_ground);
+    air.hit = _horizon + 1;
+    air.landed = _horizon + 1;
+    for (int j = press; j <= _horizon; ++j) {
+        b.step(j == press, _ground, _dt, _tuning);
+        if (touches(j, b.y, b.onGround)) {
+            air.hit = j;
+            air.settled = true;
+            return air;
+        }
+        if (b.onGround) {
+            air.landed = j;
+            // It stands from the next step on only if the landing leaves nothing behind.
+            air.settled = sameMotion(b, standing);
+            return air;
+        }
+    }
+    air.settled = true;  // still up at the horizon
+    return air;
+}
+
+Autoplayer::Hit Autoplayer::fromStanding(int press, int d) {
+    Hit& h = _hits[static_cast<std::size_t>(press) * CHOICES + static_cast<std::size_t>(d)];
+    if (h.at >= 0) {
+        return h;
+    }
+    const Jump& jump = _jumps[static_cast<std::size_t>(d)];
+    const int length = static_cast<int>(jump.y.size());
+    const int landing = press + length - 1;
+    h.landed = 0;
+    // Only the steps with something to touch need looking at.
+    const int end = std::min(landing, _horizon);
+    for (int j = _nextBusy[static_cast<std::size_t>(press)]; j <= end; j = _nextBusy[static_cast<std::size_t>(j + 1)]) {
+        const auto i = static_cast<std::size_t>(j - press);
+        if (touches(j, jump.y[i], jump.onGround[i] != 0)) {
+            h.at = j;
+            return h;
+        }
+    }
+    if (landing > _horizon) {
+        h.at = _horizon + 1;
+        return h;
+    }
+    // Down after its last press, and standing from there.
+    h.landed = landing;
+    h.at = h.landed + 1 > _horizon ? _horizon + 1 : _nextStandingHit[static_cast<std::size_t>(h.landed + 1)];
+    return h;
 }
 
 int Autoplayer::continuation(int landedAt) {
     if (auto it = _continuations.find(landedAt); it != _continuations.end()) {
         return it->second;
     }
-    BearMotion standing;
-    standing.y = _ground;
-    int best = 0;
     // Standing from the landing on, then one more jump (with or without a double).
+    const int standingHit = _nextStandingHit[static_cast<std::size_t>(std::min(landedAt + 1, _horizon + 1))];
+    int best = 0;
     for (int c = landedAt + 1; c <= _horizon && best <= _horizon; c += 2) {
-        for (int d = -1; d <= 21; d += (d < 0 ? 6 : 4)) {
-            const int second = d < 0 ? -1 : c + d;
-            // From the ground at the landing: steps before it are already past.
-            BearMotion s = standing;
-            int hit = _horizon + 1;
-            const float dt = engine::Time::fixedDeltaTime();
-            for (int j = landedAt + 1; j <= _horizon; ++j) {
-                stepBear(s, j == c || j == second, _ground, dt);
-                const auto idx = static_cast<std::size_t>(j);
-                bool touched = _mustFly[idx] != 0 && s.onGround;
-                for (const Range& r : _blocked[idx]) {
-                    touched = touched || (s.y >= r.lo && s.y <= r.hi);
-                }
-                if (touched) {
-                    hit = j;
-                    break;
-                }
-            }
+        for (const int second : CONTINUATION_DOUBLES) {
+            const int hit = standingHit < c ? standingHit : fromStanding(c, choiceOf(second)).at;
             best = std::max(best, hit);
-        }
-        if (best > _horizon) {
-            break;
+            if (best > _horizon) {
+                break;  // clear to the horizon: nothing does better
+            }
         }
     }
     _continuations[landedAt] = best;
     return best;
 }
 
-int Autoplayer::valueOf(const BearMotion& b, int press1, int press2) {
-    int landed = 0;
-    const int hit = firstHit(b, press1, press2, &landed);
-    if (hit > _horizon) {
+int Autoplayer::valueOf(int press, int d) {
+    const Hit h = jumpHit(press, d);
+    if (h.at > _horizon) {
         return (_horizon + 1) * 4 + 2;  // clear all the way: the best there is
     }
-    if (landed == 0 || hit <= landed) {
-        return hit * 4;
+    if (h.landed == 0 || h.at <= h.landed) {
+        return h.at * 4;
     }
     // It comes down safely and is hit later: as good as one more jump from there
     // can make it, but worse than needing none.
-    return std::max(hit, continuation(landed)) * 4;
+    return std::max(h.at, continuation(h.landed)) * 4;
 }
 
 void Autoplayer::inGame(std::vector<engine::platform::InputEvent>& out) {
@@ -621,20 +661,31 @@ void Autoplayer::inGame(std::vector<engine::platform::InputEvent>& out) {
     if (now < _quietUntil) {
         return;
     }
-    engine::GameObject* gcObject = _engine.scene().findWithTag("GameController");
-    if (GameController* gc = gcObject->getComponent<GameController>(); gc == nullptr || gc->isPaused) {
+    // Between looks the plan of the last one stands: the motion it stepped
+    // ahead is the game's own, so only what comes into view can change it.
+    if (now < _nextLook) {
+        return;
+    }
+    _nextLook = now + 1;
+    engine::GameObject* gcObject = tagged(_gcObject, "GameController");
+    if (GameController* gc = gcObject != nullptr ? gcObject->getComponent<GameController>() : nullptr;
+        gc == nullptr || gc->isPaused) {
         return;
     }
     if (!watch()) {
         _windowStart = -1;
         return;
     }
-    const int waiting = firstHit(_bear, -1, -1, nullptr);
+    prepare();
+    const int waiting = _waiting;
     if (waiting > _horizon) {
         _windowStart = -1;
+        _nextLook = now + IDLE_LOOK_FRAMES;  // whatever comes next is still far off
         return;
     }
     // The best outcome of a press made w frames from now, a single jump counting a little more.
+    const int clearSingle = (_horizon + 1) * 4 + 3;
+    const int clearDouble = (_horizon + 1) * 4 + 2;
     const int framesAhead = static_cast<int>(_pressStep.size());
     std::vector<int> best(static_cast<std::size_t>(framesAhead), -1);
     int bestAll = -1;
@@ -643,9 +694,15 @@ void Autoplayer::inGame(std::vector<engine::platform::InputEvent>& out) {
         if (k > _horizon || k >= waiting) {
             break;
         }
-        int v = valueOf(_bear, k, -1) + 1;
-        for (int d = FIRST_DOUBLE_STEPS; d <= LAST_DOUBLE_STEPS; d += 2) {
-            v = std::max(v, valueOf(_bear, k, k + d));
+        // Once a single jump clears everything nothing can beat it: all that is
+        // left to know is where that window ends, if it starts now.
+        if (bestAll == clearSingle && (best[0] != clearSingle || best[static_cast<std::size_t>(w - 1)] != clearSingle)) {
+            break;
+        }
+        int v = valueOf(k, 0) + 1;
+        // No double jump beats a single one that clears, nor another that clears.
+        for (int d = 1; d < CHOICES && v < clearDouble; ++d) {
+            v = std::max(v, valueOf(k, d));
         }
         best[static_cast<std::size_t>(w)] = v;
         bestAll = std::max(bestAll, v);
@@ -664,7 +721,9 @@ void Autoplayer::inGame(std::vector<engine::platform::InputEvent>& out) {
     }
     if (first > 0) {
         _windowStart = now + first;
-        return;  // the best moment is still to come
+        // The best moment is still to come: look again most of the way there.
+        _nextLook = now + std::max(1, first * 3 / 4);
+        return;
     }
     if (_windowStart < 0 || _windowStart > now || now - _windowStart > WINDOW_MEMORY_FRAMES) {
         _windowStart = now;
@@ -680,7 +739,8 @@ void Autoplayer::inGame(std::vector<engine::platform::InputEvent>& out) {
 
 // ---------------------------------------------------------------------------
 
-void installAutoplayer(engine::Engine& engine) {
+std::shared_ptr<Autoplayer> installAutoplayer(engine::Engine& engine) {
     auto player = std::make_shared<Autoplayer>(engine);
     engine.setInputHook([player](std::vector<engine::platform::InputEvent>& out) { player->frame(out); });
+    return player;
 }

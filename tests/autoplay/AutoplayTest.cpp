@@ -1,10 +1,10 @@
-// The built-in player: its model of the bear's jump is the bear's own, it
-// starts a run from the title with a tap, and it gets the bear over what the
-// ball carries to the top.
+// The built-in player: the jump it looks ahead with is the bear's own, it
+// starts a run from the title with a tap, it gets the bear over what the ball
+// carries to the top, and it plays whole games.
 
+#include "autoplay/Autoplayer.h"
 #include "engine/Collider2D.h"
 #include "engine/Sprite.h"
-#include "game/Autoplayer.h"
 #include "obstacles/BallObsticalControl.h"
 #include "obstacles/ObsticalBasic.h"
 #include "tests/game/PlayerTestScene.h"
@@ -63,11 +63,11 @@ TEST_F(AutoplayJumpModel, StepsAsTheBearDoes) {
     for (const int doubleAfter : {-1, 6, 14, 25}) {
         SCOPED_TRACE(doubleAfter);
         const std::vector<float> real = realJump(doubleAfter);
-        Autoplayer::BearMotion b;
+        BearMotion b;
         b.y = pc->groundY();
         std::vector<float> model;
         for (std::size_t i = 0; i < real.size(); ++i) {
-            Autoplayer::stepBear(b, i == 0 || static_cast<int>(i) == doubleAfter, pc->groundY(), 0.02f);
+            b.step(i == 0 || static_cast<int>(i) == doubleAfter, pc->groundY(), 0.02f, pc->jumpTuning());
             model.push_back(b.y);
         }
         ASSERT_EQ(model.size(), real.size());
@@ -279,8 +279,9 @@ float treeOutOfReach(titletest::GameScene& game, engine::Scene& s) {
     auto* bearBox = bearObject->getComponent<engine::BoxCollider2D>();
     engine::Vec2 c, h, ax, ay;
     bearBox->worldBox(c, h, ax, ay);
-    const float feet = bearObject->getComponent<PlayerControl>()->groundY() +
-                       (c.y - bearObject->transform().position().y) - h.y + Autoplayer::bestRise();
+    const PlayerControl* pc = bearObject->getComponent<PlayerControl>();
+    const float feet =
+        pc->groundY() + (c.y - bearObject->transform().position().y) - h.y + Autoplayer::bestRise(pc->jumpTuning());
     float worst = -1;
     for (const char* name : {"ObBigPF1", "ObBigPF2"}) {
         engine::GameObject* tree = s.instantiate(name, gc->_obStart);
@@ -305,11 +306,9 @@ TEST_F(AutoplayLongRun, PlaysTheWholeGameWithSeed3) {
         ASSERT_TRUE(engine_->loadScene(content::FIRST_SCENE));
         ASSERT_TRUE(stepUntil([&] { return gc() != nullptr && gc()->state == GameController::IN_GAME; }, 900));
         const float outOfReach = treeOutOfReach(*this, scene());
-        if (outOfReach > 0) {
-            GTEST_SKIP() << "the trees' triggers reach " << outOfReach
-                         << " above the best double jump at the top of the ball, so no run gets past the opening's "
-                            "tree (score 2); see the note on tree triggers in the obstacle templates";
-        }
+        ASSERT_LE(outOfReach, 0) << "the trees' triggers reach " << outOfReach
+                                 << " above the best double jump at the top of the ball, so no run gets past the "
+                                    "opening's tree (score 2); see the note on tree triggers in the obstacle templates";
     }
     const Outcome o = play(36000, 3);
     EXPECT_GE(o.runs, 1);

@@ -1,0 +1,102 @@
+#include "obstacles/ObsticalMotion.h"
+
+#include "game/Utils.h"
+
+#include <cmath>
+
+namespace {
+// A sliding obstacle loses this much of its extra speed per second.
+constexpr float SLIDE_DECAY = 4;
+}  // namespace
+
+bool ObsticalMotion::slideUp(const Slope& slope, bool canPickUp, float dt) {
+    const float speed = slope.speed;
+    velocity = {speed, slope.slopeRatio * speed};
+    if (sliding) {
+        velocity = {speed - slideSpeed, slope.slopeRatio * speed - slope.slopeRatio * slideSpeed};
+        slideSpeed = slideSpeed - SLIDE_DECAY * dt;
+        if (slideSpeed <= 0) {
+            slideSpeed = 0;
+            sliding = false;
+        }
+    }
+    float x = pos.x + velocity.x * dt;
+    const float y = pos.y + velocity.y * dt;
+    bool picked = false;
+    if (canPickUp && x > ballX) {
+        carried = true;
+        angle = -180;
+        x = ballX;
+        picked = true;
+    }
+    pos = {x, y};
+    return picked;
+}
+
+void ObsticalMotion::carry(const Slope& slope, float dt) {
+    angle = angle + slope.speed * slope.spinRatio * dt;
+    const float radius = rideRadius();
+    const float rad = (angle + 90) * Utils::DEG_TO_RAD;
+    pos = {slope.ballCentre.x + radius * std::cos(rad), slope.ballCentre.y + radius * std::sin(rad)};
+}
+
+bool ObsticalMotion::nextTurn() {
+    if (numLoops == 0) {
+        return false;
+    }
+    numLoops = numLoops - 1;
+    angle = angle - 360;
+    return true;
+}
+
+float ObsticalMotion::rideRadius() const {
+    const float r = ballRadius;
+    if (kind.looping) {
+        // The snowman sinks deeper into the ball with every turn.
+        if (numLoops >= 2) {
+            return r - 0.05f;
+        }
+        return numLoops == 1 ? r - 0.26f : r - 0.42f;
+    }
+    if (kind.tree) {
+        return r + h - 0.18f;
+    }
+    if (kind.moose) {
+        return r - 0.2f;
+    }
+    if (kind.penguin) {
+        return r + h - 0.3f;
+    }
+    if (kind.beaver) {
+        return r + 0.25f;
+    }
+    return r;
+}
+
+float ObsticalMotion::carriedRotation() const {
+    if (!kind.looping && (kind.tree || kind.penguin || kind.beaver)) {
+        return angle + 180;
+    }
+    return angle;
+}
+
+void ObsticalMotion::ahead(const Slope& slope, bool canPickUp, float rot, float dt, std::vector<Pose>& poses) const {
+    ObsticalMotion m = *this;
+    bool thrown = false;
+    for (std::size_t f = 0; f < poses.size(); ++f) {
+        if (f > 0 && !thrown) {
+            if (m.carried && slope.hasBall) {
+                m.carry(slope, dt);
+                rot = m.carriedRotation();
+                // Placed at the end of the turn, then on to the next one or thrown off.
+                if (m.turnOver() && !m.nextTurn()) {
+                    thrown = true;
+                }
+            } else {
+                // The picture keeps its rotation on the frame it is picked up.
+                m.slideUp(slope, canPickUp, dt);
+            }
+        }
+        poses[f] = {m.pos, rot, !thrown};
+    }
+}
