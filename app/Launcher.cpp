@@ -62,6 +62,7 @@ int launch(const std::vector<std::string>& args, const std::string& executablePa
         return 2;
     }
     const Options& o = parsed.options;
+    engine::setLogVerbose(o.verbose);
     if (o.showHelp) {
         std::fputs(usage().c_str(), stdout);
         return 0;

@@ -247,7 +247,7 @@ bool Preferences::flush(bool force) {
         return false;
     }
     if (_flushFailing) {
-        logLine("Preferences: saved %s again", _file.string().c_str());
+        logDetail("Preferences: saved %s again", _file.string().c_str());
     }
     _flushFailing = false;
     _dirty = false;

@@ -24,7 +24,7 @@ constexpr float NOTICE_SECONDS = 3.0f;
 constexpr const char* NOTICE_PICTURE = "Sprites/UI/Overlay/achievement_notice";
 
 void record(std::string line) {
-    engine::logLine("GameServices: %s", line.c_str());
+    engine::logDetail("GameServices: %s", line.c_str());
     GameServices::requests.push_back(std::move(line));
 }
 

@@ -568,7 +568,7 @@ void NoAdSdk::init(const std::string& appKey) {
     queue(AdEvent::Initialised);
 }
 
-void NoAdSdk::validateIntegration() { logLine("ads: no advert network on this build"); }
+void NoAdSdk::validateIntegration() { logDetail("ads: no advert network on this build"); }
 
 void HouseAdSdk::init(const std::string& appKey) {
     (void)appKey;
@@ -576,7 +576,7 @@ void HouseAdSdk::init(const std::string& appKey) {
 }
 
 void HouseAdSdk::validateIntegration() {
-    logLine("ads: house adverts (%s)", _overlay.hasPicture(PICTURE) ? "picture found" : "picture missing");
+    logDetail("ads: house adverts (%s)", _overlay.hasPicture(PICTURE) ? "picture found" : "picture missing");
 }
 
 void HouseAdSdk::loadInterstitial() {
