@@ -16,7 +16,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 build="${SB_BUILD_DIR:-$here/build}"
 asan_build="${SB_ASAN_BUILD_DIR:-$here/build-asan}"
 fuzz_build="${SB_FUZZ_BUILD_DIR:-$here/build-fuzz}"
-"$here/scripts/setup.sh"
+"$here/scripts/setup.sh" --tests
 
 SB_BUILD_DIR="$build" "$here/scripts/build.sh"
 (cd "$build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
