@@ -35,6 +35,8 @@ public:
     static bool exists(const std::string& path);
     // WAV reader: 8- or 16-bit PCM, mono or stereo. False for anything else.
     static bool decodeWav(const std::string& file, platform::Pcm& out);
+    // Ogg Vorbis (the music); false for anything that is not a whole stream of one or two channels.
+    static bool decodeOgg(const std::string& file, platform::Pcm& out);
 
 private:
     static inline std::string _root = "assets";
