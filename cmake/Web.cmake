@@ -7,7 +7,7 @@
 #
 # ./web.sh does both, then serves the page.
 
-set(SB_WEB_ASSETS_DIR ${PROJECT_SOURCE_DIR}/build/assets CACHE PATH
+set(SB_WEB_ASSETS_DIR ${PROJECT_SOURCE_DIR}/build/web-assets CACHE PATH
     "Generated assets to pack into the page (a desktop build writes them)")
 
 # stb_image comes from Debian's libstb-dev; only its two headers are put on the

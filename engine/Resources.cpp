@@ -49,6 +49,20 @@ void Resources::clear() {
     sounds().clear();
 }
 
+void Resources::setRoot(std::string root) {
+    _root = std::move(root);
+    _pixelsPerUnit = 540.0f;
+    std::ifstream in(_root + "/pixels-per-unit");
+    float ppu = 0.0f;
+    if (in >> ppu) {
+        if (ppu >= 16.0f && ppu <= 4096.0f) {
+            _pixelsPerUnit = ppu;
+        } else {
+            logLine("assets: ignoring pixels-per-unit %g in %s; pictures are taken at 540", double(ppu), _root.c_str());
+        }
+    }
+}
+
 void Resources::unload(const std::string& path) {
     sprites().erase(path);
     sounds().erase(path);
@@ -72,6 +86,7 @@ std::shared_ptr<Sprite> Resources::spriteFromImage(const platform::Image& image,
         delete s;
     });
     sprite->path = name;
+    sprite->pixelsPerUnit = _pixelsPerUnit;
     sprite->texture = texture;
     sprite->width = image.width;
     sprite->height = image.height;

@@ -15,7 +15,11 @@ namespace engine {
 
 class Resources final {
 public:
-    static void setRoot(std::string root) { _root = std::move(root); }
+    // A folder may hold its pictures at another density than the desktop's 540
+    // pixels per world unit (the page's are smaller); a file "pixels-per-unit"
+    // at its top says so, and every sprite is sized by it.
+    static void setRoot(std::string root);
+    static float pixelsPerUnit() { return _pixelsPerUnit; }
     static const std::string& root() { return _root; }
     // Where pictures become textures and sounds become device clips.
     static void attach(platform::Decoders* decoders, platform::Renderer* renderer, platform::AudioDevice* audio);
@@ -40,6 +44,7 @@ public:
 
 private:
     static inline std::string _root = "assets";
+    static inline float _pixelsPerUnit = 540.0f;
     static inline platform::Decoders* _decoders = nullptr;
     static inline platform::Renderer* _renderer = nullptr;
     static inline platform::AudioDevice* _audio = nullptr;

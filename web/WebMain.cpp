@@ -73,6 +73,7 @@ EM_JS(void, sb_frames, (int frames), {
 namespace {
 
 constexpr const char* PREFS_KEY = "skellow-brumb/prefs";
+constexpr const char* GAME_SERVICE_KEY = "skellow-brumb/gameservice";
 constexpr const char* SCRIPT_FILE = "/tmp/input-script.txt";
 // Headless frames per display frame: fast, yet the page stays responsive.
 constexpr int HEADLESS_FRAMES_PER_TICK = 240;
@@ -287,7 +288,16 @@ int launch() {
     }
     content::resetLaunchState();
     content::registerAll();
-    g_run.services = installDesktopServices(*g_run.engine, std::string(), o.ads, o.adsConfig);
+    // The local leaderboard and achievements live in local storage beside the saves;
+    // a headless replay keeps them in memory, as it does its saves.
+    std::unique_ptr<engine::platform::GameServiceStore> store;
+    if (o.headless) {
+        store = std::make_unique<engine::platform::MemoryGameServiceStore>();
+    } else {
+        store = std::make_unique<engine::platform::FileGameServiceStore>(
+            engine::platform::createLocalStorageBacking(GAME_SERVICE_KEY));
+    }
+    g_run.services = installServicesWithStore(*g_run.engine, std::move(store), o.ads, o.adsConfig);
     if (o.autoplay) {
         installAutoplayer(*g_run.engine);
     }

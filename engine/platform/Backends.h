@@ -18,6 +18,7 @@ struct WindowOptions {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
+    std::string iconFile;  // a PNG for the title bar and task switcher; none when empty or unreadable
 };
 
 // A resizable, high-DPI aware window with an SDL_Renderer (OpenGL preferred,

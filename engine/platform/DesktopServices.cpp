@@ -3,6 +3,7 @@
 #include "engine/AtomicFile.h"
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -60,6 +61,14 @@ std::vector<std::string> splitTabs(const std::string& line) {
 
 FileGameServiceStore::FileGameServiceStore(fs::path file) : _file(std::move(file)) { load(); }
 
+FileGameServiceStore::FileGameServiceStore(std::unique_ptr<PreferenceBacking> backing) : _backing(std::move(backing)) {
+    if (_backing != nullptr) {
+        load();
+    }
+}
+
+std::string FileGameServiceStore::where() const { return _backing != nullptr ? _backing->name() : _file.string(); }
+
 bool FileGameServiceStore::isValidId(const std::string& id) {
     if (id.empty() || id.size() > 256) {
         return false;
@@ -69,12 +78,18 @@ bool FileGameServiceStore::isValidId(const std::string& id) {
 
 void FileGameServiceStore::load() {
     std::error_code ec;
-    if (fs::symlink_status(_file, ec).type() == fs::file_type::not_found) {
-        return;
-    }
     std::string why;
     std::string text;
-    if (!fs::is_regular_file(fs::status(_file, ec))) {
+    if (_backing != nullptr) {
+        if (!_backing->read(text)) {
+            return;
+        }
+        if (text.size() > MAX_STORE_BYTES) {
+            why = "too large";
+        }
+    } else if (fs::symlink_status(_file, ec).type() == fs::file_type::not_found) {
+        return;
+    } else if (!fs::is_regular_file(fs::status(_file, ec))) {
         why = "not a regular file";
     } else if (fs::file_size(_file, ec) > MAX_STORE_BYTES) {
         why = "too large";
@@ -114,7 +129,15 @@ void FileGameServiceStore::load() {
         _achievements = std::move(achievements);
         return;
     }
-    for (int n = 1; n <= MAX_ASIDE; ++n) {
+    if (_backing != nullptr) {
+        const std::string aside = _backing->keepAside();
+        if (!aside.empty()) {
+            logLine("game service: %s is unreadable (%s); starting afresh, the text is kept as %s",
+                    where().c_str(), why.c_str(), aside.c_str());
+            return;
+        }
+    }
+    for (int n = 1; _backing == nullptr && n <= MAX_ASIDE; ++n) {
         const fs::path aside = fs::path(_file.string() + ".corrupt-" + std::to_string(n));
         if (fs::symlink_status(aside, ec).type() != fs::file_type::not_found) {
             continue;
@@ -129,7 +152,7 @@ void FileGameServiceStore::load() {
     }
     _keepOff = true;
     logLine("game service: %s is unreadable (%s) and cannot be moved aside; nothing will be saved over it",
-            _file.string().c_str(), why.c_str());
+            where().c_str(), why.c_str());
 }
 
 bool FileGameServiceStore::save() {
@@ -145,9 +168,9 @@ bool FileGameServiceStore::save() {
     for (const auto& [id, percent] : _achievements) {
         text += "achievement\t" + id + "\t" + std::to_string(percent) + "\n";
     }
-    const std::string error = engine::replaceFileAtomically(_file, text);
+    const std::string error = _backing != nullptr ? _backing->write(text) : engine::replaceFileAtomically(_file, text);
     if (!error.empty()) {
-        logLine("game service: cannot save %s (%s)", _file.string().c_str(), error.c_str());
+        logLine("game service: cannot save %s (%s)", where().c_str(), error.c_str());
         return false;
     }
     return true;
@@ -186,7 +209,6 @@ constexpr const char* YES = "Sprites/UI/Buttons/yes_up";
 constexpr const char* NO = "Sprites/UI/Buttons/no_up";
 constexpr const char* MEDAL_LOCKED = "Sprites/UI/Icons/medal_locked";
 constexpr const char* MEDAL_UNLOCKED = "Sprites/UI/Icons/medal_unlocked";
-constexpr float PIXELS_PER_UNIT = 540.0f;
 constexpr float PANEL_W = 2.8f;
 constexpr float PANEL_H = 1.7f;
 constexpr float HEADING_Y = 0.66f;
@@ -516,8 +538,9 @@ void OverlayLayer::drawAdvert(const View& v) {
 void OverlayLayer::drawNotice(const Notice& n) {
     if (!n.picture.empty()) {
         if (const Texture* p = picture(n.picture)) {
-            const float w = static_cast<float>(p->width) / PIXELS_PER_UNIT;
-            const float h = static_cast<float>(p->height) / PIXELS_PER_UNIT;
+            // Sized as the sprites are: the page's pictures are at a lower density.
+            const float w = static_cast<float>(p->width) / Resources::pixelsPerUnit();
+            const float h = static_cast<float>(p->height) / Resources::pixelsPerUnit();
             quad(*p, 0, NOTICE_Y, w, h);
         }
         // The name goes in the slot right of the medal, under the heading.
