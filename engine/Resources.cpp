@@ -51,15 +51,25 @@ void Resources::clear() {
 
 void Resources::setRoot(std::string root) {
     _root = std::move(root);
-    _pixelsPerUnit = 540.0f;
-    std::ifstream in(_root + "/pixels-per-unit");
-    float ppu = 0.0f;
-    if (in >> ppu) {
-        if (ppu >= 16.0f && ppu <= 4096.0f) {
-            _pixelsPerUnit = ppu;
-        } else {
-            logLine("assets: ignoring pixels-per-unit %g in %s; pictures are taken at 540", double(ppu), _root.c_str());
+    _designSizes.clear();
+    std::ifstream in(_root + "/picture-sizes");
+    std::string path;
+    long w = 0;
+    long h = 0;
+    while (in >> path >> w >> h) {
+        if (w > 0 && h > 0 && w <= 65536 && h <= 65536) {
+            _designSizes[path] = {int(w), int(h)};
         }
+    }
+    if (!in.eof() && in.fail() && !_designSizes.empty()) {
+        logLine("assets: %s/picture-sizes stops at a line it cannot read", _root.c_str());
+    }
+}
+
+void Resources::designSize(const std::string& path, int& width, int& height) {
+    if (auto it = _designSizes.find(path); it != _designSizes.end()) {
+        width = it->second.first;
+        height = it->second.second;
     }
 }
 
@@ -86,10 +96,13 @@ std::shared_ptr<Sprite> Resources::spriteFromImage(const platform::Image& image,
         delete s;
     });
     sprite->path = name;
-    sprite->pixelsPerUnit = _pixelsPerUnit;
     sprite->texture = texture;
     sprite->width = image.width;
     sprite->height = image.height;
+    if (auto it = _designSizes.find(name); it != _designSizes.end()) {
+        sprite->designWidth = it->second.first;
+        sprite->designHeight = it->second.second;
+    }
     return sprite;
 }
 

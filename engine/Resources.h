@@ -15,11 +15,12 @@ namespace engine {
 
 class Resources final {
 public:
-    // A folder may hold its pictures at another density than the desktop's 540
-    // pixels per world unit (the page's are smaller); a file "pixels-per-unit"
-    // at its top says so, and every sprite is sized by it.
+    // A folder may hold smaller copies of the pictures (the page's); a file
+    // "picture-sizes" at its top gives each one's size as drawn ("path w h" a
+    // line), and sprites keep the world size of that.
     static void setRoot(std::string root);
-    static float pixelsPerUnit() { return _pixelsPerUnit; }
+    // The size a picture was drawn at: from "picture-sizes", else the file's own.
+    static void designSize(const std::string& path, int& width, int& height);
     static const std::string& root() { return _root; }
     // Where pictures become textures and sounds become device clips.
     static void attach(platform::Decoders* decoders, platform::Renderer* renderer, platform::AudioDevice* audio);
@@ -44,7 +45,7 @@ public:
 
 private:
     static inline std::string _root = "assets";
-    static inline float _pixelsPerUnit = 540.0f;
+    static inline std::map<std::string, std::pair<int, int>> _designSizes;
     static inline platform::Decoders* _decoders = nullptr;
     static inline platform::Renderer* _renderer = nullptr;
     static inline platform::AudioDevice* _audio = nullptr;

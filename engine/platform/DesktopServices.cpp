@@ -209,6 +209,7 @@ constexpr const char* YES = "Sprites/UI/Buttons/yes_up";
 constexpr const char* NO = "Sprites/UI/Buttons/no_up";
 constexpr const char* MEDAL_LOCKED = "Sprites/UI/Icons/medal_locked";
 constexpr const char* MEDAL_UNLOCKED = "Sprites/UI/Icons/medal_unlocked";
+constexpr float PIXELS_PER_UNIT = 540.0f;
 constexpr float PANEL_W = 2.8f;
 constexpr float PANEL_H = 1.7f;
 constexpr float HEADING_Y = 0.66f;
@@ -538,9 +539,12 @@ void OverlayLayer::drawAdvert(const View& v) {
 void OverlayLayer::drawNotice(const Notice& n) {
     if (!n.picture.empty()) {
         if (const Texture* p = picture(n.picture)) {
-            // Sized as the sprites are: the page's pictures are at a lower density.
-            const float w = static_cast<float>(p->width) / Resources::pixelsPerUnit();
-            const float h = static_cast<float>(p->height) / Resources::pixelsPerUnit();
+            // Sized as drawn, also where the file is a smaller copy (the page's).
+            int pw = p->width;
+            int ph = p->height;
+            Resources::designSize(n.picture, pw, ph);
+            const float w = static_cast<float>(pw) / PIXELS_PER_UNIT;
+            const float h = static_cast<float>(ph) / PIXELS_PER_UNIT;
             quad(*p, 0, NOTICE_Y, w, h);
         }
         // The name goes in the slot right of the medal, under the heading.

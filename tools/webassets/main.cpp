@@ -1,8 +1,8 @@
 // webassets <assetsDir> <outDir> <pixelsPerUnit>: the assets as the page ships
 // them. The desktop's pictures are drawn at 540 pixels per world unit, for a
 // 1080-pixel-high fullscreen window; a page's canvas is seldom that tall, so
-// the pictures are resampled to the given density (and the folder says so in
-// "pixels-per-unit") and reduced to a palette with Debian's pngquant (a
+// the pictures are resampled to the given density (and "picture-sizes" keeps
+// each one's size as drawn, so the game's world is the desktop's) and reduced to a palette with Debian's pngquant (a
 // third of the bytes, no visible change on this flat-shaded art), the sound
 // effects are encoded as Ogg Vorbis like the music, and what only developers
 // look at (the contact sheet) stays behind. The output is the same bytes on
@@ -68,7 +68,7 @@ bool toPalette(const fs::path& png) {
     return code == 0 || code == 98 || code == 99;
 }
 
-bool resample(const fs::path& from, const fs::path& to, double scale) {
+bool resample(const fs::path& from, const fs::path& to, double scale, std::string& sizeLine) {
     cairo_surface_t* source = cairo_image_surface_create_from_png(from.string().c_str());
     if (cairo_surface_status(source) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(source);
@@ -78,6 +78,9 @@ bool resample(const fs::path& from, const fs::path& to, double scale) {
     const int h = cairo_image_surface_get_height(source);
     const int outW = std::max(1, int(std::lround(w * scale)));
     const int outH = std::max(1, int(std::lround(h * scale)));
+    char line[48];
+    std::snprintf(line, sizeof line, " %d %d\n", w, h);
+    sizeLine = line;
     cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, outW, outH);
     cairo_t* cr = cairo_create(target);
     cairo_scale(cr, double(outW) / w, double(outH) / h);
@@ -123,6 +126,7 @@ int main(int argc, char** argv) {
     std::sort(files.begin(), files.end());
 
     std::vector<std::string> made(files.size());
+    std::vector<std::string> sizes(files.size());
     std::atomic<size_t> next{0};
     std::atomic<int> failures{0};
     auto worker = [&] {
@@ -137,7 +141,12 @@ int main(int argc, char** argv) {
             fs::create_directories(target.parent_path(), dirError);
             bool ok = true;
             if (rel.extension() == ".png") {
-                ok = resample(in / rel, target, ppu / DESKTOP_PIXELS_PER_UNIT) && toPalette(target);
+                std::string size;
+                ok = resample(in / rel, target, ppu / DESKTOP_PIXELS_PER_UNIT, size) && toPalette(target);
+                // The resource path: no extension, forward slashes.
+                std::string resource = rel.generic_string();
+                resource.resize(resource.size() - 4);
+                sizes[i] = resource + size;
             } else if (rel.extension() == ".wav") {
                 target.replace_extension(".ogg");
                 ok = sfxgen::encodeOgg(in / rel, target, int(i) + 1, EFFECT_QUALITY);
@@ -165,7 +174,11 @@ int main(int argc, char** argv) {
     for (const std::string& line : made) {
         listing += line;
     }
-    std::ofstream(out / "pixels-per-unit") << ppu << "\n";
+    std::string sizeList;
+    for (const std::string& line : sizes) {
+        sizeList += line;
+    }
+    std::ofstream(out / "picture-sizes") << sizeList;
     std::ofstream(out / "manifest" / "webassets.txt") << listing;
     std::printf("webassets: %zu files at %g pixels per unit in %s\n", files.size(), double(ppu), out.string().c_str());
     return failures.load() == 0 ? 0 : 1;
