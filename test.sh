@@ -22,7 +22,7 @@ fuzz_build="${SB_FUZZ_BUILD_DIR:-$here/build-fuzz}"
 "$here/scripts/setup.sh" --tests
 
 SB_BUILD_DIR="$build" "$here/scripts/build.sh"
-(cd "$build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
+(cd "$build" && ctest --output-on-failure --parallel "${SB_JOBS:-$(nproc)}" --timeout 600)
 
 SB_BUILD_DIR="$build" "$here/scripts/web-test.sh"
 
@@ -31,7 +31,7 @@ SB_BUILD_DIR="$asan_build" "$here/scripts/build.sh" -DCMAKE_BUILD_TYPE=RelWithDe
 (
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-  cd "$asan_build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 1200
+  cd "$asan_build" && ctest --output-on-failure --parallel "${SB_JOBS:-$(nproc)}" --timeout 1200
 )
 
 SB_FUZZ_BUILD_DIR="$fuzz_build" "$here/scripts/fuzz.sh" all 10

@@ -6,7 +6,8 @@
 #
 # A first --game build configures without the tests and benchmarks, so it needs
 # none of their libraries; a build folder that already has them keeps them.
-# SB_BUILD_DIR picks another folder, SB_JOBS the number of compile jobs.
+# SB_BUILD_DIR picks another folder, SB_JOBS the number of compile jobs (test.sh
+# and fuzz.sh take it too, for their builds and test runs).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${SB_BUILD_DIR:-$here/build}"
