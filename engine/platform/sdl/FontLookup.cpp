@@ -5,11 +5,15 @@
 namespace engine::platform {
 
 std::string findFontFile(const std::string& family, bool bold) {
-    if (FcInit() == FcFalse) {
+    // A configuration of our own, let go after the question: fontconfig's
+    // process-wide one would stay allocated until exit.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (config == nullptr) {
         return {};
     }
     FcPattern* pattern = FcPatternCreate();
     if (pattern == nullptr) {
+        FcConfigDestroy(config);
         return {};
     }
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -17,10 +21,10 @@ std::string findFontFile(const std::string& family, bool bold) {
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
     // SDL_ttf reads TrueType and OpenType outlines, not bitmap fonts.
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     std::string file;
     if (match != nullptr) {
@@ -30,6 +34,7 @@ std::string findFontFile(const std::string& family, bool bold) {
         }
         FcPatternDestroy(match);
     }
+    FcConfigDestroy(config);
     return file;
 }
 
