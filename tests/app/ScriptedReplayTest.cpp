@@ -31,6 +31,20 @@ std::string slurp(const fs::path& p) {
     return s.str();
 }
 
+// Log lines are diagnostics (they may name this machine's folders), not what the game did.
+std::string withoutLogLines(const std::string& text) {
+    std::istringstream in(text);
+    std::string out;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.find("\"event\":\"log\"") == std::string::npos) {
+            out += line;
+            out += '\n';
+        }
+    }
+    return out;
+}
+
 std::string lineAt(const std::string& text, std::size_t at) {
     const std::size_t from = text.rfind('\n', at == 0 ? 0 : at - 1);
     const std::size_t begin = from == std::string::npos || at == 0 ? 0 : from + 1;
@@ -51,8 +65,8 @@ TEST(ScriptedReplay, TraceIsTheRecordedOne) {
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(dir / "out.txt");
 
-    const std::string want = slurp(REPLAY_DIR / "seed11.trace.jsonl");
-    const std::string got = slurp(trace);
+    const std::string want = withoutLogLines(slurp(REPLAY_DIR / "seed11.trace.jsonl"));
+    const std::string got = withoutLogLines(slurp(trace));
     ASSERT_FALSE(want.empty()) << "the recorded trace is missing";
     std::size_t at = 0;
     while (at < want.size() && at < got.size() && want[at] == got[at]) {
