@@ -86,6 +86,9 @@ void SoundManager::resetStatics() {
         channel.reset();
     }
     musicSoundObjectInstance.reset();
+    _pausedTrack = -1;
+    _pausedTime = 0.0f;
+    _pausedVolume = 1.0f;
 }
 
 bool SoundManager::advertShowing() {
@@ -265,6 +268,34 @@ void SoundManager::stopMusic() {
     if (engine::AudioSource* source = ensureMusicChannel()) {
         source->stop();
     }
+}
+
+void SoundManager::pauseMusic() {
+    _pausedTrack = -1;
+    engine::AudioSource* source = musicSource();
+    if (source == nullptr || !source->isPlaying()) {
+        return;
+    }
+    // A track faded to silence at the end of a run is not worth bringing back.
+    if (source->volume() > 0) {
+        for (SoundMusicTypes track : {mainTrack, menu_music}) {
+            if (source->clip != nullptr && source->clip == engine::Resources::loadAudio(musicPath(track))) {
+                _pausedTrack = track;
+                _pausedTime = source->time();
+                _pausedVolume = source->volume();
+            }
+        }
+    }
+    source->stop();
+}
+
+void SoundManager::resumeMusic() {
+    if (_pausedTrack < 0) {
+        return;
+    }
+    const auto track = static_cast<SoundMusicTypes>(_pausedTrack);
+    _pausedTrack = -1;
+    PlayMusic(track, _pausedVolume, _pausedTime);
 }
 
 float SoundManager::GetMusicTime() {

@@ -64,6 +64,10 @@ public:
     static inline bool _muteMusic = false;
     static inline std::array<engine::Ref<engine::GameObject>, CHANNEL_COUNT> soundChannels{};
     static inline engine::Ref<engine::GameObject> musicSoundObjectInstance{};
+    // The track put aside by pauseMusic (-1: none), where it had got to and how loud it was.
+    static inline int _pausedTrack = -1;
+    static inline float _pausedTime = 0.0f;
+    static inline float _pausedVolume = 1.0f;
 
     // Puts every static back to its launch value (channels forgotten, not destroyed).
     static void resetStatics();
@@ -88,6 +92,12 @@ public:
     static float getMusicVolume();
     static void setMusicVolume(float newVol);
     static void fadeMusic(float targetVol = 0, float speed = 0.1f);
+    // Something covers the game (a full-screen advert): the music stops, and an
+    // audible track is remembered with its position and volume.
+    static void pauseMusic();
+    // The track put aside by pauseMusic goes on from where it stopped; nothing
+    // when none was playing (or it had faded out).
+    static void resumeMusic();
 
     // The two switches.
     static void toggleMusic();

@@ -23,6 +23,7 @@
 #include "obstacles/PenguinAnimControl.h"
 #include "obstacles/StumpControl.h"
 
+#include <cstdio>
 #include <string>
 
 namespace content {
@@ -97,12 +98,22 @@ ObsticalBasic& groundObstical(engine::GameObject& object, const Pictures& pictur
     return ob;
 }
 
-// Run or pop-up frames for a creature's animation, held like its normal picture.
+// Run or pop-up frames for a creature's animation, held like its normal
+// picture; their moonlit twins go to the obstacle's night pictures.
 template <std::size_t N>
-void fillFrames(std::shared_ptr<engine::Sprite>* const (&slots)[N], const std::string& prefix, float pivotY) {
+void fillFrames(engine::GameObject& creature, std::shared_ptr<engine::Sprite>* const (&slots)[N],
+                const std::string& prefix, float pivotY) {
     const auto pictures = frames(prefix, static_cast<int>(N));
     for (std::size_t i = 0; i < N && i < pictures.size(); ++i) {
         *slots[i] = pivoted(pictures[i], pivotY);
+    }
+    if (auto* night = creature.getComponent<ObsticalNightSprites>()) {
+        night->frames.clear();
+        for (std::size_t i = 0; i < N; ++i) {
+            char number[8];
+            std::snprintf(number, sizeof number, "%02d", static_cast<int>(i));
+            night->frames.push_back(pivoted(nightOf(prefix + number), pivotY));
+        }
     }
 }
 
@@ -145,7 +156,7 @@ engine::GameObject& buildPenguin(engine::Scene& scene) {
     auto& anim = penguin.addComponent<PenguinAnimControl>();
     std::shared_ptr<engine::Sprite>* const slots[] = {&anim.sf_00, &anim.sf_01, &anim.sf_02,
                                                       &anim.sf_03, &anim.sf_04, &anim.sf_05};
-    fillFrames(slots, "Sprites/Creatures/Penguin/sf_", pictures.normPivot);
+    fillFrames(penguin, slots, "Sprites/Creatures/Penguin/sf_", pictures.normPivot);
     return penguin;
 }
 
@@ -160,12 +171,16 @@ engine::GameObject& buildBeaver(engine::Scene& scene) {
     const auto around = art(pictures.around);
     const float h = around ? around->worldSize().y : 0;
     pictures.aroundPivot = h > 0 ? 0.5f - BEAVER_SINK / h : 0.5f;
+    // It pops up standing on the snow, over its trigger: held at its centre it
+    // came up half under the snow line, which at the left of the screen is the
+    // bottom edge, and was barely seen.
+    pictures.normPivot = standingPivot(pictures.norm);
     pictures.hitOffset = {0, BEAVER_SINK};
     groundObstical(beaver, pictures, "Obstical", OBSTICAL_ORDER);
     auto& anim = beaver.addComponent<BeaverControl>();
     std::shared_ptr<engine::Sprite>* const slots[] = {&anim.sf_00, &anim.sf_01, &anim.sf_02, &anim.sf_03, &anim.sf_04,
                                                       &anim.sf_05, &anim.sf_06, &anim.sf_07, &anim.sf_08};
-    fillFrames(slots, "Sprites/Creatures/Beaver/sf_", 0.5f);
+    fillFrames(beaver, slots, "Sprites/Creatures/Beaver/sf_", pictures.normPivot);
     return beaver;
 }
 
@@ -201,7 +216,7 @@ engine::GameObject& buildMoose(engine::Scene& scene) {
     auto& anim = moose.addComponent<MooseAnimControl>();
     std::shared_ptr<engine::Sprite>* const slots[] = {&anim.sf_00, &anim.sf_01, &anim.sf_02,
                                                       &anim.sf_03, &anim.sf_04, &anim.sf_05};
-    fillFrames(slots, "Sprites/Creatures/Moose/sf_", pictures.normPivot);
+    fillFrames(moose, slots, "Sprites/Creatures/Moose/sf_", pictures.normPivot);
     return moose;
 }
 

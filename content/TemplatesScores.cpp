@@ -17,6 +17,9 @@
 #include "ui/ScoreDisplayMenu.h"
 #include "ui/SortingLayerExposer.h"
 
+#include <string>
+#include <vector>
+
 namespace content {
 
 namespace {
@@ -25,6 +28,9 @@ constexpr int SCORES_TILE_ORDER = 4;
 constexpr int SCORES_BOARD_ORDER = 5;
 constexpr int SCORES_ROW_ORDER = 6;  // the row texts draw at 7
 constexpr int SCORES_BUTTON_ORDER = 8;
+// The keyboard covers the lower rows while the name is typed.
+constexpr int SCORES_KEYBOARD_ORDER = 9;
+constexpr int SCORES_KEY_ORDER = 10;
 
 constexpr engine::Vec3 BOARD_AT{0, 0.06f, 0};
 constexpr engine::Vec3 TITLE_AT{0, 0.8f, 0};
@@ -119,7 +125,17 @@ engine::GameObject& buildSubmitPanel(engine::Scene& scene) {
     auto& submit = panel.addComponent<SubmitController>();
     submit.submitBtnPF = "submitBtnPF";
     submit.inputTxtPF = "scoresInputTextPF";
+    submit.keyboardPF = "scoresKeyboardPF";
+    submit.keyPF = "scoresKeyPF_";
     return panel;
+}
+
+// The on-screen keyboard's plate, and one key (the panel names it for its command).
+engine::GameObject& buildKeyboard(engine::Scene& scene) {
+    return spriteObject(scene, "Keyboard", schemed("Sprites/UI/Scores/keyboard"), LAYER_GUI, SCORES_KEYBOARD_ORDER);
+}
+engine::GameObject& buildKey(engine::Scene& scene, const std::string& face) {
+    return buttonObject(scene, "Key", "Sprites/UI/Scores/Keys/" + face, SCORES_KEY_ORDER);
 }
 
 engine::GameObject& buildHighScore(engine::Scene& scene) {
@@ -143,6 +159,15 @@ void registerScoresTemplates() {
     engine::Templates::add("submitScorePF", &buildSubmitPanel);
     engine::Templates::add("submitBtnPF", &buildSubmit);
     engine::Templates::add("highScorePF", &buildHighScore);
+    engine::Templates::add("scoresKeyboardPF", &buildKeyboard);
+    std::vector<std::string> keys = {"delete", "submit"};
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        keys.emplace_back(1, c);
+    }
+    for (const std::string& face : keys) {
+        engine::Templates::add("scoresKeyPF_" + face,
+                               [face](engine::Scene& scene) -> engine::GameObject& { return buildKey(scene, face); });
+    }
 }
 
 }  // namespace content

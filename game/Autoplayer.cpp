@@ -11,6 +11,7 @@
 #include "obstacles/ObsticalBasic.h"
 #include "player/BallControl.h"
 #include "player/PlayerControl.h"
+#include "services/GameServices.h"
 #include "ui/BasicButton.h"
 #include "ui/MenuControl.h"
 
@@ -187,6 +188,13 @@ void Autoplayer::frame(std::vector<engine::platform::InputEvent>& out) {
         _lastTap = now;
     }
     if (_held) {
+        return;
+    }
+    // The game stands still under an advert: tap it away, as a player would.
+    if (GameServices::InterstitialAdIsDisplayed) {
+        if (now - _lastTap >= RETAP_FRAMES) {
+            press(out, TAP_AT);
+        }
         return;
     }
     switch (gc->state) {

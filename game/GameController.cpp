@@ -88,6 +88,7 @@ void GameController::resetStatics() {
     bearPrices = {0, 15, 40, 80, 125, 200, 300};
     bearsUnlocked = {true, false, false, false, false, false, false};
     singleHelpDone = false;
+    attentionDone = false;
     doubleHelpDone = false;
 }
 
@@ -191,13 +192,14 @@ void GameController::update() {
     traceStateIfChanged();
     const float dt = engine::Time::deltaTime();
 
-    // While an advert is up the music is off; when it closes the menu music starts afresh.
+    // While an advert is up the game stands still and the music waits; both go
+    // on where they were when it closes.
     if (adDisplayed && !GameServices::InterstitialAdIsDisplayed) {
         adDisplayed = false;
-        SoundManager::restartMusic();
+        releaseAfterAdvert();
     } else if (!adDisplayed && GameServices::InterstitialAdIsDisplayed) {
         adDisplayed = true;
-        SoundManager::stopMusic();
+        holdForAdvert();
     }
 
     // A desktop player who switches away while a run is live (the ball rolling
@@ -250,6 +252,10 @@ void GameController::update() {
         }
     }
 
+    if (_attention.get() != nullptr && ((state != IN_GAME && state != ROLL_IN) || score > 0)) {
+        removeAttention();
+    }
+
     if (state == IN_GAME) {
         if (!_coinAvail) {
             _coinFreq += dt;
@@ -288,6 +294,9 @@ void GameController::startNewGame() {
     // The main track takes over at the point in the bar the menu music had reached.
     startTime = SoundManager::GetMusicTime();
     SoundManager::PlayMusic(SoundManager::mainTrack, 1, startTime);
+    // Made as the ball rolls in, it shows itself just before the first things
+    // come up the slope (it keeps hidden for its first seconds).
+    addAttention();
 }
 
 void GameController::startNewGameHandler() {
@@ -361,6 +370,32 @@ void GameController::gameOver() {
     if (AdsManager* ads = AdsManager::instance.get(); ads != nullptr && ads->displayMode == AdsDisplayMode::OnEndScreen) {
         ads->DisplayAdsIfNeeded();
     }
+}
+
+void GameController::holdForAdvert() {
+    SoundManager::pauseMusic();
+    _rollingBeforeAdvert = SoundManager::isAlreadyPlaying(SoundManager::sfxName(SFX::rolling_loop));
+    if (_rollingBeforeAdvert) {
+        SoundManager::stopLoopingSFX(SFX::rolling_loop);
+    }
+    // Every timer, spawn and fixed step waits with the clock: the run cannot
+    // end, nor the menu move on, behind the advert.
+    engine::Time::setTimeScale(0);
+}
+
+void GameController::releaseAfterAdvert() {
+    // A run paused before the advert came stays paused.
+    engine::Time::setTimeScale(isPaused ? 0.0f : 1.0f);
+    if (isPaused) {
+        // Continue brings the run's music back itself.
+        SoundManager::_pausedTrack = -1;
+    } else {
+        SoundManager::resumeMusic();
+    }
+    if (_rollingBeforeAdvert && !isPaused) {
+        SoundManager::PlaySFX(SFX::rolling_loop, speed - 1, 1, true);
+    }
+    _rollingBeforeAdvert = false;
 }
 
 void GameController::pauseToggle() {
@@ -618,6 +653,29 @@ void GameController::removeHelp() {
     }
     _help.reset();
     isHelping = false;
+}
+
+namespace {
+// Where the warning stands: in from the left edge, above the snow where things come in.
+constexpr float ATTENTION_IN_FROM_EDGE = 0.3f;
+constexpr float ATTENTION_ABOVE_SNOW = 0.4f;
+}  // namespace
+
+void GameController::addAttention() {
+    if (attentionDone) {
+        return;
+    }
+    attentionDone = true;
+    const float x = edgeLeft + ATTENTION_IN_FROM_EDGE;
+    const float y = _obStart.y + (x - _obStart.x) * slopeRatio + ATTENTION_ABOVE_SNOW;
+    _attention = scene().instantiate(attentionPF, {x, y, 0});
+}
+
+void GameController::removeAttention() {
+    if (engine::GameObject* attention = _attention.get()) {
+        scene().destroy(*attention);
+    }
+    _attention.reset();
 }
 
 void GameController::addSparkles() {

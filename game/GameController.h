@@ -49,6 +49,7 @@ public:
     static inline std::array<bool, 7> bearsUnlocked{true, false, false, false, false, false, false};
     static inline bool singleHelpDone = false;  // the single-jump hint was shown this launch
     static inline bool doubleHelpDone = false;  // the double-jump hint was shown this launch
+    static inline bool attentionDone = false;   // the first run's "here they come" warning was made this launch
 
     // Back to launch values, so a test (or a new launch) starts clean.
     static void resetStatics();
@@ -64,6 +65,7 @@ public:
     std::string shopPF = "shopPF";
     std::string warningPF = "warningPF";
     std::string helpPF = "helpPF";
+    std::string attentionPF = "attentionPF";
     std::string feetAnimPF = "feetAnimPF";
     std::string CoinCollectAnimPF = "CoinCollectAnimPF";
     std::string SparklePF = "SparklePF";
@@ -101,6 +103,7 @@ public:
     engine::Ref<engine::GameObject> _player;
     engine::Ref<engine::GameObject> _help;
     bool isHelping = false;
+    engine::Ref<engine::GameObject> _attention;
     // Recycling pools of flakes and spray: first in, first out at the front.
     std::deque<engine::Ref<engine::GameObject>> snowCache;
     std::deque<engine::Ref<engine::GameObject>> snowFlakeCache;
@@ -193,6 +196,12 @@ public:
     // Hints, sparkles and marks.
     void addHelp();
     void removeHelp();
+    // The first run of a launch puts a "!" where the slope enters the screen;
+    // it shows itself with a whistle just before the first obstacles and
+    // creatures come into view, and goes once the first of them is over the
+    // ball (or the run ends).
+    void addAttention();
+    void removeAttention();
     void addSparkles();
     void addFeetAnim(float bearY);
 
@@ -251,5 +260,10 @@ private:
     void setState(int newState);
     void traceStateIfChanged();
     void setSpeed(float value);
+    // A full-screen advert covers the game: it stands still and falls silent
+    // until the advert closes, as a phone app does under an interstitial.
+    void holdForAdvert();
+    void releaseAfterAdvert();
     int _tracedState = -1;
+    bool _rollingBeforeAdvert = false;  // the ball's rolling sound was on when the advert came
 };

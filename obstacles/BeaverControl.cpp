@@ -34,6 +34,21 @@ void BeaverControl::awake() {
     _wait = FIRST_WAIT;
 }
 
+void BeaverControl::useFrames(const std::vector<std::shared_ptr<engine::Sprite>>& frames) {
+    if (frames.size() != FRAME_COUNT) {
+        return;
+    }
+    std::shared_ptr<engine::Sprite>* const slots[] = {&sf_00, &sf_01, &sf_02, &sf_03, &sf_04,
+                                                      &sf_05, &sf_06, &sf_07, &sf_08};
+    for (std::size_t i = 0; i < FRAME_COUNT; ++i) {
+        *slots[i] = frames[i];
+    }
+    _frames = frames;
+    if (engine::SpriteRenderer* sr = _sr.get(); sr != nullptr && _index < _numFrames) {
+        sr->sprite = _frames[static_cast<std::size_t>(_index)];
+    }
+}
+
 void BeaverControl::update() {
     GameController* gc = _gc.get();
     engine::SpriteRenderer* sr = _sr.get();

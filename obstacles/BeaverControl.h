@@ -20,6 +20,9 @@ public:
     std::shared_ptr<engine::Sprite> sf_00, sf_01, sf_02, sf_03, sf_04, sf_05, sf_06, sf_07, sf_08;
 
     int frameIndex() const { return _index; }
+    // Puts other pop-up frames in place (the moonlit ones at night), before or
+    // after awake; a list of the wrong length changes nothing.
+    void useFrames(const std::vector<std::shared_ptr<engine::Sprite>>& frames);
     float waitLeft() const { return _wait; }
 
     void awake() override;

@@ -1,7 +1,9 @@
 #include "obstacles/ObsticalNightSprites.h"
 
 #include "game/GameSettings.h"
+#include "obstacles/BeaverControl.h"
 #include "obstacles/ObsticalBasic.h"
+#include "obstacles/SlopeRunAnim.h"
 
 void ObsticalNightSprites::awake() {
     _ob = gameObject().getComponent<ObsticalBasic>();
@@ -16,5 +18,12 @@ void ObsticalNightSprites::awake() {
     // Whichever woke first, the obstacle never shows its day picture at night.
     if (auto* sr = gameObject().getComponent<engine::SpriteRenderer>(); sr != nullptr && dayNorm && sr->sprite == dayNorm) {
         sr->sprite = spriteNorm;
+    }
+    if (!frames.empty()) {
+        if (auto* run = gameObject().getComponent<SlopeRunAnim>()) {
+            run->useFrames(frames);
+        } else if (auto* beaver = gameObject().getComponent<BeaverControl>()) {
+            beaver->useFrames(frames);
+        }
     }
 }

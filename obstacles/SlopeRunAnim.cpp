@@ -23,6 +23,17 @@ void SlopeRunAnim::awake() {
     _sr = gameObject().getComponent<engine::SpriteRenderer>();
 }
 
+void SlopeRunAnim::useFrames(const std::vector<std::shared_ptr<engine::Sprite>>& frames) {
+    if (frames.size() != FRAME_COUNT) {
+        return;
+    }
+    std::shared_ptr<engine::Sprite>* const slots[] = {&sf_00, &sf_01, &sf_02, &sf_03, &sf_04, &sf_05};
+    for (std::size_t i = 0; i < FRAME_COUNT; ++i) {
+        *slots[i] = frames[i];
+    }
+    _frames = frames;
+}
+
 void SlopeRunAnim::update() {
     if (ObsticalBasic* ob = _ob.get(); ob != nullptr && (ob->hitball || ob->exiting)) {
         return;

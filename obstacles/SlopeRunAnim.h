@@ -21,6 +21,9 @@ public:
     std::shared_ptr<engine::Sprite> sf_00, sf_01, sf_02, sf_03, sf_04, sf_05;
 
     int frameIndex() const { return _index; }
+    // Puts other run frames in place (the moonlit ones at night), before or
+    // after awake; a list of the wrong length changes nothing.
+    void useFrames(const std::vector<std::shared_ptr<engine::Sprite>>& frames);
 
     void awake() override;
     void update() override;

@@ -72,6 +72,10 @@ void HighScore::SubmitScore(const std::string& playerName, int score, int time_b
         if (request.succeeded()) {
             engine::Preferences& prefs = engine::Preferences::active();
             prefs.setInt(LAST_SUBMITTED_KEY, std::max(prefs.getInt(LAST_SUBMITTED_KEY, 0), score));
+            lastSubmit = SubmitOutcome::Taken;
+        } else {
+            lastSubmit = request.status() != 0 ? SubmitOutcome::Refused : SubmitOutcome::Failed;
+            engine::logLine("scores: the submission was not taken (%s)", request.error().c_str());
         }
         isSubmitted = true;
     });

@@ -33,6 +33,10 @@ public:
     bool isLoaded = false;
     // A submission finished (whatever its outcome).
     bool isSubmitted = false;
+    // How the last finished submission went: the server took it, the server
+    // refused it (it answered with an error status), or it never got there.
+    enum class SubmitOutcome { None, Taken, Refused, Failed };
+    SubmitOutcome lastSubmit = SubmitOutcome::None;
     // The rows of the last finished retrieval, in reply order.
     std::vector<Score> highScores;
     // The cipher key shared with the server; the alphabets, adj and ff are the cipher's.

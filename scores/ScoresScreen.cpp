@@ -13,6 +13,7 @@
 #include "scores/HighScore.h"
 #include "scores/HighScoreLine.h"
 #include "scores/SubmitController.h"
+#include "scores/TableName.h"
 #include "ui/ScoreDisplayMenu.h"
 #include "ui/ScreenTiles.h"
 
@@ -75,6 +76,8 @@ void ScoresScreen::start() {
         if (auto* display = best->getComponent<ScoreDisplayMenu>()) {
             display->setDigitSortingLayer(BEST_ORDER);
             display->numToDisplay = GameController::scoreHigh;
+            // Four digits stay under the label, clear of the keyboard.
+            display->fitWidth = BEST_FIT_WIDTH;
         }
         _scoreBest = best;
     }
@@ -106,6 +109,18 @@ void ScoresScreen::start() {
 void ScoresScreen::update() {
     if (HighScore* hs = client()) {
         if (hs->isSubmitted) {
+            if (_sending) {
+                _sending = false;
+                if (hs->lastSubmit == HighScore::SubmitOutcome::Taken) {
+                    if (engine::GameObject* panel = _submitPanel.get()) {
+                        scene().destroy(*panel);
+                    }
+                } else {
+                    // The panel stays, says what went wrong, and the name is kept for another try.
+                    _submitMessage =
+                        hs->lastSubmit == HighScore::SubmitOutcome::Refused ? REFUSED_TEXT : FAILED_TEXT;
+                }
+            }
             hs->Retrieve(scorePage * 10 + 1);
             hs->isSubmitted = false;
         }
@@ -123,23 +138,60 @@ void ScoresScreen::update() {
     }
 }
 
+void ScoresScreen::appendLetters(const std::string& letters) {
+    if (letters.empty()) {
+        return;
+    }
+    _submitMessage.clear();
+    playerName += letters;
+    if (playerName.size() > static_cast<std::size_t>(std::max(0, maxStringLength))) {
+        playerName.resize(static_cast<std::size_t>(std::max(0, maxStringLength)));
+    }
+}
+
+void ScoresScreen::typeLetter(char letter) {
+    isFieldActive = true;
+    appendLetters(GetFormatedStringFromInput(std::string(1, letter)));
+}
+
+void ScoresScreen::deleteLetter() {
+    isFieldActive = true;
+    _submitMessage.clear();
+    if (!playerName.empty()) {
+        playerName.pop_back();
+    }
+}
+
+bool ScoresScreen::nameReady() const {
+    return !playerName.empty() && playerName.size() <= static_cast<std::size_t>(std::max(0, maxStringLength));
+}
+
 void ScoresScreen::updateNameEntry() {
     SubmitController* panel = submitPanel();
+    if (panel != nullptr) {
+        panel->setSubmitEnabled(nameReady() && !_sending);
+    }
     if (isFieldActive || !playerName.empty()) {
         const bool backSpace = engine::Input::getKey("backspace");
         if (backSpace && !oldBackSpace && !playerName.empty()) {
             playerName.pop_back();
+            _submitMessage.clear();
         } else {
-            playerName += GetFormatedStringFromInput(engine::Input::inputString());
-            if (playerName.size() > static_cast<std::size_t>(std::max(0, maxStringLength))) {
-                playerName.resize(static_cast<std::size_t>(std::max(0, maxStringLength)));
-            }
+            appendLetters(GetFormatedStringFromInput(engine::Input::inputString()));
         }
         oldBackSpace = backSpace;
         if (panel != nullptr) {
-            // The cursor is on for half a second, off for half a second.
-            const bool cursorOn = static_cast<long>(std::floor(2 * engine::Time::timeSinceLevelLoad())) % 2 == 0;
-            HighScoreLine::setText(panel->nameTxt, playerName + (cursorOn ? "|" : ""));
+            // Touch screens have no keys: the field in use brings up the letters to tap.
+            panel->showKeyboard();
+            if (_sending) {
+                HighScoreLine::setText(panel->nameTxt, SENDING_TEXT);
+            } else if (!_submitMessage.empty()) {
+                HighScoreLine::setText(panel->nameTxt, _submitMessage);
+            } else {
+                // The cursor is on for half a second, off for half a second.
+                const bool cursorOn = static_cast<long>(std::floor(2 * engine::Time::timeSinceLevelLoad())) % 2 == 0;
+                HighScoreLine::setText(panel->nameTxt, playerName + (cursorOn ? "|" : ""));
+            }
         }
         return;
     }
@@ -173,12 +225,10 @@ void ScoresScreen::updateTable() {
     for (std::size_t i = 0; i < count && i < static_cast<std::size_t>(ROWS) && i < _highScoreLines.size(); ++i) {
         const Score& s = hs->highScores[i];
         if (HighScoreLine* line = _highScoreLines[i].get()) {
-            std::string name = s.userName;
-            std::transform(name.begin(), name.end(), name.begin(), [](char c) {
-                return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-            });
+            // Whatever the server holds: upper case in any script, nothing that
+            // hides or reorders the row, cut to the column.
             line->displayRank(std::to_string(s.rank) + ". ");
-            line->displayName(name);
+            line->displayName(tablename::forColumn(s.userName, NAME_COLUMN_PLACES));
             line->displayScore(std::to_string(s.value));
         }
     }
@@ -222,9 +272,19 @@ void ScoresScreen::viewPrevScores() {
 }
 
 void ScoresScreen::submitScore() {
-    if (HighScore* hs = client()) {
-        hs->Submit(playerName, GameController::scoreHigh, 0);
+    // The server refuses an empty name: the button is greyed until there is one.
+    if (!nameReady() || _sending) {
+        return;
     }
+    HighScore* hs = client();
+    const int lastSent = engine::Preferences::active().getInt(HighScore::LAST_SUBMITTED_KEY, 0);
+    if (hs != nullptr && lastSent < GameController::scoreHigh) {
+        _submitMessage.clear();
+        _sending = true;
+        hs->Submit(playerName, GameController::scoreHigh, 0);
+        return;
+    }
+    // Nothing to send (the server has this score already): the panel goes.
     if (engine::GameObject* panel = _submitPanel.get()) {
         scene().destroy(*panel);
     }

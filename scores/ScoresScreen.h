@@ -7,8 +7,11 @@
 // When the player holds a best score the server has not had yet, a name field
 // with a submit button sits under the table: a click in the field starts
 // typing (letters only, twelve at most, backspace deletes one letter per
-// press) and the submit button sends the best score under that name. The
-// screen takes everything it made away as soon as the state leaves SCORES.
+// press) and brings up an on-screen keyboard for touch screens; the submit
+// button, greyed until there is a name, sends the best score under that name.
+// The panel stays up until the server has taken the score, and says so when
+// the server refuses it or cannot be reached. The screen takes everything it
+// made away as soon as the state leaves SCORES.
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -62,6 +65,7 @@ public:
     static constexpr engine::Vec3 PREV_AT{-1, 0.5f, 0};
     static constexpr engine::Vec3 BEST_AT{-1, -0.45f, 0};
     static constexpr int BEST_ORDER = 9;
+    static constexpr float BEST_FIT_WIDTH = 0.28f;
     static constexpr int ROWS = 10;
     static constexpr float FIRST_ROW_Y = 0.6f;
     static constexpr float ROW_STEP = 0.12f;
@@ -76,6 +80,21 @@ public:
     void viewNextScores();
     void viewPrevScores();
     void submitScore();
+    // The on-screen keyboard's commands.
+    void typeLetter(char letter);
+    void deleteLetter();
+    // A name the server will take: one to maxStringLength letters.
+    bool nameReady() const;
+    // A submission is on its way to the server.
+    bool sending() const { return _sending; }
+    // What the name field says in place of the name after a failed submission ("" when nothing).
+    const std::string& submitMessage() const { return _submitMessage; }
+
+    static constexpr const char* SENDING_TEXT = "SENDING...";
+    static constexpr const char* REFUSED_TEXT = "REFUSED BY SERVER";
+    static constexpr const char* FAILED_TEXT = "NOT SENT: OFFLINE";
+    // The places of the name column (a wide character takes two).
+    static constexpr int NAME_COLUMN_PLACES = 12;
 
     // The typed characters as name letters: upper case, A to Z only.
     static std::string GetFormatedStringFromInput(const std::string& input);
@@ -90,4 +109,8 @@ private:
     void updateTable();
     void updateNameEntry();
     void removeAll();
+    void appendLetters(const std::string& letters);
+
+    bool _sending = false;
+    std::string _submitMessage;
 };

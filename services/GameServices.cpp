@@ -105,7 +105,7 @@ void GameServices::ShowExitConfirm() {
         quitTheGame();
         return;
     }
-    _platform.overlay->showQuestion("Quit Skellow Brumb?", [](bool yes) {
+    _platform.overlay->showQuestion("QUIT", "Quit Skellow Brumb?", [](bool yes) {
         if (yes) {
             quitTheGame();
         }
@@ -145,7 +145,9 @@ void GameServices::SubmitScore(const std::string& leaderboardId, int score) {
 void GameServices::ShowLeaderboard(const std::string& leaderboardId) {
     record("ShowLeaderboard " + leaderboardId);
     traceCall("ShowLeaderboard");
-    if (_platform.overlay == nullptr) {
+    // On the web the online score table the game has just opened is the
+    // leaderboard view: a second window over it would hide it.
+    if (_platform.overlay == nullptr || GameSettings::getPlatform() == PlatformTypes::web) {
         return;
     }
     std::vector<OverlayLayer::Row> rows;

@@ -18,9 +18,6 @@
 
 namespace {
 
-// How far outside its picture a touch still lands on a button.
-constexpr float HIT_MARGIN = 0.05f;
-
 void clickSound() {
     SoundManager::PlaySFX(SoundManager::SFXTypes::btn_click, 1, 1, false, false);
 }
@@ -98,8 +95,8 @@ bool BasicButton::vectorIntersect(engine::Vec3 point) const {
     }
     // Read afresh: a button that moves or scales is tested where it is now.
     const engine::Bounds b = sr->bounds();
-    return b.min.x - HIT_MARGIN <= point.x && point.x <= b.max.x + HIT_MARGIN && b.min.y - HIT_MARGIN <= point.y &&
-           point.y <= b.max.y + HIT_MARGIN;
+    return b.min.x - hitMargin <= point.x && point.x <= b.max.x + hitMargin && b.min.y - hitMargin <= point.y &&
+           point.y <= b.max.y + hitMargin;
 }
 
 void BasicButton::update() {
@@ -256,6 +253,17 @@ void BasicButton::clickHandler() {
             if (!onWeb()) {
                 GameServices::OpenMoreZentavo();
             }
+        }
+    } else if (_type == KEY_DELETE || (_type.size() == KEY_LETTER.size() + 1 && _type.rfind(KEY_LETTER, 0) == 0)) {
+        clickSound();
+        engine::GameObject* table = scene().findWithTag("HighScoreTable");
+        ScoresScreen* screen = table != nullptr ? table->getComponent<ScoresScreen>() : nullptr;
+        if (screen == nullptr) {
+            engine::logLine("BasicButton \"%s\": no score table", _type.c_str());
+        } else if (_type == KEY_DELETE) {
+            screen->deleteLetter();
+        } else {
+            screen->typeLetter(_type.back());
         }
     } else if (_type == SUBMIT_SCORE || _type == SCORE_NEXT || _type == SCORE_PREV) {
         clickSound();

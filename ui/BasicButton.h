@@ -45,6 +45,10 @@ public:
     static inline const std::string SUBMIT_SCORE = "submit_score";
     static inline const std::string SCORE_NEXT = "next_score";
     static inline const std::string SCORE_PREV = "prev_score";
+    // The score table's on-screen keyboard: "key_A" ... "key_Z" type a letter,
+    // "key_delete" takes the last one back.
+    static inline const std::string KEY_LETTER = "key_";
+    static inline const std::string KEY_DELETE = "key_delete";
     static inline const std::string SHOP = "shop";
     static inline const std::string BEAR_NEXT = "next_bear";
     static inline const std::string BEAR_PREV = "prev_bear";
@@ -65,6 +69,8 @@ public:
     bool _clickAvail = false;
     bool _mouseEnabled = false;
     engine::Ref<engine::SpriteRenderer> _sr;
+    // How far outside its picture a touch still lands on it; keys packed side by side take none.
+    float hitMargin = 0.05f;
 
     // The host of the game's download link in the share text (a build setting).
     static inline std::string downloadHost = content::build::DOWNLOAD_HOST;

@@ -30,6 +30,10 @@ constexpr float COIN_GROUP_LIFT = 0.16f;
 
 constexpr engine::Vec3 SCORE_AT{0, 0.47f, 0};
 constexpr engine::Vec3 BEST_AT{0.9f, 0.4f, 0};
+// The insides of the two boxes the panel draws round the scores: any score up
+// to 9999 is shrunk to fit.
+constexpr float SCORE_FIT_WIDTH = 0.8f;
+constexpr float BEST_FIT_WIDTH = 0.6f;
 constexpr engine::Vec3 SHARE_AT{-0.85f, 0.1f, 0};
 constexpr engine::Vec3 SCORES_AT{0.59f, 0.02f, 0};
 constexpr engine::Vec3 ACHIEVEMENTS_AT{1.04f, 0.02f, 0};
@@ -115,6 +119,7 @@ void MenuControl::displayScores() {
         if (auto* display = score->getComponent<ScoreDisplayMenu>()) {
             display->useLargeFont = true;
             display->numToDisplay = GameController::score;
+            display->fitWidth = SCORE_FIT_WIDTH;
             display->setDigitSortingLayer(order);
         }
     }
@@ -122,6 +127,7 @@ void MenuControl::displayScores() {
         if (auto* display = best->getComponent<ScoreDisplayMenu>()) {
             display->useLargeFont = false;
             display->numToDisplay = GameController::scoreHigh;
+            display->fitWidth = BEST_FIT_WIDTH;
             display->setDigitSortingLayer(order);
         }
     }

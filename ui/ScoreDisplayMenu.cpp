@@ -29,8 +29,16 @@ void ScoreDisplayMenu::addDigits() {
 }
 
 void ScoreDisplayMenu::displayInt(int num) {
+    // Glyph widths are read from the drawn pictures, so the row is laid out at full size.
+    transform().localScale = {1, 1, 1};
     const float sum = digitrow::layout(_digits, num, _spacer, [this](int i) { return makeDigit(i); });
-    transform().setPosition({_startPos.x - (sum - _spacer) / 2, _startPos.y, _startPos.z});
+    const float width = sum - _spacer;
+    float scale = 1;
+    if (fitWidth > 0 && width > fitWidth) {
+        scale = fitWidth / width;
+        transform().localScale = {scale, scale, 1};
+    }
+    transform().setPosition({_startPos.x - width * scale / 2, _startPos.y, _startPos.z});
 }
 
 void ScoreDisplayMenu::resetDisplay() {

@@ -2,7 +2,9 @@
 // A number in sprite digits on a menu: the run's score and the best score on
 // the game-over menu, the best score on the scores screen. Centred on where its
 // object stood on its first frame; the owner sets the number, the font and the
-// digits' sorting order right after creating it.
+// digits' sorting order right after creating it. A display with a fit width
+// (the box drawn round it on the panel) shrinks a number too wide for that box
+// until it fits, so four digits stay inside a box drawn for three.
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -20,6 +22,8 @@ public:
     bool useLargeFont = false;
     int numToDisplay = 0;
     engine::Vec3 _startPos;
+    // The widest the number may be drawn, in world units; 0 for no limit.
+    float fitWidth = 0;
 
     void start() override;
 

@@ -254,6 +254,11 @@ const std::string& OverlayLayer::openTitle() const {
     return _views.empty() ? none : _views.back().title;
 }
 
+const std::string& OverlayLayer::openHeading() const {
+    static const std::string none;
+    return _views.empty() ? none : _views.back().heading;
+}
+
 const std::vector<OverlayLayer::Row>& OverlayLayer::openRows() const {
     return _views.empty() ? noRows() : _views.back().rows;
 }
@@ -267,8 +272,13 @@ void OverlayLayer::showList(std::string title, std::vector<Row> rows) {
 }
 
 void OverlayLayer::showQuestion(std::string text, std::function<void(bool)> onAnswer) {
+    showQuestion({}, std::move(text), std::move(onAnswer));
+}
+
+void OverlayLayer::showQuestion(std::string heading, std::string text, std::function<void(bool)> onAnswer) {
     View v;
     v.kind = Kind::Question;
+    v.heading = std::move(heading);
     v.title = std::move(text);
     v.onAnswer = std::move(onAnswer);
     _views.push_back(std::move(v));
@@ -480,6 +490,10 @@ void OverlayLayer::drawList(const View& v) {
 void OverlayLayer::drawQuestion(const View& v) {
     if (const Texture* p = picture(PANEL)) {
         quad(*p, 0, 0, PANEL_W, PANEL_H);
+    }
+    // The panel's top bar carries the heading, as the list views carry their titles.
+    if (!v.heading.empty()) {
+        textAt(v.heading, 0, HEADING_Y, 0.1f, 2.0f, WHITE);
     }
     textAt(v.title, 0, 0.12f, 0.13f, 2.4f, INK);
     if (const Texture* y = picture(YES)) {

@@ -65,7 +65,9 @@ public:
 
     void showList(std::string title, std::vector<Row> rows);
     // A click on yes answers true; no, Escape or a click elsewhere answers false.
+    // The heading goes in the panel's top bar, the question under it.
     void showQuestion(std::string text, std::function<void(bool yes)> onAnswer);
+    void showQuestion(std::string heading, std::string text, std::function<void(bool yes)> onAnswer);
     // The picture over the whole screen; a click or Escape closes it once
     // `minSeconds` have passed. False (nothing shown) when the picture is missing.
     bool showAdvert(const std::string& picturePath, float minSeconds, std::function<void()> onClosed);
@@ -78,7 +80,10 @@ public:
 
     bool isOpen() const { return !_views.empty(); }
     Kind openKind() const { return _views.empty() ? Kind::None : _views.back().kind; }
+    // A list's title, or a question's text.
     const std::string& openTitle() const;
+    // A question's heading ("" for other views).
+    const std::string& openHeading() const;
     const std::vector<Row>& openRows() const;
     std::string currentNotice() const { return _notices.empty() ? std::string() : _notices.front().text; }
     // Whether a picture exists and decodes (cached).
@@ -99,6 +104,7 @@ private:
     struct View {
         Kind kind = Kind::None;
         std::string title;
+        std::string heading;
         std::vector<Row> rows;
         std::string picture;
         float minSeconds = 0;

@@ -90,6 +90,32 @@ TEST(Pictures, EveryPictureInTheManifestsDecodesAtItsSizeAndShowsSomething) {
     EXPECT_GT(checked, 0u);
 }
 
+// The number displays space digits by their pictures' widths, so a digit
+// picture with blank columns at its sides reads as a gap between figures.
+TEST(Pictures, DigitPicturesAreTightRoundTheirFigures) {
+    auto decoders = engine::platform::createSdlDecoders();
+    for (const char* font : {"Small", "Large"}) {
+        for (int d = 0; d < 10; ++d) {
+            const std::string file =
+                std::string(SB_ASSETS_DIR) + "/Sprites/UI/Digits/" + font + "/" + std::to_string(d) + ".png";
+            engine::platform::Image image;
+            ASSERT_TRUE(decoders->decodeImage(file, image)) << file;
+            const auto w = static_cast<size_t>(image.width);
+            size_t first = w;
+            size_t last = 0;
+            for (size_t i = 3; i < image.rgba.size(); i += 4) {
+                if (image.rgba[i] > 16) {
+                    const size_t x = (i / 4) % w;
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+            }
+            EXPECT_LE(first, 4u) << file << " has a blank left edge";
+            EXPECT_GE(last + 5, w) << file << " has a blank right edge";
+        }
+    }
+}
+
 TEST(Sounds, EveryEffectIsAudibleUnclippedAndShort) {
     for (const auto& entry : fs::directory_iterator(fs::path(SB_ASSETS_DIR) / "Audio" / "SFX")) {
         const std::string name = entry.path().stem().string();

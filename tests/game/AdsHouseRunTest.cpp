@@ -1,7 +1,8 @@
 // House adverts on the real game, headless: with a policy that makes every
-// game due, each game over brings the advert up (the trace says so), the music
-// is off while it is up, it takes no click for three seconds, and when it
-// closes the menu music starts from its beginning at half volume.
+// game due, each game over brings the advert up (the trace says so), the game
+// stands still and silent while it is up, it takes no click for three seconds,
+// and when it closes the menu goes on and brings its music. An advert that
+// comes during a run holds the run: the bear cannot die behind it.
 
 #include "services/ServicesInstallation.h"
 
@@ -9,6 +10,7 @@
 #include "engine/Audio.h"
 #include "engine/Trace.h"
 #include "tests/game/TitleTestScene.h"
+#include "ui/MenuControl.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +30,15 @@ protected:
         const std::string doc = ::testing::TempDir() + "/house_every_game.xml";
         std::FILE* f = std::fopen(doc.c_str(), "w");
         ASSERT_NE(f, nullptr);
-        std::fputs("<ads><config><start>0</start><frequency>-1</frequency></config></ads>", f);
+        std::fputs(policy(), f);
         std::fclose(f);
         services = installDesktopServices(*engine_, {}, "house", "file://" + doc);
         tracePath = ::testing::TempDir() + "/house_adverts_trace.jsonl";
         engine::Trace::open(tracePath);
         ASSERT_TRUE(engine_->loadScene(content::FIRST_SCENE));
+    }
+    virtual const char* policy() const {
+        return "<ads><config><start>0</start><frequency>-1</frequency></config></ads>";
     }
     void TearDown() override {
         engine::Trace::close();
@@ -70,7 +75,7 @@ protected:
     std::string tracePath;
 };
 
-TEST_F(HouseAdverts, EveryGameOverBringsTheAdvertAndItsEndRestartsTheMenuMusic) {
+TEST_F(HouseAdverts, EveryGameOverBringsTheAdvertAndTheMenuWaitsBehindIt) {
     ASSERT_TRUE(stepUntil([this] { return scene().name() == "Game" && gc() != nullptr; }));
     step(5);
     ASSERT_TRUE(AdMediationBridge::isInitialised());
@@ -90,6 +95,9 @@ TEST_F(HouseAdverts, EveryGameOverBringsTheAdvertAndItsEndRestartsTheMenuMusic) 
         EXPECT_TRUE(GameServices::InterstitialAdIsDisplayed);
         EXPECT_TRUE(gc()->adDisplayed);
         EXPECT_FALSE(musicPlaying()) << "run " << run;
+        engine::GameObject* menu = scene().findWithTag("Menu");
+        ASSERT_NE(menu, nullptr);
+        const float menuY = menu->transform().position().y;
 
         // A click in the first three seconds is the advert's and does nothing.
         tap({0, 0});
@@ -97,15 +105,20 @@ TEST_F(HouseAdverts, EveryGameOverBringsTheAdvertAndItsEndRestartsTheMenuMusic) 
         EXPECT_TRUE(overlay.isOpen());
         EXPECT_FALSE(musicPlaying());
         step(150);
+        EXPECT_FLOAT_EQ(menu->transform().position().y, menuY) << "the menu waits behind the advert";
         take("music");
         tap({0, 0});
         step(3);
         EXPECT_FALSE(overlay.isOpen()) << "run " << run;
         EXPECT_FALSE(GameServices::InterstitialAdIsDisplayed);
-        const auto since = take("");
+        EXPECT_EQ(gc()->state, GameController::GAME_OVER) << "the closing click is not a tap on the menu";
+
+        // The menu rises once the advert has gone, and its arrival brings the menu music.
+        ASSERT_TRUE(stepUntil([menu] { return menu->getComponent<MenuControl>()->isReady; }, 400)) << "run " << run;
+        EXPECT_GT(menu->transform().position().y, menuY);
         std::vector<std::string> closed;
         std::vector<std::string> music;
-        for (const std::string& line : since) {
+        for (const std::string& line : take("")) {
             if (line.find("\"event\":\"ad\"") != std::string::npos) {
                 closed.push_back(line);
             } else if (line.find("\"event\":\"music\"") != std::string::npos) {
@@ -114,10 +127,10 @@ TEST_F(HouseAdverts, EveryGameOverBringsTheAdvertAndItsEndRestartsTheMenuMusic) 
         }
         ASSERT_FALSE(closed.empty());
         EXPECT_NE(closed.back().find("\"action\":\"closed\""), std::string::npos) << closed.back();
-        ASSERT_EQ(music.size(), 1u) << "run " << run;
-        EXPECT_NE(music[0].find("\"track\":\"menu_music\",\"volume\":0.5,\"time\":0"), std::string::npos) << music[0];
+        ASSERT_FALSE(music.empty()) << "run " << run;
+        EXPECT_NE(music.back().find("\"track\":\"menu_music\",\"volume\":0.5,\"time\":0"), std::string::npos)
+            << music.back();
         EXPECT_TRUE(musicPlaying());
-        EXPECT_EQ(gc()->state, GameController::GAME_OVER) << "the closing click is not a tap on the menu";
 
         // Play again: the next run loads its advert as play starts.
         gc()->startNewGameHandler();
@@ -125,3 +138,70 @@ TEST_F(HouseAdverts, EveryGameOverBringsTheAdvertAndItsEndRestartsTheMenuMusic) 
 }
 
 }  // namespace
+
+namespace {
+
+// Adverts as a new game starts, one second after the play button.
+class HouseAdvertsOnRestart : public HouseAdverts {
+protected:
+    const char* policy() const override {
+        return "<ads><config><start>0</start><frequency>-1</frequency>"
+               "<display delay=\"1\">onRestart</display></config></ads>";
+    }
+};
+
+}  // namespace
+
+// The advert comes up during the next run; however long it stays up, the run
+// does not move on behind it (no point, no death), and once it closes the run
+// goes on, music and all, so the bear's end is seen.
+TEST_F(HouseAdvertsOnRestart, ARunCannotEndBehindTheAdvert) {
+    ASSERT_TRUE(stepUntil([this] { return scene().name() == "Game" && gc() != nullptr; }));
+    step(5);
+    ASSERT_TRUE(GameServices::IsAdLoaded());
+    OverlayLayer& overlay = services->overlay();
+    tap({0, 0});
+    ASSERT_TRUE(stepUntil([this] { return gc()->state == GameController::IN_GAME; }));
+    step(30);
+    gc()->gameOver();
+    ASSERT_TRUE(stepUntil([this] {
+        engine::GameObject* menu = scene().findWithTag("Menu");
+        return menu != nullptr && menu->getComponent<MenuControl>()->isReady;
+    }, 600));
+    EXPECT_FALSE(overlay.isOpen()) << "this policy shows adverts as a game starts";
+    gc()->startNewGameHandler();
+    ASSERT_TRUE(stepUntil([&] { return overlay.openKind() == OverlayLayer::Kind::Advert; }, 200));
+    step(2);
+    const int stateUnder = gc()->state;
+    ASSERT_TRUE(stateUnder == GameController::ROLL_IN || stateUnder == GameController::IN_GAME) << stateUnder;
+    const int scoreUnder = GameController::score;
+    engine::GameObject* ball = scene().findWithTag("Ball");
+    ASSERT_NE(ball, nullptr);
+    const engine::Vec3 ballUnder = ball->transform().position();
+    const float speedUnder = gc()->speed;
+    EXPECT_FALSE(musicPlaying());
+    take("");
+
+    // Fifteen seconds untouched would end any run; behind the advert nothing happens.
+    step(900);
+    EXPECT_TRUE(overlay.isOpen());
+    EXPECT_EQ(gc()->state, stateUnder);
+    EXPECT_EQ(GameController::score, scoreUnder);
+    EXPECT_EQ(take("gameOver").size(), 0u);
+    EXPECT_FLOAT_EQ(ball->transform().position().x, ballUnder.x);
+    EXPECT_FLOAT_EQ(gc()->speed, speedUnder);
+    EXPECT_FALSE(musicPlaying());
+
+    take("music");
+    tap({0, 0});
+    step(3);
+    ASSERT_FALSE(overlay.isOpen());
+    const auto music = take("music");
+    ASSERT_EQ(music.size(), 1u);
+    EXPECT_NE(music[0].find("\"track\":\"mainTrack\""), std::string::npos) << music[0];
+    EXPECT_TRUE(musicPlaying());
+
+    // Left alone, the bear now meets an obstacle in plain view.
+    ASSERT_TRUE(stepUntil([this] { return gc()->state == GameController::GAME_OVER; }, 3600));
+    EXPECT_FALSE(overlay.isOpen());
+}

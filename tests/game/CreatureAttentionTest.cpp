@@ -4,6 +4,7 @@
 #include "CreatureTestScene.h"
 
 #include "obstacles/AttentionControl.h"
+#include "tests/game/MenusTestScene.h"
 
 namespace {
 
@@ -41,6 +42,77 @@ TEST_F(AttentionTest, WaitsFadesInWhistlesOnceAndLoops) {
     for (bool s : seen) {
         EXPECT_TRUE(s);
     }
+}
+
+// The game's own warning: made as the first run of a launch rolls in, at the
+// left where the slope comes in; it shows itself with its whistle before the
+// first obstacle is in view and goes once that obstacle is over the ball. Later
+// runs have none.
+class FirstRunWarning : public menustest::MenusScene {
+protected:
+    engine::GameObject* bubble() { return scene().findByName("Attention"); }
+    // Something of the run (not the bubble, not a snowflake) has come into view at the left.
+    bool obstacleInView() {
+        for (const auto& o : scene().objects()) {
+            if (o->isDestroyed() || (o->tag != "Obstical" && o->tag != "Coin")) {
+                continue;
+            }
+            if (const auto* sr = o->getComponent<engine::SpriteRenderer>()) {
+                if (sr->sprite != nullptr && sr->bounds().max.x > gc()->edgeLeft) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(FirstRunWarning, WhistlesBeforeTheFirstObstacleComesAndGoesWhenItHasPassed) {
+    loadGame();
+    step(3);
+    gc()->startNewGame();
+    step();
+    ASSERT_NE(bubble(), nullptr);
+    const engine::Bounds at = bubble()->getComponent<engine::SpriteRenderer>()->bounds();
+    EXPECT_GT(at.min.x, gc()->edgeLeft);
+    EXPECT_LT(at.max.y, gc()->edgeTop);
+    EXPECT_GT(at.min.y, gc()->edgeBtm);
+
+    int whistleFrame = -1;
+    int inViewFrame = -1;
+    for (int frame = 0; frame < 600 && inViewFrame < 0; ++frame) {
+        step();
+        if (whistleFrame < 0 && sfxCount("whistle") > 0) {
+            whistleFrame = frame;
+        }
+        if (obstacleInView()) {
+            inViewFrame = frame;
+        }
+    }
+    ASSERT_GE(whistleFrame, 0) << "no whistle before the first obstacle came";
+    ASSERT_GE(inViewFrame, 0);
+    EXPECT_LE(whistleFrame, inViewFrame);
+    EXPECT_EQ(gc()->state, GameController::IN_GAME);
+    ASSERT_NE(bubble(), nullptr) << "still there as the first obstacle comes";
+
+    // It goes with the first point (the bear is kept alive for it).
+    for (int frame = 0; frame < 600 && GameController::score == 0; ++frame) {
+        if (engine::GameObject* player = scene().findWithTag("Player")) {
+            player->transform().setPosition({0, 3, 0});
+        }
+        step();
+    }
+    step();
+    EXPECT_EQ(bubble(), nullptr);
+    EXPECT_EQ(sfxCount("whistle"), 1);
+
+    // The next run of the launch has no warning.
+    endRun(3);
+    step(2);
+    gc()->startNewGame();
+    step(300);
+    EXPECT_EQ(bubble(), nullptr);
+    EXPECT_EQ(sfxCount("whistle"), 1);
 }
 
 }  // namespace

@@ -177,3 +177,76 @@ TEST_F(BeaverTest, NightPicturesReplaceTheObstaclesOwnFromItsFirstFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// The creatures as the game's templates make them.
+class CreatureTemplates : public CreatureScene {
+protected:
+    void SetUp() override {
+        CreatureScene::SetUp();
+        content::registerObstacleTemplates();
+    }
+    void TearDown() override {
+        GameSettings::colourScheme = GameSettings::SCHEME_DAY;
+        CreatureScene::TearDown();
+    }
+    static bool moonlit(const std::shared_ptr<engine::Sprite>& s) {
+        return s != nullptr && s->path.size() > 6 && s->path.compare(s->path.size() - 6, 6, "_night") == 0;
+    }
+};
+
+}  // namespace
+
+// By night the moose, penguins and beavers run (and pop up) in moonlit frames,
+// every one of them, as every other obstacle is moonlit; by day never.
+TEST_F(CreatureTemplates, RunAndPopUpFramesAreMoonlitAtNightOnly) {
+    playing();
+    struct Creature {
+        const char* templateName;
+        int frames;
+    };
+    for (int scheme : {GameSettings::SCHEME_DAY, GameSettings::SCHEME_NIGHT}) {
+        GameSettings::colourScheme = scheme;
+        const bool night = scheme == GameSettings::SCHEME_NIGHT;
+        for (const Creature c : {Creature{"ObSlider1", 6}, Creature{"ObSmallPF3", 6}, Creature{"ObBeaverPF", 9}}) {
+            engine::GameObject* creature = scene().instantiate(c.templateName, {-0.9f, -0.5f, 0});
+            ASSERT_NE(creature, nullptr) << c.templateName;
+            creature->transform().setPosition({-0.9f, -0.5f, 0});
+            auto* sr = creature->getComponent<engine::SpriteRenderer>();
+            ASSERT_NE(sr, nullptr);
+            std::vector<std::string> shown;
+            for (int f = 0; f < 40; ++f) {
+                EXPECT_EQ(moonlit(sr->sprite), night) << c.templateName << " frame " << f << ": "
+                                                      << (sr->sprite ? sr->sprite->path : "none");
+                if (shown.empty() || (sr->sprite && shown.back() != sr->sprite->path)) {
+                    shown.push_back(sr->sprite ? sr->sprite->path : "");
+                }
+                step();
+            }
+            EXPECT_GE(shown.size(), 3u) << c.templateName << " does not animate";
+            if (auto* ob = creature->getComponent<ObsticalBasic>()) {
+                EXPECT_EQ(moonlit(ob->spriteAroundBall), night) << c.templateName;
+                EXPECT_EQ(moonlit(ob->spriteExit), night) << c.templateName;
+            }
+            scene().destroy(*creature);
+            step();
+        }
+    }
+}
+
+// The beaver pops up standing on the snow, its picture over its trigger, so
+// at the left of the screen (where the snow line meets the bottom edge) it is seen whole.
+TEST_F(CreatureTemplates, TheBeaverStandsOnTheSnowOverItsTrigger) {
+    playing();
+    engine::GameObject* beaver = scene().instantiate("ObBeaverPF", {-0.9f, -0.5f, 0});
+    ASSERT_NE(beaver, nullptr);
+    step();
+    const engine::Vec3 at = beaver->transform().position();
+    const engine::Bounds picture = beaver->getComponent<engine::SpriteRenderer>()->bounds();
+    const auto* box = beaver->getComponent<engine::BoxCollider2D>();
+    ASSERT_NE(box, nullptr);
+    // Obstacles ride 0.05 above the snow line: the picture's foot is on it.
+    EXPECT_NEAR(picture.min.y, at.y - 0.05f, 0.01f);
+    EXPECT_NEAR(picture.center().y, at.y + box->offset.y, 0.01f) << "the trigger sits on what is drawn";
+}

@@ -1,5 +1,8 @@
 #include "tests/game/GameControllerTestScene.h"
 
+#include "audio/SoundManager.h"
+#include "engine/Audio.h"
+#include "engine/Time.h"
 #include "progress/SaveData.h"
 #include "services/AdsManager.h"
 #include "engine/Trace.h"
@@ -504,18 +507,53 @@ TEST_F(GameControllerRun, WindBlowsEveryTwoSecondsOverTheMenusOnly) {
     EXPECT_EQ(gusts(), 3);
 }
 
-TEST_F(GameControllerRun, AnAdvertStopsTheMusicAndItsEndStartsTheMenuMusic) {
+// An advert over a run holds it still and silent; when it closes the run and
+// its music go on from where they were, not with the menu's music.
+TEST_F(GameControllerRun, AnAdvertHoldsTheRunStillAndItsMusicGoesOnWhereItStopped) {
     buildSession();
+    startPlaying();
+    step(30);
+    const engine::AudioSource* music = SoundManager::musicSource();
+    ASSERT_NE(music, nullptr);
+    ASSERT_TRUE(music->isPlaying());
+    const float musicAt = music->time();
+    const std::size_t musicEvents = traceLines("music").size();
+
     GameServices::InterstitialAdIsDisplayed = true;
     step();
     EXPECT_TRUE(_gc->adDisplayed);
-    traceLines("music");
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_FALSE(music->isPlaying());
+    EXPECT_FALSE(_gc->isPaused) << "no pause panel: the advert is what stops the game";
+    step(120);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_EQ(_gc->state, GameController::IN_GAME);
+
     GameServices::InterstitialAdIsDisplayed = false;
     step();
     EXPECT_FALSE(_gc->adDisplayed);
-    const auto music = traceLines("music");
-    ASSERT_EQ(music.size(), 1u);
-    EXPECT_NE(music[0].find("\"track\":\"menu_music\",\"volume\":0.5,\"time\":0"), std::string::npos) << music[0];
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    const auto events = traceLines("music");
+    ASSERT_EQ(events.size(), musicEvents + 1);
+    EXPECT_NE(events.back().find("\"track\":\"mainTrack\""), std::string::npos) << events.back();
+    EXPECT_NEAR(SoundManager::GetMusicTime(), musicAt, 0.05f) << "the music goes on where it stopped";
+    EXPECT_TRUE(SoundManager::musicSource()->isPlaying());
+}
+
+// A run paused before the advert came stays paused, and silent, after it.
+TEST_F(GameControllerRun, AnAdvertOverThePausedRunLeavesItPaused) {
+    buildSession();
+    startPlaying();
+    step(10);
+    _gc->pauseToggle();
+    const std::size_t musicEvents = traceLines("music").size();
+    GameServices::InterstitialAdIsDisplayed = true;
+    step(30);
+    GameServices::InterstitialAdIsDisplayed = false;
+    step();
+    EXPECT_TRUE(_gc->isPaused);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_EQ(traceLines("music").size(), musicEvents);
 }
 
 TEST_F(GameControllerRun, RetryFromThePauseMenuStartsAfreshWithoutRoarOrAdvert) {

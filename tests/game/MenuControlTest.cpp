@@ -7,10 +7,12 @@
 #include "tests/game/MenusTestScene.h"
 #include "ui/BasicButton.h"
 #include "ui/MenuControl.h"
+#include "ui/ScoreDisplayMenu.h"
 #include "ui/ShopCoinDisplay.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -287,3 +289,72 @@ TEST_F(GameOverMenu, ShowsScoreBestAndCoinsAndRedrawsTheCoins) {
     }
     EXPECT_EQ(coinDigits, 3);
 }
+
+namespace {
+
+// The drawn digits of one number display, left to right.
+std::vector<engine::Bounds> drawnDigits(engine::GameObject& display) {
+    std::vector<engine::Bounds> out;
+    for (engine::Transform* child : display.transform().children()) {
+        const auto* sr = child->gameObject().getComponent<engine::SpriteRenderer>();
+        if (sr != nullptr && sr->sprite != nullptr) {
+            out.push_back(sr->bounds());
+        }
+    }
+    std::sort(out.begin(), out.end(),
+              [](const engine::Bounds& a, const engine::Bounds& b) { return a.min.x < b.min.x; });
+    return out;
+}
+
+// A box the panel draws round a number, on the panel.
+struct ScoreBox {
+    const char* name;
+    float x, y;
+    float halfWidth;
+};
+
+class MenuNumbersFit : public GameOverMenu, public ::testing::WithParamInterface<int> {};
+
+}  // namespace
+
+// Whatever the score, each number sits inside the box the panel draws for it,
+// centred, with the same gap between every pair of figures.
+TEST_P(MenuNumbersFit, ScoreAndBestStayInsideTheirBoxesCentredAndEvenlySpaced) {
+    const int value = GetParam();
+    GameController::scoreHigh = value;
+    startRun();
+    endRun(value);
+    ASSERT_GT(stepUntilReady(), 0);
+    const engine::Vec3 panel = menuObject()->transform().position();
+    const ScoreBox scoreBox{"score", 0, 0.47f, 0.45f};
+    const ScoreBox bestBox{"best", 0.9f, 0.4f, 0.35f};
+    const std::string digits = std::to_string(value);
+    int found = 0;
+    for (engine::Transform* child : menuObject()->transform().children()) {
+        auto* display = child->gameObject().getComponent<ScoreDisplayMenu>();
+        if (display == nullptr) {
+            continue;
+        }
+        const ScoreBox& box = display->useLargeFont ? scoreBox : bestBox;
+        ++found;
+        const std::vector<engine::Bounds> drawn = drawnDigits(child->gameObject());
+        ASSERT_EQ(drawn.size(), digits.size()) << box.name << " " << value;
+        const float left = drawn.front().min.x - panel.x;
+        const float right = drawn.back().max.x - panel.x;
+        EXPECT_GE(left, box.x - box.halfWidth) << box.name << " " << value << " overflows on the left";
+        EXPECT_LE(right, box.x + box.halfWidth) << box.name << " " << value << " overflows on the right";
+        EXPECT_NEAR((left + right) / 2, box.x, 0.005f) << box.name << " " << value << " is not centred";
+        for (const engine::Bounds& d : drawn) {
+            EXPECT_NEAR(d.center().y - panel.y, box.y, 0.02f) << box.name;
+            EXPECT_LE(d.max.y - d.min.y, 0.34f) << box.name << " digits are taller than the box";
+        }
+        for (std::size_t i = 2; i < drawn.size(); ++i) {
+            EXPECT_NEAR(drawn[i].min.x - drawn[i - 1].max.x, drawn[1].min.x - drawn[0].max.x, 1e-4f)
+                << box.name << " " << value << ": uneven gaps";
+        }
+    }
+    EXPECT_EQ(found, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(ZeroToNineNineNineNine, MenuNumbersFit,
+                         ::testing::Values(0, 7, 77, 111, 777, 1000, 8888, 9999));

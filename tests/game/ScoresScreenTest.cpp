@@ -12,6 +12,7 @@
 #include "scores/HighScore.h"
 #include "scores/HighScoreLine.h"
 #include "scores/SubmitController.h"
+#include "ui/BasicButton.h"
 
 #include <gtest/gtest.h>
 
@@ -274,7 +275,8 @@ TEST_F(ScoresScreenTest, SubmittingSendsTheBestUnderTheNameAndReloadsThePage) {
 
     s.submitScore();
     step(1);
-    EXPECT_EQ(s.submitPanel(), nullptr) << "the panel goes at once";
+    ASSERT_NE(s.submitPanel(), nullptr) << "the panel waits for the server's answer";
+    EXPECT_EQ(HighScoreLine::textOf(s.submitPanel()->nameTxt), ScoresScreen::SENDING_TEXT);
     ASSERT_EQ(bodiesTo(SUBMIT).size(), 1u);
     const std::string expected =
         engine::Http::formEncode({{"data_string", HighScore::instance->GetScoreData("ANNA", 42)}, {"time_based", "0"}});
@@ -284,6 +286,132 @@ TEST_F(ScoresScreenTest, SubmittingSendsTheBestUnderTheNameAndReloadsThePage) {
     step(6);
     EXPECT_EQ(bodiesTo(RETRIEVE).size(), retrievalsBefore + 1);
     EXPECT_EQ(_prefs.getInt(HighScore::LAST_SUBMITTED_KEY, 0), 42);
+    EXPECT_EQ(s.submitPanel(), nullptr) << "taken by the server, the panel goes";
+}
+
+// The server refuses an empty name, so there is nothing to send until a letter is typed.
+TEST_F(ScoresScreenTest, SubmitIsGreyedAndDoesNothingUntilThereIsAName) {
+    ScoresScreen& s = open(42, true);
+    step(2);
+    ASSERT_NE(s.submitPanel(), nullptr);
+    EXPECT_FALSE(s.submitPanel()->submitEnabled());
+    s.submitScore();
+    step(5);
+    EXPECT_TRUE(bodiesTo(SUBMIT).empty());
+    ASSERT_NE(s.submitPanel(), nullptr) << "the panel stays for the name";
+
+    s.typeLetter('b');
+    step();
+    EXPECT_EQ(s.playerName, "B");
+    EXPECT_TRUE(s.submitPanel()->submitEnabled());
+    s.deleteLetter();
+    step();
+    EXPECT_FALSE(s.submitPanel()->submitEnabled());
+}
+
+struct FailedSubmission {
+    const char* what;
+    FakeHttpTransport::Reply reply;
+    const char* says;
+};
+
+class ScoresScreenSubmitFails : public ScoresScreenTest, public ::testing::WithParamInterface<FailedSubmission> {};
+
+// A refused or lost submission keeps the panel and the name, says what went
+// wrong in the field, and a second press tries again.
+TEST_P(ScoresScreenSubmitFails, ThePanelSaysSoAndKeepsTheNameForAnotherTry) {
+    const FailedSubmission& c = GetParam();
+    http_->answer("POST", SUBMIT, c.reply);
+    ScoresScreen& s = open(42, true);
+    activateField(s);
+    script({{0, typed("anna")}});
+    step(2);
+    s.submitScore();
+    step(4);
+    ASSERT_NE(s.submitPanel(), nullptr) << c.what;
+    EXPECT_EQ(HighScoreLine::textOf(s.submitPanel()->nameTxt), c.says) << c.what;
+    EXPECT_EQ(s.playerName, "ANNA");
+    EXPECT_EQ(_prefs.getInt(HighScore::LAST_SUBMITTED_KEY, 0), 0) << "not counted as sent";
+    EXPECT_TRUE(s.submitPanel()->submitEnabled());
+
+    http_->answer("POST", SUBMIT, {200, "ok"});
+    s.submitScore();
+    step(4);
+    EXPECT_EQ(bodiesTo(SUBMIT).size(), 2u);
+    EXPECT_EQ(s.submitPanel(), nullptr) << c.what;
+    EXPECT_EQ(_prefs.getInt(HighScore::LAST_SUBMITTED_KEY, 0), 42);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RefusedOrLost, ScoresScreenSubmitFails,
+    ::testing::Values(FailedSubmission{"refused", {400, "bad request: no name"}, ScoresScreen::REFUSED_TEXT},
+                      FailedSubmission{"server error", {500, ""}, ScoresScreen::REFUSED_TEXT},
+                      FailedSubmission{"no connection", FakeHttpTransport::Reply::failure("connection refused"),
+                                       ScoresScreen::FAILED_TEXT}));
+
+// Touch screens have no keys: once the field is in use a keyboard of letters,
+// delete and submit comes up, and a tap on a key lands on that key alone.
+TEST_F(ScoresScreenTest, TheOnScreenKeyboardTypesDeletesAndSubmits) {
+    ScoresScreen& s = open(42, true);
+    SubmitController* panel = s.submitPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->keyboardShown()) << "only once the field is in use";
+    activateField(s);
+    step(2);
+    ASSERT_TRUE(panel->keyboardShown());
+
+    auto key = [&](const std::string& kind) -> BasicButton* {
+        for (const auto& k : panel->_keys) {
+            if (k && k->name == kind) {
+                return k->getComponent<BasicButton>();
+            }
+        }
+        return nullptr;
+    };
+    int letters = 0;
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        letters += key(BasicButton::KEY_LETTER + std::string(1, c)) != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(letters, 26);
+    ASSERT_NE(key(BasicButton::KEY_DELETE), nullptr);
+    ASSERT_NE(key(BasicButton::SUBMIT_SCORE), nullptr);
+
+    // No two keys share a point a finger could press, and all are on screen.
+    std::vector<engine::Bounds> boxes;
+    for (const auto& k : panel->_keys) {
+        const engine::Bounds b = k->getComponent<engine::SpriteRenderer>()->bounds();
+        EXPECT_GE(b.min.x, gc()->edgeLeft) << k->name;
+        EXPECT_LE(b.max.x, gc()->edgeRight) << k->name;
+        for (const engine::Bounds& o : boxes) {
+            const bool overlap = b.min.x < o.max.x && o.min.x < b.max.x && b.min.y < o.max.y && o.min.y < b.max.y;
+            EXPECT_FALSE(overlap) << k->name;
+        }
+        boxes.push_back(b);
+        const engine::Vec2 centre = b.center();
+        int hits = 0;
+        for (const auto& other : panel->_keys) {
+            hits += other->getComponent<BasicButton>()->vectorIntersect(centre) ? 1 : 0;
+        }
+        EXPECT_EQ(hits, 1) << k->name;
+    }
+
+    for (const char* kind : {"key_B", "key_E", "key_A", "key_R"}) {
+        key(kind)->clickHandler();
+    }
+    key(BasicButton::KEY_DELETE)->clickHandler();
+    step();
+    EXPECT_EQ(s.playerName, "BEA");
+    for (int i = 0; i < 12; ++i) {
+        key("key_Z")->clickHandler();
+    }
+    EXPECT_EQ(s.playerName, "BEAZZZZZZZZZ") << "twelve letters at most";
+
+    key(BasicButton::SUBMIT_SCORE)->clickHandler();
+    step(3);
+    ASSERT_EQ(bodiesTo(SUBMIT).size(), 1u);
+    const std::string expected = engine::Http::formEncode(
+        {{"data_string", HighScore::instance->GetScoreData("BEAZZZZZZZZZ", 42)}, {"time_based", "0"}});
+    EXPECT_EQ(bodiesTo(SUBMIT).front(), expected);
 }
 
 TEST_F(ScoresScreenTest, AScoreAlreadySentGoesNowhereAndReloadsNothing) {

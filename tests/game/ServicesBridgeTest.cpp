@@ -74,6 +74,7 @@ TEST_F(ServicesOnTheGame, EscapeOnTheTitleAsksBeforeQuitting) {
     OverlayLayer& overlay = services->overlay();
     ASSERT_EQ(overlay.openKind(), OverlayLayer::Kind::Question);
     EXPECT_EQ(overlay.openTitle(), "Quit Skellow Brumb?");
+    EXPECT_EQ(overlay.openHeading(), "QUIT") << "the dialog's top bar is not left empty";
     EXPECT_FALSE(engine::Application::quitRequested());
     EXPECT_EQ(traceLines("service").size(), 1u);
 
@@ -166,3 +167,20 @@ TEST_F(ServicesOnTheGame, TheMakersPageOpensInTheBrowser) {
 }
 
 }  // namespace
+
+// On the web the scores button opens the online table, and that is the view:
+// the service still hears of it, but no leaderboard window covers the table.
+TEST_F(ServicesOnTheGame, OnTheWebTheScoresButtonLeavesTheOnlineTableInView) {
+    engine::Application::setOption("platform", "web");
+    GameController::score = 12;
+    gc()->state = GameController::IN_GAME;
+    gc()->gameOver();
+    step();
+    clickButton("scores");
+    step(2);
+    EXPECT_EQ(gc()->state, GameController::SCORES);
+    EXPECT_NE(scene().findWithTag("HighScoreTable"), nullptr);
+    EXPECT_FALSE(services->overlay().isOpen());
+    EXPECT_EQ(traceLines("service").size(), 1u) << "the leaderboard call is still made";
+    engine::Application::setOption("platform", "");
+}

@@ -389,12 +389,14 @@ void drawBird(cairo_t* cr, double wing, bool startled, int featherPhase) {
 
 void addCreatureJobs(std::vector<Job>& jobs) {
     const std::string dir = "Sprites/Creatures/";
+    // Run and pop-up frames have moonlit twins too: at night the creatures run
+    // down the slope in the same light as everything else.
     for (int f = 0; f < 6; ++f) {
-        addUnits(jobs, numbered(dir + "Moose/sf", f), 0.62, 0.56, [f](cairo_t* cr, Rng&) {
+        addDayNight(jobs, numbered(dir + "Moose/sf", f), 0.62, 0.56, [f](cairo_t* cr, Rng&) {
             cairo_translate(cr, 0.0, 0.02);
             drawMoose(cr, f / 6.0, Mode::Run);
         });
-        addUnits(jobs, numbered(dir + "Penguin/sf", f), 0.26, 0.3, [f](cairo_t* cr, Rng&) {
+        addDayNight(jobs, numbered(dir + "Penguin/sf", f), 0.26, 0.3, [f](cairo_t* cr, Rng&) {
             cairo_translate(cr, 0.005, 0.02);
             drawPenguin(cr, f / 6.0, Mode::Run);
         });
@@ -420,7 +422,7 @@ void addCreatureJobs(std::vector<Job>& jobs) {
         drawPenguin(cr, 0, Mode::Exit);
     });
     for (int f = 0; f < 9; ++f) {
-        addUnits(jobs, numbered(dir + "Beaver/sf", f), 0.26, 0.26, [f](cairo_t* cr, Rng&) { drawBeaverPop(cr, f); });
+        addDayNight(jobs, numbered(dir + "Beaver/sf", f), 0.26, 0.26, [f](cairo_t* cr, Rng&) { drawBeaverPop(cr, f); });
     }
     addDayNight(jobs, dir + "Beaver/around", 0.3, 0.3, [](cairo_t* cr, Rng&) {
         cairo_rotate(cr, PI);

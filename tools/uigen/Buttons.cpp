@@ -12,6 +12,11 @@ namespace uigen {
 
 namespace {
 
+constexpr double KEY_W = 0.125;
+constexpr double KEY_H = 0.125;
+constexpr double WIDE_KEY_W = 0.22;
+
+
 const Rgba INDIGO = artkit::hex("#5a6cf0");
 const Rgba SLATE = artkit::hex("#4d6a96");
 
@@ -35,6 +40,15 @@ void pillPair(Output& out, const std::string& path, double w, double h, Rgba col
 
 void drawButtons(Output& out) {
     const std::string b = "Sprites/UI/Buttons/";
+    // The score table's on-screen keyboard: a key per letter, a wide delete
+    // key and a wide submit key. Keys sit 0.155 apart (rows 0.165), and their
+    // pictures (hover room included) stay inside that, so no two overlap.
+    const std::string k = "Sprites/UI/Scores/Keys/";
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        pillPair(out, k + std::string(1, c), KEY_W, KEY_H, tint::BLUE, std::string(1, c), nullptr);
+    }
+    pillPair(out, k + "delete", WIDE_KEY_W, KEY_H, tint::ORANGE, "DEL", nullptr);
+    pillPair(out, k + "submit", WIDE_KEY_W, KEY_H, tint::TEAL, "OK", nullptr);
     roundPair(out, b + "play", PLAY_RADIUS, tint::GO, icons::play, 0.56);
     roundPair(out, b + "retry", RADIUS, tint::ORANGE, icons::retry);
     roundPair(out, b + "continue", RADIUS, tint::GO, icons::play);

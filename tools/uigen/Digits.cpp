@@ -42,7 +42,10 @@ void drawGlyph(Output& out, const GlyphSet& set, const std::string& text, const 
     cairo_destroy(pcr);
     cairo_surface_destroy(probe);
 
-    const double pad = st.outlineWidth / 2 + st.shadow + 0.006;
+    // Just room for the outline and the shadow's sideways shift: the displays
+    // space digits by their pictures' widths, so any blank edge reads as a gap
+    // ("7 7") between figures.
+    const double pad = st.outlineWidth / 2 + st.shadow * 0.25 + 0.004;
     const double width = set.fixedWidth > 0 ? set.fixedWidth : tw + 2 * pad;
     // Letters wider than their slot (M, W) are squeezed a little to fit.
     const double squeeze = std::min(1.0, (width - 2 * pad) / std::max(tw, 1e-6));
@@ -61,7 +64,7 @@ void drawGlyph(Output& out, const GlyphSet& set, const std::string& text, const 
 
 void drawDigits(Output& out) {
     const GlyphSet small{"Sprites/UI/Digits/Small", 0.16, 0.17, 0};
-    const GlyphSet large{"Sprites/UI/Digits/Large", 0.3, 0.31, 0};
+    const GlyphSet large{"Sprites/UI/Digits/Large", 0.28, 0.29, 0};
     const GlyphSet letters{"Sprites/UI/Letters", 0.16, 0.17, 0.18};
     for (int d = 0; d < 10; ++d) {
         const std::string s(1, char('0' + d));

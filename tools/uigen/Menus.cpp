@@ -88,8 +88,9 @@ void drawGameOver(Output& out) {
                             st.seed = 5;
                             card(cr, 0, 0, 2.7, 1.5, st);
                             const Rgba wellColour = artkit::hex("#cfe7fb");
-                            well(cr, 0, up(0.47), 0.8, 0.32, 0.1, wellColour);
-                            well(cr, 0.9, up(0.4), 0.56, 0.2, 0.08, wellColour);
+                            // Wide enough for four digits (the menu shrinks a wider number to fit).
+                            well(cr, 0, up(0.47), 0.9, 0.34, 0.1, wellColour);
+                            well(cr, 0.9, up(0.4), 0.7, 0.22, 0.08, wellColour);
                             letters(cr, "SCORE", 0, up(0.675), 0.065, labelStyle(0.065));
                             letters(cr, "BEST", 0.9, up(0.565), 0.055, labelStyle(0.055));
                         }),

@@ -61,6 +61,17 @@ void drawScores(Output& out) {
                             well(cr, -0.22, 0.0, 1.28, 0.2, 0.07, pal::WHITE);
                         }),
              s + "name_panel");
+
+    // Behind the on-screen keyboard: three rows of keys 0.165 apart.
+    out.save(paintUnits(1.76, 0.6,
+                        [](cairo_t* cr) {
+                            CardStyle st;
+                            st.seed = 33;
+                            st.radius = 0.1;
+                            st.snow = false;
+                            card(cr, 0, 0, 1.7, 0.54, st);
+                        }),
+             s + "keyboard");
 }
 
 }  // namespace uigen
