@@ -6,6 +6,7 @@
 #include "game/ScreenFill.h"
 #include "ui/BasicButton.h"
 #include "ui/CreditsControl.h"
+#include "ui/TapShield.h"
 #include "ui/ZentavoIntroControl.h"
 
 #include <algorithm>
@@ -53,6 +54,8 @@ engine::GameObject& buildCredits(engine::Scene& scene) {
     engine::GameObject& backdrop = spriteObject(scene, "CreditsBackdrop", schemed("Sprites/UI/Credits/tile"),
                                                 LAYER_GUI, CREDITS_BACKDROP_ORDER, &panel);
     backdrop.addComponent<ScreenFill>();
+    // Nothing of the screen under the credits reacts while they are up.
+    backdrop.addComponent<TapShield>();
 
     auto& credits = panel.addComponent<CreditsControl>();
     credits.sfxBtnPF = "creditsSfxBtnPF";

@@ -11,6 +11,7 @@
 #include "ui/PauseControl.h"
 #include "ui/ScoreDisplayMenu.h"
 #include "ui/ShopCoinDisplay.h"
+#include "ui/TapShield.h"
 
 namespace content {
 
@@ -111,6 +112,7 @@ engine::GameObject& buildAlert(engine::Scene& scene) {
 engine::GameObject& buildPause(engine::Scene& scene) {
     engine::GameObject& panel = scene.createObject("PauseMenu");
     addSprite(panel, art("Sprites/UI/Pause/panel"), LAYER_GUI, PAUSE_ORDER);
+    panel.addComponent<TapShield>();
     panel.addComponent<PauseControl>();
     return panel;
 }

@@ -76,7 +76,8 @@ void CogControl::update() {
         sr->setEnabled(true);
     }
 
-    const bool over = vectorIntersect(InputHandler::touchPos);
+    // Not where another control is drawn over the cog.
+    const bool over = vectorIntersect(InputHandler::touchPos) && isTopAt(scene(), InputHandler::touchPos);
     if (over && !isOver) {
         sr->sprite = over_sprite;
         isOver = true;

@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Sprite.h"
+#include "ui/TapTarget.h"
 
 #include <array>
 #include <memory>
@@ -18,7 +19,7 @@
 
 class GameController;
 
-class DropdownMenu final : public engine::Component {
+class DropdownMenu final : public engine::Component, public TapTarget {
 public:
     engine::Ref<GameController> _gc;
     engine::Ref<engine::SpriteRenderer> _sr;
@@ -64,6 +65,8 @@ public:
     void cleanUpAllButtons();
     // Inside the control's picture, no margin.
     bool vectorIntersect(engine::Vec3 point) const;
+    bool takesTapAt(engine::Vec3 point) const override { return vectorIntersect(point); }
+    const engine::Renderable* tapDrawer() const override { return _sr.get(); }
 
     // A change of the player's sign-in rebuilds the column at once.
     void justSignedIn();

@@ -11,9 +11,9 @@
 #include "game/InputHandler.h"
 #include "game/ScreenFill.h"
 #include "services/AdMediationBridge.h"
-#include "ui/DropdownMenu.h"
 #include "ui/FadeControl.h"
 #include "ui/GamepadNavigator.h"
+#include "ui/TapTarget.h"
 #include "ui/TitleSliderControl.h"
 
 #include <cmath>
@@ -128,7 +128,9 @@ void TitleMenu::update() {
 
     // The press starts it on the first held frame, not on its release.
     const engine::Vec3 p = InputHandler::touchPos;
-    if (InputHandler::touchDown && !cogIntersect(p) && !shopBtnIntersect(p) && !dropdownIntersect(p) && !_clicked) {
+    // A tap on any control (the drop-down and its column too) is that control's, not a start.
+    if (InputHandler::touchDown && !cogIntersect(p) && !shopBtnIntersect(p) && TapTarget::topAt(scene(), p) == nullptr &&
+        !_clicked) {
         beginStartSequence();
     }
     if (engine::Input::getKeyDown("space") && !_clicked && GamepadNavigator::highlighted() == nullptr) {
@@ -171,27 +173,6 @@ bool TitleMenu::cogIntersect(engine::Vec3 point) const {
 
 bool TitleMenu::shopBtnIntersect(engine::Vec3 point) const {
     return onSprite(_btnShop.get(), point);
-}
-
-bool TitleMenu::dropdownIntersect(engine::Vec3 point) const {
-    // The drop-down and its column are menus of their own: a tap on them is not a start.
-    for (const auto& object : scene().objects()) {
-        const auto* dropdown = object->getComponent<DropdownMenu>();
-        if (dropdown == nullptr) {
-            continue;
-        }
-        if (dropdown->vectorIntersect(point)) {
-            return true;
-        }
-        if (dropdown->_btns) {
-            for (const auto& button : *dropdown->_btns) {
-                if (onSprite(button.get(), point)) {
-                    return true;
-                }
-            }
-        }
-    }
-    return false;
 }
 
 void TitleMenu::fadeOutCopyright() {

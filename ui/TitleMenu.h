@@ -44,7 +44,6 @@ public:
     bool cogIntersect(engine::Vec3 point) const;
     // Whether a world point lies on the shop button (false once it is gone).
     bool shopBtnIntersect(engine::Vec3 point) const;
-    bool dropdownIntersect(engine::Vec3 point) const;
     // One frame of the start sequence, once the tap has happened.
     void startGame();
 
