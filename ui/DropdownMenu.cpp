@@ -6,13 +6,14 @@
 #include "engine/Time.h"
 #include "game/GameController.h"
 #include "game/InputHandler.h"
+#include "ui/TitleMenu.h"
 
 #include <algorithm>
 
 namespace {
 
-// The width the title's shop button takes up in the top-left corner, and a gap.
-constexpr float SHOP_BUTTON_CLEARANCE = 0.45f;
+// The gap kept under the title's shop button while it holds the corner.
+constexpr float SHOP_BUTTON_GAP = 0.06f;
 // How far in from the corner, as a share of the control's width.
 constexpr float CORNER_SHARE = 0.7f;
 constexpr float SLIDE_STEP = 0.02f;
@@ -54,14 +55,31 @@ void DropdownMenu::start() {
     _googleSignedIn = true;
 }
 
+const engine::GameObject* DropdownMenu::titleShopButton() const {
+    const engine::GameObject* title = scene().findByName("TitleMenu");
+    const auto* menu = title != nullptr ? title->getComponent<TitleMenu>() : nullptr;
+    const engine::GameObject* shop = menu != nullptr ? menu->_btnShop.get() : nullptr;
+    const auto* sr = shop != nullptr ? shop->getComponent<engine::SpriteRenderer>() : nullptr;
+    return sr != nullptr && sr->enabled() ? shop : nullptr;
+}
+
 void DropdownMenu::placeFromEdges() {
     const GameController* gc = _gc.get();
     const float edgeLeft = gc != nullptr ? gc->edgeLeft : 0.0f;
     const float edgeTop = gc != nullptr ? gc->edgeTop : 0.0f;
-    // The title's shop button holds the very corner, so the drop-down hangs
-    // just to its right instead of on top of it.
-    const float x = edgeLeft + _w + SHOP_BUTTON_CLEARANCE;
-    _posOn = {x, edgeTop - _w, 0};
+    const float x = edgeLeft + _w;
+    float y = edgeTop - _w;
+    // The title's shop button holds the very corner: the drop-down rests just
+    // under it, so that its column drops down the screen's edge, clear of the
+    // title's words, and nowhere over the shop button.
+    const engine::GameObject* shop = titleShopButton();
+    _besideShop = shop != nullptr;
+    if (shop != nullptr) {
+        const engine::SpriteRenderer* own = _sr.get();
+        const float half = own != nullptr ? own->bounds().extents().y : 0.0f;
+        y = shop->getComponent<engine::SpriteRenderer>()->bounds().min.y - SHOP_BUTTON_GAP - half;
+    }
+    _posOn = {x, y, 0};
     _posOff = {x, edgeTop + _w, 0};
 }
 
@@ -76,6 +94,22 @@ void DropdownMenu::onScreenResize() {
         p.y = std::min(std::max(p.y, _posOn.y), _posOff.y);
     }
     transform().setPosition(p);
+}
+
+void DropdownMenu::showOrHide(bool shown) {
+    engine::SpriteRenderer* sr = _sr.get();
+    if (sr == nullptr || sr->enabled() == shown) {
+        return;
+    }
+    sr->setEnabled(shown);
+    if (!shown) {
+        // Its column goes with it; it comes back folded.
+        haveButtons = false;
+        cleanUpAllButtons();
+        _isOver = false;
+        _pressedOn = false;
+        sr->sprite = up_sprite;
+    }
 }
 
 bool DropdownMenu::vectorIntersect(engine::Vec3 point) const {
@@ -113,6 +147,20 @@ void DropdownMenu::update() {
     _wasDown = InputHandler::touchDown;
 
     const int state = gc->state;
+    // Over the shop and the score table its buttons can do nothing: it is not there.
+    showOrHide(state != GameController::SHOP && state != GameController::SCORES);
+    // The title's shop button came or went (the title's start, a run from the shop):
+    // the resting place follows.
+    if ((state == GameController::START_MENU || state == GameController::GAME_OVER) &&
+        (titleShopButton() != nullptr) != _besideShop) {
+        placeFromEdges();
+        engine::Vec3 p = transform().position();
+        p.x = _posOn.x;
+        if (_isOn) {
+            p.y = _posOn.y;
+        }
+        transform().setPosition(p);
+    }
     if (state == GameController::ROLL_IN || state == GameController::IN_GAME || state == GameController::CREDITS) {
         // Also when a run starts before it has finished sliding in: it never stays half on screen.
         if (_isOn || transform().position().y < _posOff.y) {

@@ -73,8 +73,13 @@ public:
     void justSignedOut();
 
 private:
-    // _posOn and _posOff from the screen's edges as they are now.
+    // _posOn and _posOff from the screen's edges as they are now: the corner,
+    // or under the title's shop button while that is up.
     void placeFromEdges();
+    // The title's shop button while it is shown, else null.
+    const engine::GameObject* titleShopButton() const;
+    void showOrHide(bool shown);
+    bool _besideShop = false;  // placed under the title's shop button
     engine::GameObject* addColumnButton(const std::string& templateName, const char* name);
     float _w = 0;  // the corner offset: a share of the control's picture width
     bool _pressedOn = false;  // the press under way began on the control
