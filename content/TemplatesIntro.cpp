@@ -54,8 +54,6 @@ engine::GameObject& buildCredits(engine::Scene& scene) {
     engine::GameObject& backdrop = spriteObject(scene, "CreditsBackdrop", schemed("Sprites/UI/Credits/tile"),
                                                 LAYER_GUI, CREDITS_BACKDROP_ORDER, &panel);
     backdrop.addComponent<ScreenFill>();
-    // Nothing of the screen under the credits reacts while they are up.
-    backdrop.addComponent<TapShield>();
 
     auto& credits = panel.addComponent<CreditsControl>();
     credits.sfxBtnPF = "creditsSfxBtnPF";
@@ -67,7 +65,11 @@ engine::GameObject& buildCredits(engine::Scene& scene) {
 }
 
 engine::GameObject& buildCreditsTile(engine::Scene& scene) {
-    return spriteObject(scene, "CreditsTile", schemed("Sprites/UI/Credits/tile"), LAYER_GUI, CREDITS_TILE_ORDER);
+    engine::GameObject& tile =
+        spriteObject(scene, "CreditsTile", schemed("Sprites/UI/Credits/tile"), LAYER_GUI, CREDITS_TILE_ORDER);
+    // The tiles cover the screen: nothing of the screen under the credits reacts while they are up.
+    tile.addComponent<TapShield>();
+    return tile;
 }
 
 // A button whose faces are `face` + "_up" / "_over"; while `_alt`, `altFace`'s.

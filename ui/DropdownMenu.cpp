@@ -1,18 +1,20 @@
 #include "ui/DropdownMenu.h"
 
 #include "audio/SoundManager.h"
+#include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "game/GameController.h"
 #include "game/InputHandler.h"
+#include "ui/BasicButton.h"
 #include "ui/TitleMenu.h"
 
 #include <algorithm>
 
 namespace {
 
-// The gap kept under the title's shop button while it holds the corner.
+// The gap kept from the title's shop button while it holds the corner: its hit margin and a little more.
 constexpr float SHOP_BUTTON_GAP = 0.06f;
 // How far in from the corner, as a share of the control's width.
 constexpr float CORNER_SHARE = 0.7f;
@@ -67,17 +69,24 @@ void DropdownMenu::placeFromEdges() {
     const GameController* gc = _gc.get();
     const float edgeLeft = gc != nullptr ? gc->edgeLeft : 0.0f;
     const float edgeTop = gc != nullptr ? gc->edgeTop : 0.0f;
-    const float x = edgeLeft + _w;
+    float x = edgeLeft + _w;
     float y = edgeTop - _w;
-    // The title's shop button holds the very corner: the drop-down rests just
-    // under it, so that its column drops down the screen's edge, clear of the
-    // title's words, and nowhere over the shop button.
+    // The title's shop button holds the very corner. On a wide screen the
+    // drop-down rests beside it, with room to spare before the word Skellow;
+    // elsewhere just under it, so that its column drops down the screen's edge.
+    // Either way clear of the shop button's hit margin.
     const engine::GameObject* shop = titleShopButton();
     _besideShop = shop != nullptr;
     if (shop != nullptr) {
         const engine::SpriteRenderer* own = _sr.get();
-        const float half = own != nullptr ? own->bounds().extents().y : 0.0f;
-        y = shop->getComponent<engine::SpriteRenderer>()->bounds().min.y - SHOP_BUTTON_GAP - half;
+        const engine::Vec2 half = own != nullptr ? own->bounds().extents() : engine::Vec2{};
+        const engine::Bounds button = shop->getComponent<engine::SpriteRenderer>()->bounds();
+        const engine::Camera* camera = engine::Camera::main();
+        if (camera != nullptr && camera->aspect() > TitleMenu::WIDE_SCREEN_ASPECT) {
+            x = button.max.x + SHOP_BUTTON_GAP + half.x;
+        } else {
+            y = button.min.y - SHOP_BUTTON_GAP - half.y;
+        }
     }
     _posOn = {x, y, 0};
     _posOff = {x, edgeTop + _w, 0};
@@ -232,6 +241,11 @@ engine::GameObject* DropdownMenu::addColumnButton(const std::string& templateNam
         return nullptr;
     }
     button->name = name;
+    // The column's buttons rest a hair apart: a margin round each would reach
+    // onto its neighbour, so a tap between them could not tell which it meant.
+    if (auto* b = button->getComponent<BasicButton>()) {
+        b->hitMargin = 0;
+    }
     button->transform().localPosition = {0, 0, 0};
     applySize(*button, 0);
     _btns->emplace_back(button);

@@ -52,9 +52,13 @@ constexpr float CORNER_COLUMN_REACH = 0.4f;
 constexpr float BUTTON_HIT_MARGIN = 0.05f;
 constexpr float EDGE_MARGIN = 0.02f;
 
+// Half the width of a child's picture in the panel's units (its own scale counted).
 float halfWidthOf(const engine::GameObject* object) {
     const auto* sr = object != nullptr ? object->getComponent<engine::SpriteRenderer>() : nullptr;
-    return sr != nullptr && sr->sprite ? sr->sprite->worldSize().x * 0.5f : 0.0f;
+    if (sr == nullptr || !sr->sprite) {
+        return 0.0f;
+    }
+    return sr->sprite->worldSize().x * 0.5f * std::fabs(object->transform().localScale.x);
 }
 
 bool wideScreen() {
@@ -198,7 +202,9 @@ void MenuControl::fitToScreen() {
         return;
     }
     float scale = 1;
-    if (const float panelHalf = halfWidthOf(&gameObject()); panelHalf > 0) {
+    const auto* panel = gameObject().getComponent<engine::SpriteRenderer>();
+    if (const float panelHalf = panel != nullptr && panel->sprite ? panel->sprite->worldSize().x * 0.5f : 0.0f;
+        panelHalf > 0) {
         scale = std::min(scale, (gc->edgeRight - EDGE_MARGIN) / panelHalf);
     }
     // The share button is the leftmost of the menu's buttons.

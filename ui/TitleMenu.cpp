@@ -30,8 +30,10 @@ constexpr float WIDE_COPYRIGHT_LIFT = 0.07f;
 constexpr float WIDE_SHOP_INSET = 0.04f;
 constexpr float COPYRIGHT_FADE = 0.05f;
 // The strip along the left edge that the drop-down's column drops down: the
-// word Skellow keeps out of it.
+// word Skellow keeps out of it. On a wide screen the drop-down hangs beside
+// the shop button and its column reaches further in.
 constexpr float CORNER_COLUMN_REACH = 0.42f;
+constexpr float WIDE_COLUMN_REACH = 0.85f;
 // Room kept between the bear's picture and the top edge.
 constexpr float TOP_MARGIN = 0.03f;
 // The start prompt's preferred place, right of the word Brumb, and the room it keeps.
@@ -150,7 +152,10 @@ void TitleMenu::layOutTitle(float edgeLeft, float edgeRight, float edgeTop) {
     if (engine::GameObject* skellow = _skellow.get()) {
         const float halfWidth = unscaledBounds(skellow).extents().x;
         if (halfWidth > 0) {
-            scale = std::min(scale, (-edgeLeft - CORNER_COLUMN_REACH) / halfWidth);
+            const engine::Camera* camera = engine::Camera::main();
+            const bool wide = camera != nullptr && camera->aspect() > WIDE_SCREEN_ASPECT;
+            const float reach = wide ? WIDE_COLUMN_REACH : CORNER_COLUMN_REACH;
+            scale = std::min(scale, (-edgeLeft - reach) / halfWidth);
         }
     }
     if (engine::GameObject* ball = _ball.get()) {
