@@ -365,3 +365,29 @@ TEST_F(OneTap, OnTheGameOverMenuWithTheColumnOutFiresOneCommand) {
     EXPECT_EQ(sfxCount("btn_click") - clicks, 3) << "one click per tap";
     EXPECT_EQ(countEvents("service", "GenericShare") + countEvents("service", "ShowLeaderboard"), 3);
 }
+
+// The shop laid over the title shows nothing of the title round its rim (the
+// bear's ears, the copyright line); closing it brings them back.
+TEST_F(OneTap, NothingOfTheTitleShowsRoundTheShop) {
+    loadGame();
+    step(30);
+    const auto shown = [&](const char* name) {
+        engine::SpriteRenderer* sr = spriteOf(scene().findByName(name));
+        return sr != nullptr && sr->enabled();
+    };
+    const char* pieces[] = {"TitleBall", "TitleBear", "TitleSkellow", "TitleBrumb", "copyright"};
+    for (const char* piece : pieces) {
+        EXPECT_TRUE(shown(piece)) << piece;
+    }
+    gc()->showShop();
+    step(2);
+    for (const char* piece : pieces) {
+        EXPECT_FALSE(shown(piece)) << piece;
+    }
+    gc()->setBearType(true);
+    gc()->hideShop();
+    step(2);
+    for (const char* piece : pieces) {
+        EXPECT_TRUE(shown(piece)) << piece;
+    }
+}
