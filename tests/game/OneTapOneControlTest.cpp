@@ -287,6 +287,14 @@ TEST_P(Screens, ButtonsAndWordsAreWholeAndLiveButtonsDoNotOverlap) {
             const auto* sr = o->getComponent<engine::SpriteRenderer>();
             if (word && sr != nullptr && sr->enabled() && sr->color.a > 0) {
                 EXPECT_TRUE(inside(sr->bounds())) << o->name << " is cut by an edge";
+                // No button is drawn over the title's words (the drop-down's column over Skellow)
+                // while the title is the screen on top.
+                const engine::Bounds w = sr->bounds();
+                for (const TapTarget* c : g.state == GameController::START_MENU ? live : std::vector<const TapTarget*>{}) {
+                    const engine::Bounds b = c->tapDrawer()->bounds();
+                    const bool covers = w.min.x < b.max.x && b.min.x < w.max.x && w.min.y < b.max.y && b.min.y < w.max.y;
+                    EXPECT_FALSE(covers && o->name != "copyright") << nameOf(c) << " covers " << o->name;
+                }
             }
         }
     }
