@@ -109,7 +109,7 @@ bool BasicButton::takesTapAt(engine::Vec3 point) const {
 }
 
 bool BasicButton::owns(engine::Vec3 point) const {
-    return vectorIntersect(point) && isTopAt(scene(), point);
+    return !pressClaimed() && vectorIntersect(point) && isTopAt(scene(), point);
 }
 
 void BasicButton::update() {

@@ -77,7 +77,8 @@ void CogControl::update() {
     }
 
     // Not where another control is drawn over the cog.
-    const bool over = vectorIntersect(InputHandler::touchPos) && isTopAt(scene(), InputHandler::touchPos);
+    const bool over =
+        !pressClaimed() && vectorIntersect(InputHandler::touchPos) && isTopAt(scene(), InputHandler::touchPos);
     if (over && !isOver) {
         sr->sprite = over_sprite;
         isOver = true;

@@ -133,7 +133,8 @@ void DropdownMenu::update() {
     }
 
     if (engine::SpriteRenderer* sr = _sr.get()) {
-        const bool over = vectorIntersect(InputHandler::touchPos) && isTopAt(scene(), InputHandler::touchPos);
+        const bool over =
+            !pressClaimed() && vectorIntersect(InputHandler::touchPos) && isTopAt(scene(), InputHandler::touchPos);
         if (over && !_isOver) {
             sr->sprite = over_sprite;
             _isOver = true;

@@ -2,8 +2,16 @@
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "game/InputHandler.h"
 
 #include <vector>
+
+bool TapTarget::pressClaimed() {
+    if (!InputHandler::touchDown) {
+        _pressClaimed = false;
+    }
+    return _pressClaimed;
+}
 
 bool TapTarget::drawn(const engine::Renderable* r) {
     if (r == nullptr || !r->isActiveAndEnabled() || r->color.a <= 0.0f) {

@@ -31,6 +31,15 @@ public:
     static const TapTarget* topAt(const engine::Scene& scene, engine::Vec3 point);
     bool isTopAt(const engine::Scene& scene, engine::Vec3 point) const { return topAt(scene, point) == this; }
 
+    // A press the screen itself has taken (the title starts on it): no control
+    // takes the pointer until it is lifted, even if it slides onto one.
+    static void claimPress() { _pressClaimed = true; }
+    // Whether the press under way is claimed; once the pointer is up it is not.
+    static bool pressClaimed();
+
     // Drawn at all: enabled, on an active object, not see-through, not shrunk to nothing.
     static bool drawn(const engine::Renderable* r);
+
+private:
+    static inline bool _pressClaimed = false;
 };

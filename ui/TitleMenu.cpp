@@ -235,8 +235,10 @@ void TitleMenu::update() {
     const engine::Vec3 p = InputHandler::touchPos;
     // A tap on any control (the drop-down and its column too) is that control's, not a start.
     if (InputHandler::touchDown && !cogIntersect(p) && !shopBtnIntersect(p) && TapTarget::topAt(scene(), p) == nullptr &&
-        !_clicked) {
+        !_clicked && !TapTarget::pressClaimed()) {
         beginStartSequence();
+        // The press is the start's: sliding on to a button before lifting is no second tap.
+        TapTarget::claimPress();
     }
     if (engine::Input::getKeyDown("space") && !_clicked && GamepadNavigator::highlighted() == nullptr) {
         beginStartSequence();

@@ -399,3 +399,30 @@ TEST_F(OneTap, NothingOfTheTitleShowsRoundTheShop) {
         EXPECT_TRUE(shown(piece)) << piece;
     }
 }
+
+// A press that starts the title is the title's: sliding on to the cog or the
+// shop button before lifting opens nothing, and the run starts.
+TEST_F(OneTap, APressThatStartsTheTitleIsNoTapOnAButtonItSlidesOnTo) {
+    for (const char* target : {"Cog", "shop"}) {
+        SCOPED_TRACE(target);
+        titletest::resetLaunch();
+        content::registerAll();
+        makeSizedEngine(1280, 720);
+        loadGame();
+        step(30);
+        const engine::Vec2 on = centreOf(scene().findByName(target));
+        pointer({{0, Kind::Press, {0, -0.3f}}, {3, Kind::Move, on}, {6, Kind::Release, on}});
+        step(10);
+        EXPECT_EQ(gc()->state, GameController::START_MENU) << "no credits, no shop";
+        step(60);
+        EXPECT_EQ(gc()->state, GameController::ROLL_IN) << "the run started";
+        // A fresh press on the cog is a tap on it again.
+        gc()->state = GameController::GAME_OVER;
+        scene().destroy(*scene().findWithTag("Ball"));
+        step(2);
+        const engine::Vec2 cog = centreOf(scene().findByName("Cog"));
+        pointer({{0, Kind::Press, cog}, {2, Kind::Release, cog}});
+        step(4);
+        EXPECT_EQ(gc()->state, GameController::CREDITS);
+    }
+}
