@@ -258,7 +258,10 @@ TEST(CrashSafeSaves, KilledAtRandomMomentsTheSavedValuesSurvive) {
     fs::create_directories(dataDir);
 
     std::mt19937 moments(MOMENTS_SEED);
-    std::uniform_int_distribution<long> anyFrame(1, 10000);
+    // Kills in play fall before and after the first game over: the built-in
+    // player often lasts ten thousand frames, and a launch killed after its
+    // game over has settled must still hold its coins.
+    std::uniform_int_distribution<long> anyFrame(1, LAST_MOMENT_FRAME - 1);
     std::uniform_int_distribution<int> extraMicros(0, 3000);
 
     // What the file held after the previous kill: the values a launch starts from.
