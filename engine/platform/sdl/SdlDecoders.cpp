@@ -1,5 +1,6 @@
 #include "engine/platform/Backends.h"
 
+#include "engine/ImageHeader.h"
 #include "engine/Log.h"
 
 #include <SDL.h>
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <set>
@@ -53,6 +56,9 @@ bool copySurface(SDL_Surface* surface, Image& out) {
 class SdlDecoders final : public Decoders {
 public:
     SdlDecoders() : _ttfReady(TTF_Init() == 0) {
+        // Pictures are decoded on a worker thread too: the loaders are set up
+        // here, once, rather than lazily by whichever thread decodes first.
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
         if (!_ttfReady) {
             logLine("text: SDL_ttf could not start (%s); no text is drawn", TTF_GetError());
         }
@@ -73,30 +79,16 @@ public:
     SdlDecoders& operator=(const SdlDecoders&) = delete;
 
     bool decodeImage(const std::string& path, Image& out) override {
-        SDL_Surface* surface = IMG_Load(path.c_str());
-        if (surface == nullptr) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
             return false;
         }
-        bool ok = copySurface(surface, out);
-        SDL_FreeSurface(surface);
-        return ok;
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return decodeChecked(bytes, path, out);
     }
 
     bool decodeImageMemory(const std::string& bytes, Image& out) override {
-        if (bytes.empty() || bytes.size() > size_t(std::numeric_limits<int>::max())) {
-            return false;
-        }
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-        if (rw == nullptr) {
-            return false;
-        }
-        SDL_Surface* surface = IMG_Load_RW(rw, 1);  // closes rw
-        if (surface == nullptr) {
-            return false;
-        }
-        bool ok = copySurface(surface, out);
-        SDL_FreeSurface(surface);
-        return ok;
+        return decodeChecked(bytes, "downloaded picture", out);
     }
 
     bool encodePng(const std::string& path, const Image& image) override {
@@ -144,6 +136,29 @@ public:
     }
 
 private:
+    // The size in the header is checked before SDL_image allocates anything for it.
+    static bool decodeChecked(const std::string& bytes, const std::string& name, Image& out) {
+        if (bytes.empty() || bytes.size() > size_t(std::numeric_limits<int>::max())) {
+            return false;
+        }
+        std::string why;
+        if (!imageHeaderAcceptable(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), why)) {
+            logLine("picture %s refused (%zu bytes): %s", name.c_str(), bytes.size(), why.c_str());
+            return false;
+        }
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+        if (rw == nullptr) {
+            return false;
+        }
+        SDL_Surface* surface = IMG_Load_RW(rw, 1);  // closes rw
+        if (surface == nullptr) {
+            return false;
+        }
+        bool ok = copySurface(surface, out);
+        SDL_FreeSurface(surface);
+        return ok;
+    }
+
     TTF_Font* fontFor(int pixelSize, bool bold) {
         if (!_ttfReady) {
             return nullptr;
