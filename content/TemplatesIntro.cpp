@@ -3,7 +3,11 @@
 // tile that papers the screen behind it.
 
 #include "content/Builders.h"
+#include "engine/Resources.h"
+#include "game/GameController.h"
+#include "game/GameSettings.h"
 #include "game/ScreenFill.h"
+#include "player/BearDisplay.h"
 #include "ui/BasicButton.h"
 #include "ui/CreditsControl.h"
 #include "ui/ZentavoIntroControl.h"
@@ -24,13 +28,37 @@ constexpr int CREDITS_TILE_ORDER = 7;
 constexpr int CREDITS_PANEL_ORDER = 8;
 constexpr int CREDITS_BUTTON_ORDER = 9;
 
+// What the game scene shows in its first seconds, decoded while the cartoon
+// plays: the scenery and the title first, then the menus, the ball, the bear
+// of this launch and what the first runs send. Pictures of the other colour
+// scheme, the other bears and the shop (opened later, if ever) are left on disk.
+void preloadGameScene() {
+    const bool night = GameSettings::colourScheme == GameSettings::SCHEME_NIGHT;
+    const auto folder = [night](const char* name) {
+        for (const std::string& path : engine::Resources::listPictures(name)) {
+            const bool nightPicture = path.size() > 6 && path.compare(path.size() - 6, 6, "_night") == 0;
+            if (nightPicture ? !night : (night && engine::Resources::exists(path + "_night"))) {
+                continue;
+            }
+            engine::Resources::preload(path);
+        }
+    };
+    for (const char* name : {"Sprites/World", "Sprites/Title", "Sprites/Snow", "Sprites/UI", "Sprites/Ball"}) {
+        folder(name);
+    }
+    BearDisplay::preloadFrames(GameController::bearType);
+    for (const char* name : {"Sprites/Feet", "Sprites/Obstacles", "Sprites/Creatures"}) {
+        folder(name);
+    }
+}
+
 // The cartoon, drawn at the origin: at the art's scale one picture fills a 16:9
 // screen. A wider screen scales it up evenly until it reaches both sides (a
 // little sky and snow go over the top and bottom) rather than showing bars.
 engine::GameObject& buildZentavoIntro(engine::Scene& scene) {
     engine::GameObject& intro = scene.createObject("ZentavoIntro");
     addSprite(intro, nullptr, LAYER_GUI, 0);
-    intro.addComponent<ZentavoIntroControl>();
+    intro.addComponent<ZentavoIntroControl>().preloadNext = &preloadGameScene;
 
     float right = 0, left = 0, top = 0, btm = 0;
     const auto first = art(std::string(ZentavoIntroControl::FRAME_PREFIX) + "1");

@@ -1,7 +1,11 @@
 #include "engine/Resources.h"
 
+#include "engine/ImageHeader.h"
 #include "engine/Log.h"
+#include "engine/PictureLoader.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +21,44 @@ std::uint32_t readLe32(const unsigned char* p) {
 std::uint16_t readLe16(const unsigned char* p) {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
 }
+
+// Pictures decoded ahead at most; each is a few megabytes until it is a texture.
+constexpr std::size_t LOADER_CAPACITY = 4;
+// Textures made per frame from finished pictures: enough to keep up with the
+// worker, few enough that no frame spends long uploading.
+constexpr int UPLOADS_PER_FRAME = 3;
+constexpr std::size_t UPLOAD_BYTES_PER_FRAME = std::size_t(6) << 20;
+// A PNG's size is in its first 33 bytes.
+constexpr std::size_t HEADER_BYTES = 64;
+// The drawable may change size by this much either way before textures are remade.
+constexpr float DENSITY_SLACK = 1.25f;
+
+std::unique_ptr<PictureLoader>& loader() {
+    static std::unique_ptr<PictureLoader> instance;
+    return instance;
+}
+
+// Paths handed to the loader and not yet back.
+std::set<std::string>& inLoader() {
+    static std::set<std::string> paths;
+    return paths;
+}
+
+// The size a file's header declares; false (with the reason) when it is missing or refused.
+bool readFileHeader(const std::string& file, ImageHeader& header, std::string& why) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        why = "missing";
+        return false;
+    }
+    std::uint8_t bytes[HEADER_BYTES] = {};
+    in.read(reinterpret_cast<char*>(bytes), static_cast<std::streamsize>(sizeof bytes));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (!imageHeaderAcceptable(bytes, got, why)) {
+        return false;
+    }
+    return readImageHeader(bytes, got, header);
+}
 }  // namespace
 
 std::map<std::string, std::shared_ptr<Sprite>>& Resources::sprites() {
@@ -29,21 +71,233 @@ std::map<std::string, std::shared_ptr<AudioClip>>& Resources::sounds() {
     return cache;
 }
 
+std::deque<std::weak_ptr<Sprite>>& Resources::wanted() {
+    static std::deque<std::weak_ptr<Sprite>> list;
+    return list;
+}
+
+std::set<std::string>& Resources::reportedLate() {
+    static std::set<std::string> paths;
+    return paths;
+}
+
 void Resources::attach(platform::Decoders* decoders, platform::Renderer* renderer, platform::AudioDevice* audio) {
+    // The worker uses the old decoders: it stops before they may go.
+    loader().reset();
     clear();
     _decoders = decoders;
     _renderer = renderer;
     _audio = audio;
+    _async = false;
+    _density = 0.0f;
 }
 
 void Resources::clear() {
+    wanted().clear();
+    inLoader().clear();
+    reportedLate().clear();
     sprites().clear();
     sounds().clear();
 }
 
 void Resources::unload(const std::string& path) {
+    // A picture still in the loader is dropped when it comes back: nothing holds it any more.
     sprites().erase(path);
     sounds().erase(path);
+}
+
+void Resources::setAsync(bool async) {
+    _async = async && _decoders != nullptr;
+    if (!_async) {
+        loader().reset();
+        inLoader().clear();
+        // Whatever was waiting is decoded now, in the call.
+        auto list = std::move(wanted());
+        wanted().clear();
+        for (auto& weak : list) {
+            if (auto sprite = weak.lock(); sprite && sprite->texture->pending) {
+                decodeInCall(*sprite, fileOf(sprite->path));
+            }
+        }
+    } else if (!loader()) {
+        loader() = std::make_unique<PictureLoader>(*_decoders, LOADER_CAPACITY);
+    }
+}
+
+float Resources::scaleFor(const Sprite& sprite) {
+    if (_renderer == nullptr || !_renderer->drawsPixels() || !(_density > 0.0f) || !(sprite.pixelsPerUnit > 0.0f)) {
+        return 1.0f;
+    }
+    return std::min(1.0f, _density / sprite.pixelsPerUnit);
+}
+
+void Resources::setDrawDensity(float pixelsPerUnit) {
+    if (!(pixelsPerUnit > 0.0f) || !std::isfinite(pixelsPerUnit)) {
+        return;
+    }
+    const float old = _density;
+    if (old > 0.0f && pixelsPerUnit <= old * DENSITY_SLACK && pixelsPerUnit * DENSITY_SLACK >= old) {
+        return;
+    }
+    _density = pixelsPerUnit;
+    if (!(old > 0.0f) || _renderer == nullptr || !_renderer->drawsPixels()) {
+        return;
+    }
+    // Fullscreen or back: every picture from disk is made again at the new
+    // density. In a window the old texture draws until the new one is ready.
+    for (auto& [path, sprite] : sprites()) {
+        if (!sprite) {
+            continue;
+        }
+        if (_async && loader()) {
+            queue(sprite, false);
+        } else {
+            decodeInCall(*sprite, fileOf(path));
+        }
+    }
+}
+
+void Resources::setTexture(Sprite& sprite, const platform::Image& image) {
+    SpriteTexture& t = *sprite.texture;
+    const platform::TextureId id = _renderer != nullptr ? _renderer->createTexture(image) : 0;
+    if (t.id != 0 && _renderer != nullptr) {
+        _renderer->destroyTexture(t.id);
+    }
+    t.id = id;
+    t.width = image.width;
+    t.height = image.height;
+    t.pending = false;
+}
+
+std::shared_ptr<Sprite> Resources::makeSprite(const std::string& path, int width, int height) {
+    auto sprite = std::make_shared<Sprite>();
+    platform::Renderer* renderer = _renderer;
+    // Textures go with the last sprite (or copy of one) that shows them.
+    sprite->texture = std::shared_ptr<SpriteTexture>(new SpriteTexture, [renderer](SpriteTexture* t) {
+        if (renderer != nullptr && t->id != 0 && _renderer == renderer) {
+            renderer->destroyTexture(t->id);
+        }
+        delete t;
+    });
+    sprite->path = path;
+    sprite->width = width;
+    sprite->height = height;
+    return sprite;
+}
+
+void Resources::decodeInCall(Sprite& sprite, const std::string& file) {
+    platform::Image image;
+    if (_decoders == nullptr || !PictureLoader::prepare(*_decoders, file, scaleFor(sprite), image)) {
+        logLine("picture \"%s\" does not decode (%s)", sprite.path.c_str(), file.c_str());
+        sprite.texture->pending = false;
+        return;
+    }
+    setTexture(sprite, image);
+}
+
+void Resources::queue(const std::shared_ptr<Sprite>& sprite, bool front) {
+    if (inLoader().count(sprite->path) != 0) {
+        return;
+    }
+    auto& list = wanted();
+    // Already waiting: an urgent request moves it to the front.
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&](const std::weak_ptr<Sprite>& w) { return w.lock() == sprite; });
+    if (it != list.end()) {
+        if (!front) {
+            return;
+        }
+        list.erase(it);
+    }
+    if (front) {
+        list.push_front(sprite);
+    } else {
+        list.push_back(sprite);
+    }
+    // Start at once where there is room: the worker need not wait for the next frame.
+    submitWanted();
+}
+
+void Resources::submitWanted() {
+    auto& list = wanted();
+    while (!list.empty() && loader() && !loader()->full()) {
+        auto next = list.front().lock();
+        list.pop_front();
+        if (!next) {
+            continue;
+        }
+        PictureLoader::Job job;
+        job.path = next->path;
+        job.file = fileOf(next->path);
+        job.scale = scaleFor(*next);
+        job.sprite = next;
+        inLoader().insert(job.path);
+        loader()->submit(std::move(job));
+    }
+}
+
+void Resources::pump() {
+    if (!loader()) {
+        return;
+    }
+    std::size_t bytes = 0;
+    std::vector<PictureLoader::Done> done;
+    for (int n = 0; n < UPLOADS_PER_FRAME && bytes < UPLOAD_BYTES_PER_FRAME; ++n) {
+        done.clear();
+        loader()->take(done, 1);
+        if (done.empty()) {
+            break;
+        }
+        PictureLoader::Done& d = done.front();
+        inLoader().erase(d.job.path);
+        auto sprite = d.job.sprite.lock();
+        if (!sprite) {
+            continue;  // unloaded while it was being decoded
+        }
+        if (!d.ok) {
+            logLine("picture \"%s\" does not decode (%s)", d.job.path.c_str(), d.job.file.c_str());
+            sprite->texture->pending = false;
+            continue;
+        }
+        setTexture(*sprite, d.image);
+        bytes += d.image.rgba.size();
+        if (reportedLate().count(sprite->path) != 0) {
+            logLine("picture \"%s\" arrived late", sprite->path.c_str());
+        }
+    }
+    // Room freed: hand over the next ones.
+    submitWanted();
+}
+
+void Resources::late(const Sprite& sprite) {
+    if (reportedLate().insert(sprite.path).second) {
+        logLine("picture \"%s\" is not decoded yet; the frame is drawn without it", sprite.path.c_str());
+    }
+    auto found = sprites().find(sprite.path);
+    if (found != sprites().end() && found->second) {
+        queue(found->second, true);
+    }
+}
+
+std::size_t Resources::picturesPending() {
+    return wanted().size() + inLoader().size();
+}
+
+std::vector<std::string> Resources::listPictures(const std::string& folder) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    const std::filesystem::path base(_root);
+    for (std::filesystem::recursive_directory_iterator it(base / folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::filesystem::path& file = it->path();
+        if (file.extension() != ".png") {
+            continue;
+        }
+        std::string relative = file.lexically_relative(base).replace_extension().generic_string();
+        out.push_back(std::move(relative));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 bool Resources::exists(const std::string& path) {
@@ -53,19 +307,8 @@ bool Resources::exists(const std::string& path) {
 }
 
 std::shared_ptr<Sprite> Resources::spriteFromImage(const platform::Image& image, const std::string& name) {
-    platform::Renderer* renderer = _renderer;
-    const platform::TextureId texture = renderer != nullptr ? renderer->createTexture(image) : 0;
-    auto sprite = std::shared_ptr<Sprite>(new Sprite, [renderer, texture](Sprite* s) {
-        // Textures go with the last sprite that shows them.
-        if (renderer != nullptr && texture != 0 && _renderer == renderer) {
-            renderer->destroyTexture(texture);
-        }
-        delete s;
-    });
-    sprite->path = name;
-    sprite->texture = texture;
-    sprite->width = image.width;
-    sprite->height = image.height;
+    auto sprite = makeSprite(name, image.width, image.height);
+    setTexture(*sprite, image);
     return sprite;
 }
 
@@ -83,16 +326,64 @@ std::shared_ptr<Sprite> Resources::loadSprite(const std::string& path) {
     if (auto it = cache.find(path); it != cache.end()) {
         return it->second;
     }
-    platform::Image image;
-    const std::string file = _root + "/" + path + ".png";
-    if (_decoders == nullptr || !_decoders->decodeImage(file, image)) {
-        logLine("missing picture \"%s\" (%s)", path.c_str(), file.c_str());
+    const std::string file = fileOf(path);
+    if (!_async || !loader()) {
+        return loadSpriteNow(path);
+    }
+    // The size is all a game needs now (bounds, triggers, layout); the pixels follow.
+    ImageHeader header;
+    std::string why;
+    if (!readFileHeader(file, header, why)) {
+        if (why == "missing") {
+            logLine("missing picture \"%s\" (%s)", path.c_str(), file.c_str());
+        } else {
+            logLine("picture %s refused: %s", file.c_str(), why.c_str());
+        }
         cache[path] = nullptr;  // one log line per path, not one per frame
         return nullptr;
     }
-    auto sprite = spriteFromImage(image, path);
+    auto sprite = makeSprite(path, header.width, header.height);
+    sprite->texture->pending = true;
+    cache[path] = sprite;
+    queue(sprite, true);
+    return sprite;
+}
+
+std::shared_ptr<Sprite> Resources::loadSpriteNow(const std::string& path) {
+    auto& cache = sprites();
+    if (auto it = cache.find(path); it != cache.end()) {
+        if (it->second && it->second->texture->pending) {
+            decodeInCall(*it->second, fileOf(path));
+        }
+        return it->second;
+    }
+    auto sprite = makeSprite(path, 0, 0);
+    const std::string file = fileOf(path);
+    platform::Image image;
+    if (_decoders == nullptr ||
+        !PictureLoader::prepare(*_decoders, file, scaleFor(*sprite), image, &sprite->width, &sprite->height)) {
+        logLine("missing picture \"%s\" (%s)", path.c_str(), file.c_str());
+        cache[path] = nullptr;
+        return nullptr;
+    }
+    setTexture(*sprite, image);
     cache[path] = sprite;
     return sprite;
+}
+
+void Resources::preload(const std::string& path) {
+    if (!_async || !loader() || sprites().count(path) != 0) {
+        return;
+    }
+    ImageHeader header;
+    std::string why;
+    if (!readFileHeader(fileOf(path), header, why)) {
+        return;  // said when something asks for it
+    }
+    auto sprite = makeSprite(path, header.width, header.height);
+    sprite->texture->pending = true;
+    sprites()[path] = sprite;
+    queue(sprite, false);
 }
 
 bool Resources::decodeWav(const std::string& file, platform::Pcm& out) {
