@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <map>
 #include <set>
@@ -24,6 +24,8 @@ constexpr const char* REGULAR_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSan
 constexpr const char* BOLD_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 // Larger than any text the game shows; guards the font cache against nonsense sizes.
 constexpr int MAX_PIXEL_SIZE = 1024;
+// A picture file bigger than this is not one the game made (its largest is a few megabytes).
+constexpr std::uintmax_t MAX_FILE_BYTES = std::uintmax_t(256) << 20;
 
 // Copies any surface into tightly packed straight RGBA rows, top row first.
 bool copySurface(SDL_Surface* surface, Image& out) {
@@ -79,11 +81,24 @@ public:
     SdlDecoders& operator=(const SdlDecoders&) = delete;
 
     bool decodeImage(const std::string& path, Image& out) override {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
+        // Only regular files (a folder "opens" but cannot be read), and none
+        // larger than a compressed picture of the largest size allowed could be.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) {
             return false;
         }
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::uintmax_t size = std::filesystem::file_size(path, ec);
+        if (ec || size == 0 || size > MAX_FILE_BYTES) {
+            if (!ec && size > MAX_FILE_BYTES) {
+                logLine("picture %s refused: %ju bytes", path.c_str(), size);
+            }
+            return false;
+        }
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes(static_cast<std::size_t>(size), '\0');
+        if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) {
+            return false;
+        }
         return decodeChecked(bytes, path, out);
     }
 
