@@ -28,10 +28,12 @@ constexpr int CREDITS_TILE_ORDER = 7;
 constexpr int CREDITS_PANEL_ORDER = 8;
 constexpr int CREDITS_BUTTON_ORDER = 9;
 
-// What the game scene shows in its first seconds, decoded while the cartoon
-// plays: the scenery and the title first, then the menus, the ball, the bear
-// of this launch and what the first runs send. Pictures of the other colour
-// scheme, the other bears and the shop (opened later, if ever) are left on disk.
+// What the game scene shows in its first minutes, decoded while the cartoon
+// plays: the scenery and the title first, then the menus and hints of a run,
+// the ball, the bear of this launch and what the first runs send. Pictures of
+// the other colour scheme, the other bears, and of screens a player opens
+// later if ever (shop, scores, credits, pause, name entry) are decoded when
+// they open.
 void preloadGameScene() {
     const bool night = GameSettings::colourScheme == GameSettings::SCHEME_NIGHT;
     const auto folder = [night](const char* name) {
@@ -43,11 +45,13 @@ void preloadGameScene() {
             engine::Resources::preload(path);
         }
     };
-    for (const char* name : {"Sprites/World", "Sprites/Title", "Sprites/Snow", "Sprites/UI", "Sprites/Ball"}) {
+    for (const char* name : {"Sprites/World", "Sprites/Title", "Sprites/Snow", "Sprites/UI/Title", "Sprites/UI/Cog",
+                             "Sprites/UI/Buttons", "Sprites/UI/Dropdown", "Sprites/UI/Digits", "Sprites/Ball"}) {
         folder(name);
     }
     BearDisplay::preloadFrames(GameController::bearType);
-    for (const char* name : {"Sprites/Feet", "Sprites/Obstacles", "Sprites/Creatures"}) {
+    for (const char* name : {"Sprites/Feet", "Sprites/UI/Hints", "Sprites/UI/Warning", "Sprites/UI/Attention",
+                             "Sprites/Obstacles", "Sprites/Creatures", "Sprites/UI/GameOver", "Sprites/UI/Icons"}) {
         folder(name);
     }
 }
@@ -61,7 +65,8 @@ engine::GameObject& buildZentavoIntro(engine::Scene& scene) {
     intro.addComponent<ZentavoIntroControl>().preloadNext = &preloadGameScene;
 
     float right = 0, left = 0, top = 0, btm = 0;
-    const auto first = art(std::string(ZentavoIntroControl::FRAME_PREFIX) + "1");
+    // The first picture is decoded here and now: the first frame shows it.
+    const auto first = engine::Resources::loadSpriteNow(std::string(ZentavoIntroControl::FRAME_PREFIX) + "1");
     if (first != nullptr && measureScreenEdges(right, left, top, btm)) {
         const engine::Vec2 size = first->worldSize();
         float scale = 1;

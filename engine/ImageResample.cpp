@@ -98,10 +98,12 @@ platform::Image resampleImage(const platform::Image& in, int width, int height) 
                 d[0] = d[1] = d[2] = d[3] = 0;
                 continue;
             }
+            // Both are at least 0: adding a half and truncating rounds them.
+            const float inv = 1.0f / a;
             for (int c = 0; c < 3; ++c) {
-                d[c] = static_cast<std::uint8_t>(std::lround(std::clamp(s[c] / a, 0.0f, 255.0f)));
+                d[c] = static_cast<std::uint8_t>(std::min(255.0f, s[c] * inv) + 0.5f);
             }
-            d[3] = static_cast<std::uint8_t>(std::lround(std::clamp(a, 0.0f, 255.0f)));
+            d[3] = static_cast<std::uint8_t>(std::min(255.0f, a) + 0.5f);
         }
     }
     return out;

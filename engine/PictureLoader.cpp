@@ -6,6 +6,10 @@
 #include <cmath>
 #include <utility>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -15,6 +19,13 @@ constexpr float KEEP_SCALE = 0.97f;
 
 PictureLoader::PictureLoader(platform::Decoders& decoders, std::size_t capacity)
     : _decoders(decoders), _capacity(std::max<std::size_t>(1, capacity)) {
+#if defined(__GLIBC__)
+    // Each picture passes through a few buffers of megabytes on two threads.
+    // glibc would otherwise raise its mapping threshold after the first is
+    // freed and keep every later one in its heaps, where freed memory is
+    // rarely given back: buffers this large are mapped and unmapped instead.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
 #ifndef __EMSCRIPTEN__
     _worker = std::thread([this] { work(); });
 #endif

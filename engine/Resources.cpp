@@ -359,15 +359,21 @@ std::shared_ptr<Sprite> Resources::loadSpriteNow(const std::string& path) {
     }
     auto sprite = makeSprite(path, 0, 0);
     const std::string file = fileOf(path);
+    // In a window only the decoding is done now; the worker makes it again at
+    // the screen's density, while the picture already shows.
+    const bool later = _async && loader() && scaleFor(*sprite) < 1.0f;
     platform::Image image;
-    if (_decoders == nullptr ||
-        !PictureLoader::prepare(*_decoders, file, scaleFor(*sprite), image, &sprite->width, &sprite->height)) {
+    if (_decoders == nullptr || !PictureLoader::prepare(*_decoders, file, later ? 1.0f : scaleFor(*sprite), image,
+                                                        &sprite->width, &sprite->height)) {
         logLine("missing picture \"%s\" (%s)", path.c_str(), file.c_str());
         cache[path] = nullptr;
         return nullptr;
     }
     setTexture(*sprite, image);
     cache[path] = sprite;
+    if (later) {
+        queue(sprite, false);
+    }
     return sprite;
 }
 

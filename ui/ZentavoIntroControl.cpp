@@ -71,8 +71,16 @@ void ZentavoIntroControl::awake() {
     if (numFrames > 0) {
         _sprites[0] = engine::Resources::loadSpriteNow(framePath(0));
     }
+}
+
+void ZentavoIntroControl::loadAhead() {
+    // Once the first frame is out: nothing delays it that it does not show.
+    if (_aheadStarted) {
+        return;
+    }
+    _aheadStarted = true;
     for (int ahead = 1; ahead <= LOAD_AHEAD; ++ahead) {
-        load(ahead);
+        load(_index + ahead);
     }
     if (preloadNext) {
         preloadNext();
@@ -114,6 +122,10 @@ void ZentavoIntroControl::update() {
     if (_loading) {
         return;
     }
+    // The first update comes before the first frame is drawn, the second after it.
+    if (_updates++ > 0) {
+        loadAhead();
+    }
     // A tap (the release of it) skips the rest of the cartoon.
     if (engine::Input::getMouseButtonUp(0)) {
         loadGame();
@@ -152,8 +164,12 @@ void ZentavoIntroControl::show(int index) {
     load(index);
     sr->sprite = _sprites[static_cast<std::size_t>(index)];
     release(index - 1);
-    for (int ahead = 1; ahead <= LOAD_AHEAD; ++ahead) {
-        load(index + ahead);
+    if (_aheadStarted) {
+        for (int ahead = 1; ahead <= LOAD_AHEAD; ++ahead) {
+            load(index + ahead);
+        }
+    } else {
+        load(index + 1);
     }
 }
 

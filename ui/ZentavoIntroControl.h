@@ -61,6 +61,10 @@ public:
 
 private:
     void show(int index);
+    void loadAhead();
     void loadGame();
+
+    int _updates = 0;
+    bool _aheadStarted = false;
     bool _loading = false;  // the game scene has been asked for; nothing more happens here
 };

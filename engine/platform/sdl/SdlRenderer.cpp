@@ -21,14 +21,25 @@ void setDrawColor(SDL_Renderer* renderer, Color color) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : _renderer(renderer), _surface(surface) {
+    // The texture format each renderer takes without converting: the software
+    // renderer blits fastest from its surface's own ARGB; OpenGL (Mesa among
+    // others) uploads RGBA bytes as they are, but swizzles ARGB on every upload.
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(_renderer, &info) == 0) {
+        const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        Uint32 chosen = 0;
         for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
             const Uint32 f = info.texture_formats[i];
-            if (SDL_BITSPERPIXEL(f) == 32 && SDL_ISPIXELFORMAT_ALPHA(f) && !SDL_ISPIXELFORMAT_FOURCC(f)) {
-                _format = f;
+            if (f == (software ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32)) {
+                chosen = f;
                 break;
             }
+            if (chosen == 0 && SDL_BITSPERPIXEL(f) == 32 && SDL_ISPIXELFORMAT_ALPHA(f) && !SDL_ISPIXELFORMAT_FOURCC(f)) {
+                chosen = f;
+            }
+        }
+        if (chosen != 0) {
+            _format = chosen;
         }
     }
     Image white;
