@@ -5,6 +5,7 @@
 #include "engine/PictureLoader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -393,11 +394,20 @@ void Resources::preload(const std::string& path) {
 }
 
 bool Resources::decodeWav(const std::string& file, platform::Pcm& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    // Read in one go: the music is megabytes, and it is loaded in the frame a run starts.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
         return false;
     }
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::uintmax_t fileSize = std::filesystem::file_size(file, ec);
+    if (ec || fileSize > (std::uintmax_t(1) << 30)) {
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> data(static_cast<std::size_t>(fileSize));
+    if (!in || !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) {
+        return false;
+    }
     if (data.size() < 12 || std::memcmp(data.data(), "RIFF", 4) != 0 || std::memcmp(data.data() + 8, "WAVE", 4) != 0) {
         return false;
     }
@@ -430,8 +440,12 @@ bool Resources::decodeWav(const std::string& file, platform::Pcm& out) {
             out.samples.clear();
             if (bits == 16) {
                 out.samples.resize(size / 2);
-                for (size_t i = 0; i < out.samples.size(); ++i) {
-                    out.samples[i] = static_cast<std::int16_t>(readLe16(data.data() + body + i * 2));
+                if constexpr (std::endian::native == std::endian::little) {
+                    std::memcpy(out.samples.data(), data.data() + body, out.samples.size() * 2);
+                } else {
+                    for (size_t i = 0; i < out.samples.size(); ++i) {
+                        out.samples[i] = static_cast<std::int16_t>(readLe16(data.data() + body + i * 2));
+                    }
                 }
             } else {
                 out.samples.resize(size);
