@@ -99,7 +99,7 @@ public:
         if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) {
             return false;
         }
-        return decodeChecked(bytes, path, out);
+        return decodeChecked(bytes, "picture " + path, out);
     }
 
     bool decodeImageMemory(const std::string& bytes, Image& out) override {
@@ -158,7 +158,7 @@ private:
         }
         std::string why;
         if (!imageHeaderAcceptable(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), why)) {
-            logLine("picture %s refused (%zu bytes): %s", name.c_str(), bytes.size(), why.c_str());
+            logLine("%s refused (%zu bytes): %s", name.c_str(), bytes.size(), why.c_str());
             return false;
         }
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
