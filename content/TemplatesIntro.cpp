@@ -33,7 +33,7 @@ constexpr int CREDITS_BUTTON_ORDER = 9;
 // the ball, the bear of this launch and what the first runs send. Pictures of
 // the other colour scheme, the other bears, and of screens a player opens
 // later if ever (shop, scores, credits, pause, name entry) are decoded when
-// they open.
+// they open. The two music tracks (megabytes each) are read beside it.
 void preloadGameScene() {
     const bool night = GameSettings::colourScheme == GameSettings::SCHEME_NIGHT;
     const auto folder = [night](const char* name) {
@@ -50,6 +50,9 @@ void preloadGameScene() {
         folder(name);
     }
     BearDisplay::preloadFrames(GameController::bearType);
+    // The title's music, and the run's that starts with the first run.
+    engine::Resources::preloadAudio("Audio/Music/menu_music");
+    engine::Resources::preloadAudio("Audio/Music/main");
     for (const char* name : {"Sprites/Feet", "Sprites/UI/Hints", "Sprites/UI/Warning", "Sprites/UI/Attention",
                              "Sprites/Obstacles", "Sprites/Creatures", "Sprites/UI/GameOver", "Sprites/UI/Icons"}) {
         folder(name);

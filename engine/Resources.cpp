@@ -5,6 +5,8 @@
 #include "engine/PictureLoader.h"
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -94,6 +96,7 @@ void Resources::attach(platform::Decoders* decoders, platform::Renderer* rendere
 }
 
 void Resources::clear() {
+    collectSounds(true);
     wanted().clear();
     inLoader().clear();
     reportedLate().clear();
@@ -238,6 +241,7 @@ void Resources::submitWanted() {
 }
 
 void Resources::pump() {
+    collectSounds(false);
     if (!loader()) {
         return;
     }
@@ -462,20 +466,57 @@ bool Resources::decodeWav(const std::string& file, platform::Pcm& out) {
     return false;
 }
 
-std::shared_ptr<AudioClip> Resources::loadAudio(const std::string& path) {
-    auto& cache = sounds();
-    if (auto it = cache.find(path); it != cache.end()) {
-        return it->second;
+namespace {
+// Sounds being read beside the frame loop (the music is megabytes): each on a thread of its own.
+std::map<std::string, std::future<std::unique_ptr<platform::Pcm>>>& soundsInFlight() {
+    static std::map<std::string, std::future<std::unique_ptr<platform::Pcm>>> inFlight;
+    return inFlight;
+}
+}  // namespace
+
+void Resources::preloadAudio(const std::string& path) {
+#ifndef __EMSCRIPTEN__
+    if (!_async || sounds().count(path) != 0 || soundsInFlight().count(path) != 0) {
+        return;
     }
-    platform::Pcm pcm;
     const std::string file = _root + "/" + path + ".wav";
-    if (!decodeWav(file, pcm)) {
-        logLine("missing sound \"%s\" (%s)", path.c_str(), file.c_str());
+    soundsInFlight()[path] = std::async(std::launch::async, [file] {
+        auto pcm = std::make_unique<platform::Pcm>();
+        if (!decodeWav(file, *pcm)) {
+            pcm.reset();
+        }
+        return pcm;
+    });
+#else
+    (void)path;
+#endif
+}
+
+void Resources::collectSounds(bool wait) {
+    auto& inFlight = soundsInFlight();
+    for (auto it = inFlight.begin(); it != inFlight.end();) {
+        if (!wait && it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        std::unique_ptr<platform::Pcm> pcm = it->second.get();
+        const std::string path = it->first;
+        it = inFlight.erase(it);
+        if (sounds().count(path) == 0) {
+            makeClip(path, pcm.get());
+        }
+    }
+}
+
+std::shared_ptr<AudioClip> Resources::makeClip(const std::string& path, const platform::Pcm* pcm) {
+    auto& cache = sounds();
+    if (pcm == nullptr) {
+        logLine("missing sound \"%s\" (%s)", path.c_str(), (_root + "/" + path + ".wav").c_str());
         cache[path] = nullptr;
         return nullptr;
     }
     platform::AudioDevice* device = _audio;
-    const auto id = device != nullptr ? device->createClip(pcm) : 0;
+    const auto id = device != nullptr ? device->createClip(*pcm) : 0;
     auto clip = std::shared_ptr<AudioClip>(new AudioClip, [device, id](AudioClip* c) {
         if (device != nullptr && id != 0 && _audio == device) {
             device->destroyClip(id);
@@ -484,9 +525,25 @@ std::shared_ptr<AudioClip> Resources::loadAudio(const std::string& path) {
     });
     clip->name = path.substr(path.find_last_of('/') + 1);
     clip->clip = id;
-    clip->length = pcm.seconds();
+    clip->length = pcm->seconds();
     cache[path] = clip;
     return clip;
+}
+
+std::shared_ptr<AudioClip> Resources::loadAudio(const std::string& path) {
+    auto& cache = sounds();
+    if (auto it = cache.find(path); it != cache.end()) {
+        return it->second;
+    }
+    if (auto it = soundsInFlight().find(path); it != soundsInFlight().end()) {
+        // Asked for before it was read: wait for the rest of it (no later than reading it here would).
+        std::unique_ptr<platform::Pcm> pcm = it->second.get();
+        soundsInFlight().erase(it);
+        return makeClip(path, pcm.get());
+    }
+    platform::Pcm pcm;
+    const std::string file = _root + "/" + path + ".wav";
+    return makeClip(path, decodeWav(file, pcm) ? &pcm : nullptr);
 }
 
 }  // namespace engine

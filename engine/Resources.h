@@ -62,6 +62,10 @@ public:
     // Pictures queued or being decoded (for tests and benchmarks).
     static std::size_t picturesPending();
     static std::shared_ptr<AudioClip> loadAudio(const std::string& path);
+    // Starts reading a sound that will be needed soon (the music) beside the
+    // frame loop; loadAudio then finds it ready. Does nothing where resources
+    // are loaded in the call (headless) or without threads (the browser).
+    static void preloadAudio(const std::string& path);
     // A texture for a picture made at run time (text rasters); not cached.
     static std::shared_ptr<Sprite> spriteFromImage(const platform::Image& image, const std::string& name);
     // A picture from encoded bytes (a downloaded PNG); null (and one log line) when they do not decode.
@@ -79,6 +83,9 @@ private:
     static void setTexture(Sprite& sprite, const platform::Image& image);
     static float scaleFor(const Sprite& sprite);
     static std::shared_ptr<Sprite> makeSprite(const std::string& path, int width, int height);
+    static std::shared_ptr<AudioClip> makeClip(const std::string& path, const platform::Pcm* pcm);
+    // Makes clips of sounds read ahead: the finished ones, or all of them (waiting) when `wait`.
+    static void collectSounds(bool wait);
     static std::string fileOf(const std::string& path) { return _root + "/" + path + ".png"; }
 
     static inline std::string _root = "assets";
