@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 0.0;
@@ -40,6 +41,10 @@ int main(int argc, char** argv) {
     SDL_SetRenderDrawColor(renderer, 128, 180, 230, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
+    // When the frame went out, for bench/window.sh to subtract the launch from.
+    timespec presented{};
+    clock_gettime(CLOCK_REALTIME, &presented);
+    std::printf("first_present_unix_ns %lld\n", (long long)presented.tv_sec * 1000000000LL + presented.tv_nsec);
     const Uint64 start = SDL_GetPerformanceCounter();
     const double tick = double(SDL_GetPerformanceFrequency());
     for (long frame = 1; double(SDL_GetPerformanceCounter() - start) / tick < seconds; ++frame) {

@@ -5,8 +5,9 @@
 #
 #     bench/window.sh [build-dir] [seconds]      (default: build, 45)
 #
-#   first frame   launch to the first presented frame (--frames 1), median of 5,
-#                 beside sdl_first_frame (an SDL window presenting one frame)
+#   first frame   launch to the first frame on the screen (not to the exit),
+#                 median of 5: frame_pacing's first frame beside sdl_first_frame
+#                 (an SDL window presenting one frame)
 #   memory, CPU   the game from launch through the intro, the title and runs by
 #                 the autoplayer (--autoplay) for SECONDS: peak RSS and CPU
 #                 seconds per wall second, beside sdl_first_frame SECONDS (a bare
@@ -34,14 +35,14 @@ timed() {  # name, command...: /usr/bin/time -v into $OUT/name.time
   /usr/bin/time -v -o "$OUT/$name.time" "$@" >"$OUT/$name.out" 2>"$OUT/$name.err" || {
     echo "window.sh: $name failed" >&2; tail -5 "$OUT/$name.err" >&2; exit 1; }
 }
-wall5() {  # median wall seconds of five launches
+first5() {  # median seconds from launch to the first frame on the screen, of five launches
   i=0; while [ $i -lt 5 ]; do
-    s=$(date +%s.%N); "$@" >/dev/null 2>&1; e=$(date +%s.%N)
-    echo "$s $e" | awk '{printf "%.4f\n", $2-$1}'; i=$((i+1)); done | sort -n | awk '{a[NR]=$1} END {print a[3]}'
+    s=$(date +%s%N); e=$("$@" 2>/dev/null | awk '/^first_present_unix_ns/ {print $2}')
+    echo "$s $e" | awk '{printf "%.4f\n", ($2-$1)/1e9}'; i=$((i+1)); done | sort -n | awk '{a[NR]=$1} END {print a[3]}'
 }
 
-floor_first=$(wall5 "$FLOOR")
-game_first=$(wall5 "$GAME" --frames 1 --seed 1 --data-dir "$OUT/data1")
+floor_first=$(first5 "$FLOOR")
+game_first=$(first5 "$PACING" 0.1)
 timed floor_loop "$FLOOR" "$SECONDS_RUN"
 timed game_run "$GAME" --autoplay --seed 1 --frames "$FRAMES" --data-dir "$OUT/data2"
 "$PACING" "$SECONDS_RUN" "$OUT/intervals.csv" >"$OUT/pacing" 2>"$OUT/pacing.err"

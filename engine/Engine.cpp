@@ -214,9 +214,6 @@ bool Engine::stepFrame(float seconds) {
         switchScene(next);
     }
 
-    // Textures from pictures decoded since the last frame.
-    Resources::pump();
-
     const bool shotNow = !_config.screenshotPath.empty() && Time::frameCount() == _config.screenshotAt;
     if (_window->paced() || shotNow || _config.drawEveryFrame) {
         draw();
@@ -224,6 +221,9 @@ bool Engine::stepFrame(float seconds) {
     if (shotNow) {
         writeScreenshot();
     }
+    // Textures from pictures decoded since the last frame, and more pictures
+    // handed to the decoder, once this frame is out.
+    Resources::pump();
 
     Time::endFrame();
     ++_framesRun;

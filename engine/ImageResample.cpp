@@ -45,7 +45,7 @@ std::vector<Span> spans(int from, int to) {
 
 }  // namespace
 
-platform::Image resampleImage(const platform::Image& in, int width, int height) {
+platform::Image resampleImage(const platform::Image& in, int width, int height, const std::atomic<bool>* cancel) {
     platform::Image out;
     if (in.width <= 0 || in.height <= 0 || width <= 0 || height <= 0 ||
         in.rgba.size() < std::size_t(in.width) * std::size_t(in.height) * 4) {
@@ -63,6 +63,9 @@ platform::Image resampleImage(const platform::Image& in, int width, int height) 
     std::vector<float> across(std::size_t(width) * 4);
     std::vector<float> sum(std::size_t(width) * 4);
     for (int y = 0; y < height; ++y) {
+        if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) {
+            return platform::Image{};
+        }
         const Span& rows = ys[static_cast<std::size_t>(y)];
         std::fill(sum.begin(), sum.end(), 0.0f);
         for (std::size_t k = 0; k < rows.weights.size(); ++k) {

@@ -6,11 +6,15 @@
 
 #include "engine/platform/Platform.h"
 
+#include <atomic>
+
 namespace engine {
 
 // A copy of `in` at width x height (each at least 1). Sizes larger than the
-// source are allowed but add no detail; the game only ever shrinks.
-platform::Image resampleImage(const platform::Image& in, int width, int height);
+// source are allowed but add no detail; the game only ever shrinks. When
+// `cancel` becomes true the work stops between rows and nothing is returned.
+platform::Image resampleImage(const platform::Image& in, int width, int height,
+                              const std::atomic<bool>* cancel = nullptr);
 
 // Whether every pixel is fully opaque (such pictures draw without blending).
 bool imageIsOpaque(const platform::Image& image);

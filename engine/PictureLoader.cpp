@@ -32,6 +32,7 @@ PictureLoader::PictureLoader(platform::Decoders& decoders, std::size_t capacity)
 }
 
 PictureLoader::~PictureLoader() {
+    _cancel = true;
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _stopping = true;
@@ -53,10 +54,15 @@ bool PictureLoader::prepare(platform::Decoders& decoders, const std::string& fil
         *fullWidth = image.width;
         *fullHeight = image.height;
     }
+    return shrink(std::move(image), scale, out);
+}
+
+bool PictureLoader::shrink(platform::Image image, float scale, platform::Image& out,
+                           const std::atomic<bool>* cancel) {
     if (scale < KEEP_SCALE && scale > 0.0f) {
         const int w = std::max(1, static_cast<int>(std::lround(float(image.width) * scale)));
         const int h = std::max(1, static_cast<int>(std::lround(float(image.height) * scale)));
-        image = resampleImage(image, w, h);
+        image = resampleImage(image, w, h, cancel);
         if (image.rgba.empty()) {
             return false;
         }
@@ -93,7 +99,9 @@ void PictureLoader::take(std::vector<Done>& out, std::size_t most) {
     }
     if (have) {
         Done done;
-        done.ok = prepare(_decoders, job.file, job.scale, done.image);
+        done.ok = job.decoded ? shrink(*job.decoded, job.scale, done.image)
+                              : prepare(_decoders, job.file, job.scale, done.image);
+        job.decoded.reset();
         done.job = std::move(job);
         std::lock_guard<std::mutex> lock(_mutex);
         _done.push_back(std::move(done));
@@ -124,7 +132,13 @@ void PictureLoader::work() {
         ++_busy;
         lock.unlock();
         Done done;
-        done.ok = prepare(_decoders, job.file, job.scale, done.image);
+        if (job.decoded) {
+            done.ok = shrink(*job.decoded, job.scale, done.image, &_cancel);
+        } else {
+            platform::Image full;
+            done.ok = _decoders.decodeImage(job.file, full) && shrink(std::move(full), job.scale, done.image, &_cancel);
+        }
+        job.decoded.reset();
         done.job = std::move(job);
         lock.lock();
         --_busy;

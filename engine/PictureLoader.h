@@ -12,6 +12,7 @@
 #include "engine/Sprite.h"
 #include "engine/platform/Platform.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -30,6 +31,8 @@ public:
         std::string file;   // file on disk
         float scale = 1.0f; // of the picture's own size; 1 keeps it as it is
         std::weak_ptr<Sprite> sprite;  // who gets the texture (only touched on the main thread)
+        // Already decoded (at full size): only shrunk, the file is not read again.
+        std::shared_ptr<const platform::Image> decoded;
     };
     struct Done {
         Job job;
@@ -55,6 +58,9 @@ public:
     // fullWidth and fullHeight where given.
     static bool prepare(platform::Decoders& decoders, const std::string& file, float scale, platform::Image& out,
                         int* fullWidth = nullptr, int* fullHeight = nullptr);
+    // The shrinking and the opacity check alone, of a picture already decoded.
+    static bool shrink(platform::Image image, float scale, platform::Image& out,
+                       const std::atomic<bool>* cancel = nullptr);
 
 private:
     void work();
@@ -67,6 +73,8 @@ private:
     std::vector<Done> _done;
     std::size_t _busy = 0;  // jobs being decoded right now
     bool _stopping = false;
+    // Read by the worker mid-picture: a closing game does not wait for a whole shrink.
+    std::atomic<bool> _cancel{false};
 #ifndef __EMSCRIPTEN__
     std::thread _worker;
 #endif

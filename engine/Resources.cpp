@@ -41,6 +41,12 @@ std::unique_ptr<PictureLoader>& loader() {
     return instance;
 }
 
+// Pictures decoded in the call at full size, to be shrunk by the worker.
+std::map<std::string, std::shared_ptr<const platform::Image>>& decodedAhead() {
+    static std::map<std::string, std::shared_ptr<const platform::Image>> images;
+    return images;
+}
+
 // Paths handed to the loader and not yet back.
 std::set<std::string>& inLoader() {
     static std::set<std::string> paths;
@@ -99,6 +105,7 @@ void Resources::clear() {
     collectSounds(true);
     wanted().clear();
     inLoader().clear();
+    decodedAhead().clear();
     reportedLate().clear();
     sprites().clear();
     sounds().clear();
@@ -106,6 +113,7 @@ void Resources::clear() {
 
 void Resources::unload(const std::string& path) {
     // A picture still in the loader is dropped when it comes back: nothing holds it any more.
+    decodedAhead().erase(path);
     sprites().erase(path);
     sounds().erase(path);
 }
@@ -218,8 +226,8 @@ void Resources::queue(const std::shared_ptr<Sprite>& sprite, bool front) {
     } else {
         list.push_back(sprite);
     }
-    // Start at once where there is room: the worker need not wait for the next frame.
-    submitWanted();
+    // Handed to the worker by the next pump, at the end of this frame: before
+    // the very first frame is out, nothing is decoded that it does not show.
 }
 
 void Resources::submitWanted() {
@@ -235,6 +243,10 @@ void Resources::submitWanted() {
         job.file = fileOf(next->path);
         job.scale = scaleFor(*next);
         job.sprite = next;
+        if (auto found = decodedAhead().find(job.path); found != decodedAhead().end()) {
+            job.decoded = std::move(found->second);
+            decodedAhead().erase(found);
+        }
         inLoader().insert(job.path);
         loader()->submit(std::move(job));
     }
@@ -377,6 +389,8 @@ std::shared_ptr<Sprite> Resources::loadSpriteNow(const std::string& path) {
     setTexture(*sprite, image);
     cache[path] = sprite;
     if (later) {
+        // Shrunk from these pixels, not decoded again.
+        decodedAhead()[path] = std::make_shared<const platform::Image>(std::move(image));
         queue(sprite, false);
     }
     return sprite;

@@ -53,8 +53,8 @@ public:
     // A change of more than a quarter remakes the cached textures at the new density.
     static void setDrawDensity(float pixelsPerUnit);
     static float drawDensity() { return _density; }
-    // Once a frame, before drawing: makes textures of pictures the worker has
-    // finished (a few each frame, so no frame takes them all) and queues more.
+    // Once a frame, after drawing: makes textures of pictures the worker has
+    // finished (a few each frame, so no frame takes them all) and hands it more.
     static void pump();
     // The drawing found a picture still being decoded: it jumps the queue, and
     // the first time a log line says so.
