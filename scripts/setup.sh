@@ -11,6 +11,7 @@ packages=(
   libcairo2-dev
   libcpp-httplib-dev libsqlite3-dev
   clang-14 libclang-rt-14-dev
+  xvfb xauth libgl1-mesa-dri
 )
 
 missing=()
