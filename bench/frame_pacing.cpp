@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <numeric>
 #include <string>
@@ -38,7 +39,16 @@ int main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
     std::vector<Clock::time_point> stamps;
     stamps.reserve(static_cast<std::size_t>(config.maxFrames) + 1);
-    run.engine->addFrameHook([&stamps] { stamps.push_back(Clock::now()); });
+    // The second frame's hook runs once the first frame is on the screen.
+    long long firstPresentNs = 0;
+    run.engine->addFrameHook([&stamps, &firstPresentNs] {
+        stamps.push_back(Clock::now());
+        if (stamps.size() == 2) {
+            timespec now{};
+            clock_gettime(CLOCK_REALTIME, &now);
+            firstPresentNs = (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
+        }
+    });
     const auto began = Clock::now();
     run.engine->run();
     const double wall = std::chrono::duration<double>(Clock::now() - began).count();
@@ -66,10 +76,13 @@ int main(int argc, char** argv) {
     };
     const double target = 1000.0 / std::max(1, engine::Application::targetFrameRate());
     const long late = std::count_if(ms.begin(), ms.end(), [target](double v) { return v > 1.5 * target; });
+    const long over25 = std::count_if(ms.begin(), ms.end(), [](double v) { return v > 25.0; });
+    std::printf("first_present_unix_ns %lld\n", firstPresentNs);
     std::printf("frame_pacing: %zu intervals over %.1f s at a %d fps target (%.2f ms)\n", ms.size(), wall,
                 engine::Application::targetFrameRate(), target);
-    std::printf("median_ms %.3f\np99_ms %.3f\nmean_ms %.3f\nmin_ms %.3f\nmax_ms %.3f\nover_1.5x_target %ld\n",
-                pct(0.5), pct(0.99), mean, sorted.front(), sorted.back(), late);
+    std::printf("median_ms %.3f\np99_ms %.3f\nmean_ms %.3f\nmin_ms %.3f\nmax_ms %.3f\nover_1.5x_target %ld\n"
+                "over_25ms %ld\n",
+                pct(0.5), pct(0.99), mean, sorted.front(), sorted.back(), late, over25);
     // The longest intervals and the frame each one ended at: scene loads show up here.
     std::vector<std::size_t> order(ms.size());
     std::iota(order.begin(), order.end(), std::size_t(0));

@@ -1,8 +1,10 @@
 // What the game costs per frame, each beside the floor it is measured against
 // in the same run (bench/run.sh divides one by the other):
 //   simulation: a headless frame of autoplay at top speed with long mixed
-//               rows, against an engine frame of an empty scene (and the
-//               built-in player's own part of that frame);
+//               rows, against an engine frame of an empty scene; split into
+//               the game without the built-in player (the player's input of
+//               a recorded run replayed) and the built-in player on its own
+//               (the time inside its input hook);
 //   drawing:    the CPU time of a frame in play at 1280x720 through the
 //               offscreen renderer, against a frame that only clears and presents.
 #include "GameRun.h"
@@ -14,6 +16,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -72,6 +76,88 @@ void BM_Sim_AutoplayTopSpeed(benchmark::State& state) {
     state.counters["objects"] = double(run.engine->scene().objects().size());
 }
 BENCHMARK(BM_Sim_AutoplayTopSpeed)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+// The built-in player's input, frame by frame, for a launch of RECORDED frames.
+constexpr int RECORDED = 60 * 60 * 3;
+using Recording = std::vector<std::vector<engine::platform::InputEvent>>;
+
+// Plays a launch with the built-in player, keeping what it pressed and how long
+// each of its frames took it. Made once, shared by the two benchmarks below.
+struct PlayerRecording {
+    Recording events;
+    std::vector<double> playerSeconds;
+    int firstInGame = -1;
+    double inGameShare = 0;
+};
+
+const PlayerRecording& recording() {
+    static const PlayerRecording made = [] {
+        PlayerRecording r;
+        benchrun::GameRun run(engine::platform::createHeadlessWindow(1280, 720), headlessConfig(), true);
+        auto player = run.engine->inputHook();
+        run.engine->setInputHook([&r, player](std::vector<engine::platform::InputEvent>& out) {
+            const std::size_t before = out.size();
+            const auto t0 = std::chrono::steady_clock::now();
+            player(out);
+            r.playerSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+            r.events.emplace_back(out.begin() + static_cast<std::ptrdiff_t>(before), out.end());
+        });
+        long inGame = 0;
+        for (int i = 0; i < RECORDED; ++i) {
+            run.engine->stepFrame(FRAME);
+            if (run.inGame()) {
+                ++inGame;
+                if (r.firstInGame < 0) {
+                    r.firstInGame = i;
+                }
+            }
+        }
+        r.inGameShare = double(inGame) / RECORDED;
+        return r;
+    }();
+    return made;
+}
+
+// The game alone: the recorded launch replayed with no player thinking, from the first frame in play on.
+void BM_Sim_GameWithoutPlayer(benchmark::State& state) {
+    const PlayerRecording& rec = recording();
+    if (rec.firstInGame < 0) {
+        state.SkipWithError("the recorded launch never played");
+        return;
+    }
+    benchrun::GameRun run(engine::platform::createHeadlessWindow(1280, 720), headlessConfig(), true);
+    std::size_t frame = 0;
+    run.engine->setInputHook([&rec, &frame](std::vector<engine::platform::InputEvent>& out) {
+        if (frame < rec.events.size()) {
+            out.insert(out.end(), rec.events[frame].begin(), rec.events[frame].end());
+        }
+        ++frame;
+    });
+    while (frame < static_cast<std::size_t>(rec.firstInGame)) {
+        run.engine->stepFrame(FRAME);
+    }
+    long inGame = 0;
+    for (auto _ : state) {
+        run.engine->stepFrame(FRAME);
+        inGame += run.inGame() ? 1 : 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["in_game"] = double(inGame) / double(state.iterations());
+}
+BENCHMARK(BM_Sim_GameWithoutPlayer)->Unit(benchmark::kMicrosecond)->Iterations(RECORDED - 60 * 30);
+
+// The built-in player alone: its time per frame over the same recorded launch, from the first frame in play on.
+void BM_Sim_PlayerAlone(benchmark::State& state) {
+    const PlayerRecording& rec = recording();
+    std::size_t frame = rec.firstInGame > 0 ? static_cast<std::size_t>(rec.firstInGame) : 0;
+    for (auto _ : state) {
+        state.SetIterationTime(frame < rec.playerSeconds.size() ? rec.playerSeconds[frame] : 0.0);
+        ++frame;
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["in_game"] = rec.inGameShare;
+}
+BENCHMARK(BM_Sim_PlayerAlone)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(RECORDED - 60 * 30);
 
 // Floor of the drawing: clear the 1280x720 offscreen target and present it.
 void BM_DrawFloor_ClearAndPresent(benchmark::State& state) {

@@ -3,7 +3,11 @@
 // tile that papers the screen behind it.
 
 #include "content/Builders.h"
+#include "engine/Resources.h"
+#include "game/GameController.h"
+#include "game/GameSettings.h"
 #include "game/ScreenFill.h"
+#include "player/BearDisplay.h"
 #include "ui/BasicButton.h"
 #include "ui/CreditsControl.h"
 #include "ui/TapShield.h"
@@ -25,16 +29,48 @@ constexpr int CREDITS_TILE_ORDER = 7;
 constexpr int CREDITS_PANEL_ORDER = 8;
 constexpr int CREDITS_BUTTON_ORDER = 9;
 
+// What the game scene shows in its first minutes, decoded while the cartoon
+// plays: the scenery and the title first, then the menus and hints of a run,
+// the ball, the bear of this launch and what the first runs send. Pictures of
+// the other colour scheme, the other bears, and of screens a player opens
+// later if ever (shop, scores, credits, pause, name entry) are decoded when
+// they open. The two music tracks (megabytes each) are read beside it.
+void preloadGameScene() {
+    const bool night = GameSettings::colourScheme == GameSettings::SCHEME_NIGHT;
+    const auto folder = [night](const char* name) {
+        for (const std::string& path : engine::Resources::listPictures(name)) {
+            const bool nightPicture = path.size() > 6 && path.compare(path.size() - 6, 6, "_night") == 0;
+            if (nightPicture ? !night : (night && engine::Resources::exists(path + "_night"))) {
+                continue;
+            }
+            engine::Resources::preload(path);
+        }
+    };
+    for (const char* name : {"Sprites/World", "Sprites/Title", "Sprites/Snow", "Sprites/UI/Title", "Sprites/UI/Cog",
+                             "Sprites/UI/Buttons", "Sprites/UI/Dropdown", "Sprites/UI/Digits", "Sprites/Ball"}) {
+        folder(name);
+    }
+    BearDisplay::preloadFrames(GameController::bearType);
+    // The title's music, and the run's that starts with the first run.
+    engine::Resources::preloadAudio("Audio/Music/menu_music");
+    engine::Resources::preloadAudio("Audio/Music/main");
+    for (const char* name : {"Sprites/Feet", "Sprites/UI/Hints", "Sprites/UI/Warning", "Sprites/UI/Attention",
+                             "Sprites/Obstacles", "Sprites/Creatures", "Sprites/UI/GameOver", "Sprites/UI/Icons"}) {
+        folder(name);
+    }
+}
+
 // The cartoon, drawn at the origin: at the art's scale one picture fills a 16:9
 // screen. A wider screen scales it up evenly until it reaches both sides (a
 // little sky and snow go over the top and bottom) rather than showing bars.
 engine::GameObject& buildZentavoIntro(engine::Scene& scene) {
     engine::GameObject& intro = scene.createObject("ZentavoIntro");
     addSprite(intro, nullptr, LAYER_GUI, 0);
-    intro.addComponent<ZentavoIntroControl>();
+    intro.addComponent<ZentavoIntroControl>().preloadNext = &preloadGameScene;
 
     float right = 0, left = 0, top = 0, btm = 0;
-    const auto first = art(std::string(ZentavoIntroControl::FRAME_PREFIX) + "1");
+    // The first picture is decoded here and now: the first frame shows it.
+    const auto first = engine::Resources::loadSpriteNow(std::string(ZentavoIntroControl::FRAME_PREFIX) + "1");
     if (first != nullptr && measureScreenEdges(right, left, top, btm)) {
         const engine::Vec2 size = first->worldSize();
         float scale = 1;

@@ -20,7 +20,8 @@ engine::GameObject& buildPlayer(engine::Scene& scene) {
     addSprite(player, first, LAYER_PLAYER, 0);
     addTriggerBox(player, first.get(), {0.6f, 0.8f}, {-0.02f, -0.02f});
     // The display first: the controller starts the first animation when it wakes.
-    BearDisplay::loadAllFrames(player.addComponent<BearDisplay>());
+    // It loads the frames of its own bear when it wakes.
+    player.addComponent<BearDisplay>();
     player.addComponent<PlayerControl>();
     return player;
 }

@@ -32,6 +32,9 @@ Engine::Engine(std::unique_ptr<platform::Window> window, std::unique_ptr<platfor
     Application::setHeadless(_config.headless);
     AudioSource::setDevice(_audio.get());
     Resources::attach(_decoders.get(), &_window->renderer(), _audio.get());
+    // A window decodes pictures beside the frame loop; a headless run decodes
+    // them in the call, so that its frames and screenshots replay exactly.
+    Resources::setAsync(_window->paced() && !_config.headless);
     Scene::setActive(_scene.get());
     // The size the window opens at is no change.
     updateViewport();
@@ -99,12 +102,15 @@ void Engine::updateViewport() {
     Camera::setDefaultView(vx, vy, vw, vh);
     Camera* cam = _scene->mainCamera();
     if (cam == nullptr) {
+        // Pictures loaded before the camera exists are made for the usual view: one unit is half its height.
+        Resources::setDrawDensity(vh * 0.5f);
         return;
     }
     cam->viewX = vx;
     cam->viewY = vy;
     cam->viewW = vw;
     cam->viewH = vh;
+    Resources::setDrawDensity(cam->pixelsPerUnit());
 }
 
 void Engine::readInput() {
@@ -231,6 +237,9 @@ bool Engine::stepFrame(float seconds) {
     if (shotNow) {
         writeScreenshot();
     }
+    // Textures from pictures decoded since the last frame, and more pictures
+    // handed to the decoder, once this frame is out.
+    Resources::pump();
 
     Time::endFrame();
     ++_framesRun;
@@ -294,6 +303,8 @@ void Engine::draw() {
         return a->sortingOrder < b->sortingOrder;
     });
     const float ppu = cam->pixelsPerUnit();
+    // The drawable may have changed size (fullscreen): textures follow when it is by a lot.
+    Resources::setDrawDensity(ppu);
     for (Renderable* r : _drawList) {
         std::shared_ptr<Sprite> sprite;
         bool flipX = false;
@@ -318,7 +329,10 @@ void Engine::draw() {
             sprite = tm->raster;
             scaleFactor = tm->characterSize;
         }
-        if (!sprite || sprite->texture == 0) {
+        if (!sprite || sprite->textureId() == 0) {
+            if (sprite && sprite->texture && sprite->texture->pending) {
+                Resources::late(*sprite);
+            }
             continue;
         }
         const Transform& t = r->transform();
@@ -326,9 +340,9 @@ void Engine::draw() {
         const Bounds b = r->bounds();
         const Vec2 center = b.center();
         platform::Quad q;
-        q.texture = sprite->texture;
-        q.srcW = float(sprite->width);
-        q.srcH = float(sprite->height);
+        q.texture = sprite->textureId();
+        q.srcW = float(sprite->texture->width);
+        q.srcH = float(sprite->texture->height);
         const Vec3 screen = cam->worldToScreenPoint({center.x, center.y, 0});
         q.centerX = screen.x;
         q.centerY = screen.y;

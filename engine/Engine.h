@@ -60,6 +60,8 @@ public:
     // frame, after the window's events, to add events of its own. They go through
     // the same path as a person's clicks and keys.
     void setInputHook(std::function<void(std::vector<platform::InputEvent>&)> hook) { _inputHook = std::move(hook); }
+    // The hook set now (empty if none), so that a benchmark can wrap it.
+    const std::function<void(std::vector<platform::InputEvent>&)>& inputHook() const { return _inputHook; }
 
     // A layer the platform draws over the scene (its own views and dialogs). It
     // sees each input event first and keeps the ones it takes from the game.

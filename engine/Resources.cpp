@@ -1,8 +1,15 @@
 #include "engine/Resources.h"
 
+#include "engine/ImageHeader.h"
 #include "engine/Log.h"
+#include "engine/PictureLoader.h"
 
 #include <cstdlib>
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <bit>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +32,50 @@ std::uint32_t readLe32(const unsigned char* p) {
 std::uint16_t readLe16(const unsigned char* p) {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
 }
+
+// Pictures decoded ahead at most; each is a few megabytes until it is a texture.
+constexpr std::size_t LOADER_CAPACITY = 4;
+// Textures made per frame from finished pictures: enough to keep up with the
+// worker, few enough that no frame spends long uploading.
+constexpr int UPLOADS_PER_FRAME = 3;
+constexpr std::size_t UPLOAD_BYTES_PER_FRAME = std::size_t(6) << 20;
+// A PNG's size is in its first 33 bytes.
+constexpr std::size_t HEADER_BYTES = 64;
+// The drawable may change size by this much either way before textures are remade.
+constexpr float DENSITY_SLACK = 1.25f;
+
+std::unique_ptr<PictureLoader>& loader() {
+    static std::unique_ptr<PictureLoader> instance;
+    return instance;
+}
+
+// Pictures decoded in the call at full size, to be shrunk by the worker.
+std::map<std::string, std::shared_ptr<const platform::Image>>& decodedAhead() {
+    static std::map<std::string, std::shared_ptr<const platform::Image>> images;
+    return images;
+}
+
+// Paths handed to the loader and not yet back.
+std::set<std::string>& inLoader() {
+    static std::set<std::string> paths;
+    return paths;
+}
+
+// The size a file's header declares; false (with the reason) when it is missing or refused.
+bool readFileHeader(const std::string& file, ImageHeader& header, std::string& why) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        why = "missing";
+        return false;
+    }
+    std::uint8_t bytes[HEADER_BYTES] = {};
+    in.read(reinterpret_cast<char*>(bytes), static_cast<std::streamsize>(sizeof bytes));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (!imageHeaderAcceptable(bytes, got, why)) {
+        return false;
+    }
+    return readImageHeader(bytes, got, header);
+}
 }  // namespace
 
 std::map<std::string, std::shared_ptr<Sprite>>& Resources::sprites() {
@@ -37,14 +88,33 @@ std::map<std::string, std::shared_ptr<AudioClip>>& Resources::sounds() {
     return cache;
 }
 
+std::deque<std::weak_ptr<Sprite>>& Resources::wanted() {
+    static std::deque<std::weak_ptr<Sprite>> list;
+    return list;
+}
+
+std::set<std::string>& Resources::reportedLate() {
+    static std::set<std::string> paths;
+    return paths;
+}
+
 void Resources::attach(platform::Decoders* decoders, platform::Renderer* renderer, platform::AudioDevice* audio) {
+    // The worker uses the old decoders: it stops before they may go.
+    loader().reset();
     clear();
     _decoders = decoders;
     _renderer = renderer;
     _audio = audio;
+    _async = false;
+    _density = 0.0f;
 }
 
 void Resources::clear() {
+    collectSounds(true);
+    wanted().clear();
+    inLoader().clear();
+    decodedAhead().clear();
+    reportedLate().clear();
     sprites().clear();
     sounds().clear();
 }
@@ -74,8 +144,218 @@ void Resources::designSize(const std::string& path, int& width, int& height) {
 }
 
 void Resources::unload(const std::string& path) {
+    // A picture still in the loader is dropped when it comes back: nothing holds it any more.
+    decodedAhead().erase(path);
     sprites().erase(path);
     sounds().erase(path);
+}
+
+void Resources::setAsync(bool async) {
+    _async = async && _decoders != nullptr;
+    if (!_async) {
+        loader().reset();
+        inLoader().clear();
+        // Whatever was waiting is decoded now, in the call.
+        auto list = std::move(wanted());
+        wanted().clear();
+        for (auto& weak : list) {
+            if (auto sprite = weak.lock(); sprite && sprite->texture->pending) {
+                decodeInCall(*sprite, fileOf(sprite->path));
+            }
+        }
+    } else if (!loader()) {
+        loader() = std::make_unique<PictureLoader>(*_decoders, LOADER_CAPACITY);
+    }
+}
+
+float Resources::scaleFor(const Sprite& sprite) {
+    if (_renderer == nullptr || !_renderer->drawsPixels() || !(_density > 0.0f) || !(sprite.pixelsPerUnit > 0.0f)) {
+        return 1.0f;
+    }
+    // A smaller copy of the art (the page's) already holds fewer pixels per unit.
+    const float filePixelsPerUnit = sprite.designWidth > 0
+                                        ? sprite.pixelsPerUnit * float(sprite.width) / float(sprite.designWidth)
+                                        : sprite.pixelsPerUnit;
+    return std::min(1.0f, _density / filePixelsPerUnit);
+}
+
+void Resources::setDrawDensity(float pixelsPerUnit) {
+    if (!(pixelsPerUnit > 0.0f) || !std::isfinite(pixelsPerUnit)) {
+        return;
+    }
+    const float old = _density;
+    if (old > 0.0f && pixelsPerUnit <= old * DENSITY_SLACK && pixelsPerUnit * DENSITY_SLACK >= old) {
+        return;
+    }
+    _density = pixelsPerUnit;
+    if (!(old > 0.0f) || _renderer == nullptr || !_renderer->drawsPixels()) {
+        return;
+    }
+    // Fullscreen or back: every picture from disk is made again at the new
+    // density. In a window the old texture draws until the new one is ready.
+    for (auto& [path, sprite] : sprites()) {
+        if (!sprite) {
+            continue;
+        }
+        if (_async && loader()) {
+            queue(sprite, false);
+        } else {
+            decodeInCall(*sprite, fileOf(path));
+        }
+    }
+}
+
+void Resources::setTexture(Sprite& sprite, const platform::Image& image) {
+    SpriteTexture& t = *sprite.texture;
+    const platform::TextureId id = _renderer != nullptr ? _renderer->createTexture(image) : 0;
+    if (t.id != 0 && _renderer != nullptr) {
+        _renderer->destroyTexture(t.id);
+    }
+    t.id = id;
+    t.width = image.width;
+    t.height = image.height;
+    t.pending = false;
+}
+
+std::shared_ptr<Sprite> Resources::makeSprite(const std::string& path, int width, int height) {
+    auto sprite = std::make_shared<Sprite>();
+    platform::Renderer* renderer = _renderer;
+    // Textures go with the last sprite (or copy of one) that shows them.
+    sprite->texture = std::shared_ptr<SpriteTexture>(new SpriteTexture, [renderer](SpriteTexture* t) {
+        if (renderer != nullptr && t->id != 0 && _renderer == renderer) {
+            renderer->destroyTexture(t->id);
+        }
+        delete t;
+    });
+    sprite->path = path;
+    sprite->width = width;
+    sprite->height = height;
+    // The page ships smaller copies; the world size stays the one the art was made at.
+    if (auto it = _designSizes.find(path); it != _designSizes.end()) {
+        sprite->designWidth = it->second.first;
+        sprite->designHeight = it->second.second;
+    }
+    return sprite;
+}
+
+void Resources::decodeInCall(Sprite& sprite, const std::string& file) {
+    platform::Image image;
+    if (_decoders == nullptr || !PictureLoader::prepare(*_decoders, file, scaleFor(sprite), image)) {
+        logLine("picture \"%s\" does not decode (%s)", sprite.path.c_str(), file.c_str());
+        sprite.texture->pending = false;
+        return;
+    }
+    setTexture(sprite, image);
+}
+
+void Resources::queue(const std::shared_ptr<Sprite>& sprite, bool front) {
+    if (inLoader().count(sprite->path) != 0) {
+        return;
+    }
+    auto& list = wanted();
+    // Already waiting: an urgent request moves it to the front.
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&](const std::weak_ptr<Sprite>& w) { return w.lock() == sprite; });
+    if (it != list.end()) {
+        if (!front) {
+            return;
+        }
+        list.erase(it);
+    }
+    if (front) {
+        list.push_front(sprite);
+    } else {
+        list.push_back(sprite);
+    }
+    // Handed to the worker by the next pump, at the end of this frame: before
+    // the very first frame is out, nothing is decoded that it does not show.
+}
+
+void Resources::submitWanted() {
+    auto& list = wanted();
+    while (!list.empty() && loader() && !loader()->full()) {
+        auto next = list.front().lock();
+        list.pop_front();
+        if (!next) {
+            continue;
+        }
+        PictureLoader::Job job;
+        job.path = next->path;
+        job.file = fileOf(next->path);
+        job.scale = scaleFor(*next);
+        job.sprite = next;
+        if (auto found = decodedAhead().find(job.path); found != decodedAhead().end()) {
+            job.decoded = std::move(found->second);
+            decodedAhead().erase(found);
+        }
+        inLoader().insert(job.path);
+        loader()->submit(std::move(job));
+    }
+}
+
+void Resources::pump() {
+    collectSounds(false);
+    if (!loader()) {
+        return;
+    }
+    std::size_t bytes = 0;
+    std::vector<PictureLoader::Done> done;
+    for (int n = 0; n < UPLOADS_PER_FRAME && bytes < UPLOAD_BYTES_PER_FRAME; ++n) {
+        done.clear();
+        loader()->take(done, 1);
+        if (done.empty()) {
+            break;
+        }
+        PictureLoader::Done& d = done.front();
+        inLoader().erase(d.job.path);
+        auto sprite = d.job.sprite.lock();
+        if (!sprite) {
+            continue;  // unloaded while it was being decoded
+        }
+        if (!d.ok) {
+            logLine("picture \"%s\" does not decode (%s)", d.job.path.c_str(), d.job.file.c_str());
+            sprite->texture->pending = false;
+            continue;
+        }
+        setTexture(*sprite, d.image);
+        bytes += d.image.rgba.size();
+        if (reportedLate().count(sprite->path) != 0) {
+            logLine("picture \"%s\" arrived late", sprite->path.c_str());
+        }
+    }
+    // Room freed: hand over the next ones.
+    submitWanted();
+}
+
+void Resources::late(const Sprite& sprite) {
+    if (reportedLate().insert(sprite.path).second) {
+        logLine("picture \"%s\" is not decoded yet; the frame is drawn without it", sprite.path.c_str());
+    }
+    auto found = sprites().find(sprite.path);
+    if (found != sprites().end() && found->second) {
+        queue(found->second, true);
+    }
+}
+
+std::size_t Resources::picturesPending() {
+    return wanted().size() + inLoader().size();
+}
+
+std::vector<std::string> Resources::listPictures(const std::string& folder) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    const std::filesystem::path base(_root);
+    for (std::filesystem::recursive_directory_iterator it(base / folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::filesystem::path& file = it->path();
+        if (file.extension() != ".png") {
+            continue;
+        }
+        std::string relative = file.lexically_relative(base).replace_extension().generic_string();
+        out.push_back(std::move(relative));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 bool Resources::exists(const std::string& path) {
@@ -86,23 +366,8 @@ bool Resources::exists(const std::string& path) {
 }
 
 std::shared_ptr<Sprite> Resources::spriteFromImage(const platform::Image& image, const std::string& name) {
-    platform::Renderer* renderer = _renderer;
-    const platform::TextureId texture = renderer != nullptr ? renderer->createTexture(image) : 0;
-    auto sprite = std::shared_ptr<Sprite>(new Sprite, [renderer, texture](Sprite* s) {
-        // Textures go with the last sprite that shows them.
-        if (renderer != nullptr && texture != 0 && _renderer == renderer) {
-            renderer->destroyTexture(texture);
-        }
-        delete s;
-    });
-    sprite->path = name;
-    sprite->texture = texture;
-    sprite->width = image.width;
-    sprite->height = image.height;
-    if (auto it = _designSizes.find(name); it != _designSizes.end()) {
-        sprite->designWidth = it->second.first;
-        sprite->designHeight = it->second.second;
-    }
+    auto sprite = makeSprite(name, image.width, image.height);
+    setTexture(*sprite, image);
     return sprite;
 }
 
@@ -120,24 +385,89 @@ std::shared_ptr<Sprite> Resources::loadSprite(const std::string& path) {
     if (auto it = cache.find(path); it != cache.end()) {
         return it->second;
     }
-    platform::Image image;
-    const std::string file = _root + "/" + path + ".png";
-    if (_decoders == nullptr || !_decoders->decodeImage(file, image)) {
-        logLine("missing picture \"%s\" (%s)", path.c_str(), file.c_str());
+    const std::string file = fileOf(path);
+    if (!_async || !loader()) {
+        return loadSpriteNow(path);
+    }
+    // The size is all a game needs now (bounds, triggers, layout); the pixels follow.
+    ImageHeader header;
+    std::string why;
+    if (!readFileHeader(file, header, why)) {
+        if (why == "missing") {
+            logLine("missing picture \"%s\" (%s)", path.c_str(), file.c_str());
+        } else {
+            logLine("picture %s refused: %s", file.c_str(), why.c_str());
+        }
         cache[path] = nullptr;  // one log line per path, not one per frame
         return nullptr;
     }
-    auto sprite = spriteFromImage(image, path);
+    auto sprite = makeSprite(path, header.width, header.height);
+    sprite->texture->pending = true;
     cache[path] = sprite;
+    queue(sprite, true);
     return sprite;
 }
 
+std::shared_ptr<Sprite> Resources::loadSpriteNow(const std::string& path) {
+    auto& cache = sprites();
+    if (auto it = cache.find(path); it != cache.end()) {
+        if (it->second && it->second->texture->pending) {
+            decodeInCall(*it->second, fileOf(path));
+        }
+        return it->second;
+    }
+    auto sprite = makeSprite(path, 0, 0);
+    const std::string file = fileOf(path);
+    // In a window only the decoding is done now; the worker makes it again at
+    // the screen's density, while the picture already shows.
+    const bool later = _async && loader() && scaleFor(*sprite) < 1.0f;
+    platform::Image image;
+    if (_decoders == nullptr || !PictureLoader::prepare(*_decoders, file, later ? 1.0f : scaleFor(*sprite), image,
+                                                        &sprite->width, &sprite->height)) {
+        logLine("missing picture \"%s\" (%s)", path.c_str(), file.c_str());
+        cache[path] = nullptr;
+        return nullptr;
+    }
+    setTexture(*sprite, image);
+    cache[path] = sprite;
+    if (later) {
+        // Shrunk from these pixels, not decoded again.
+        decodedAhead()[path] = std::make_shared<const platform::Image>(std::move(image));
+        queue(sprite, false);
+    }
+    return sprite;
+}
+
+void Resources::preload(const std::string& path) {
+    if (!_async || !loader() || sprites().count(path) != 0) {
+        return;
+    }
+    ImageHeader header;
+    std::string why;
+    if (!readFileHeader(fileOf(path), header, why)) {
+        return;  // said when something asks for it
+    }
+    auto sprite = makeSprite(path, header.width, header.height);
+    sprite->texture->pending = true;
+    sprites()[path] = sprite;
+    queue(sprite, false);
+}
+
 bool Resources::decodeWav(const std::string& file, platform::Pcm& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    // Read in one go: the music is megabytes, and it is loaded in the frame a run starts.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
         return false;
     }
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::uintmax_t fileSize = std::filesystem::file_size(file, ec);
+    if (ec || fileSize > (std::uintmax_t(1) << 30)) {
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> data(static_cast<std::size_t>(fileSize));
+    if (!in || !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) {
+        return false;
+    }
     if (data.size() < 12 || std::memcmp(data.data(), "RIFF", 4) != 0 || std::memcmp(data.data() + 8, "WAVE", 4) != 0) {
         return false;
     }
@@ -170,8 +500,12 @@ bool Resources::decodeWav(const std::string& file, platform::Pcm& out) {
             out.samples.clear();
             if (bits == 16) {
                 out.samples.resize(size / 2);
-                for (size_t i = 0; i < out.samples.size(); ++i) {
-                    out.samples[i] = static_cast<std::int16_t>(readLe16(data.data() + body + i * 2));
+                if constexpr (std::endian::native == std::endian::little) {
+                    std::memcpy(out.samples.data(), data.data() + body, out.samples.size() * 2);
+                } else {
+                    for (size_t i = 0; i < out.samples.size(); ++i) {
+                        out.samples[i] = static_cast<std::int16_t>(readLe16(data.data() + body + i * 2));
+                    }
                 }
             } else {
                 out.samples.resize(size);
@@ -213,26 +547,70 @@ bool Resources::decodeOgg(const std::string& file, platform::Pcm& out) {
     return true;
 }
 
-std::shared_ptr<AudioClip> Resources::loadAudio(const std::string& path) {
-    auto& cache = sounds();
-    if (auto it = cache.find(path); it != cache.end()) {
-        return it->second;
-    }
-    platform::Pcm pcm;
-    // Music comes compressed, short effects as plain WAV.
-    std::string file = _root + "/" + path + ".ogg";
+namespace {
+// Music comes compressed (Ogg Vorbis), short effects as plain WAV; a designer's
+// .ogg at a path wins over a .wav there.
+std::string soundFileAt(const std::string& root, const std::string& path) {
+    const std::string ogg = root + "/" + path + ".ogg";
     std::error_code ec;
-    const bool ogg = std::filesystem::exists(file, ec);
-    if (!ogg) {
-        file = _root + "/" + path + ".wav";
+    return std::filesystem::exists(ogg, ec) ? ogg : root + "/" + path + ".wav";
+}
+
+bool decodeSound(const std::string& file, platform::Pcm& out) {
+    const bool ogg = file.size() > 4 && file.compare(file.size() - 4, 4, ".ogg") == 0;
+    return ogg ? Resources::decodeOgg(file, out) : Resources::decodeWav(file, out);
+}
+
+// Sounds being read beside the frame loop (the music is megabytes): each on a thread of its own.
+std::map<std::string, std::future<std::unique_ptr<platform::Pcm>>>& soundsInFlight() {
+    static std::map<std::string, std::future<std::unique_ptr<platform::Pcm>>> inFlight;
+    return inFlight;
+}
+}  // namespace
+
+void Resources::preloadAudio(const std::string& path) {
+#ifndef __EMSCRIPTEN__
+    if (!_async || sounds().count(path) != 0 || soundsInFlight().count(path) != 0) {
+        return;
     }
-    if (!(ogg ? decodeOgg(file, pcm) : decodeWav(file, pcm))) {
-        logLine("missing sound \"%s\" (%s)", path.c_str(), file.c_str());
+    const std::string file = soundFileAt(_root, path);
+    soundsInFlight()[path] = std::async(std::launch::async, [file] {
+        auto pcm = std::make_unique<platform::Pcm>();
+        if (!decodeSound(file, *pcm)) {
+            pcm.reset();
+        }
+        return pcm;
+    });
+#else
+    (void)path;
+#endif
+}
+
+void Resources::collectSounds(bool wait) {
+    auto& inFlight = soundsInFlight();
+    for (auto it = inFlight.begin(); it != inFlight.end();) {
+        if (!wait && it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        std::unique_ptr<platform::Pcm> pcm = it->second.get();
+        const std::string path = it->first;
+        it = inFlight.erase(it);
+        if (sounds().count(path) == 0) {
+            makeClip(path, pcm.get());
+        }
+    }
+}
+
+std::shared_ptr<AudioClip> Resources::makeClip(const std::string& path, const platform::Pcm* pcm) {
+    auto& cache = sounds();
+    if (pcm == nullptr) {
+        logLine("missing sound \"%s\" (%s)", path.c_str(), soundFileAt(_root, path).c_str());
         cache[path] = nullptr;
         return nullptr;
     }
     platform::AudioDevice* device = _audio;
-    const auto id = device != nullptr ? device->createClip(pcm) : 0;
+    const auto id = device != nullptr ? device->createClip(*pcm) : 0;
     auto clip = std::shared_ptr<AudioClip>(new AudioClip, [device, id](AudioClip* c) {
         if (device != nullptr && id != 0 && _audio == device) {
             device->destroyClip(id);
@@ -241,9 +619,24 @@ std::shared_ptr<AudioClip> Resources::loadAudio(const std::string& path) {
     });
     clip->name = path.substr(path.find_last_of('/') + 1);
     clip->clip = id;
-    clip->length = pcm.seconds();
+    clip->length = pcm->seconds();
     cache[path] = clip;
     return clip;
+}
+
+std::shared_ptr<AudioClip> Resources::loadAudio(const std::string& path) {
+    auto& cache = sounds();
+    if (auto it = cache.find(path); it != cache.end()) {
+        return it->second;
+    }
+    if (auto it = soundsInFlight().find(path); it != soundsInFlight().end()) {
+        // Asked for before it was read: wait for the rest of it (no later than reading it here would).
+        std::unique_ptr<platform::Pcm> pcm = it->second.get();
+        soundsInFlight().erase(it);
+        return makeClip(path, pcm.get());
+    }
+    platform::Pcm pcm;
+    return makeClip(path, decodeSound(soundFileAt(_root, path), pcm) ? &pcm : nullptr);
 }
 
 }  // namespace engine

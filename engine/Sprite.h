@@ -11,16 +11,30 @@
 
 namespace engine {
 
+// The texture behind a picture. Copies of a Sprite (the same picture held at
+// another point) share it, so a texture that arrives late or is remade at
+// another density reaches every copy. The renderer's texture goes with it.
+struct SpriteTexture {
+    platform::TextureId id = 0;
+    // The texture's own pixels: fewer than the picture's when it was shrunk
+    // to the density the screen shows it at.
+    int width = 0;
+    int height = 0;
+    // Still being decoded: until it arrives the picture draws as nothing.
+    bool pending = false;
+};
+
 struct Sprite {
     std::string path;
-    platform::TextureId texture = 0;
-    int width = 0;   // pixels
+    std::shared_ptr<SpriteTexture> texture = std::make_shared<SpriteTexture>();
+    int width = 0;   // pixels of the picture as made: with pixelsPerUnit, its world size
     int height = 0;
     float pixelsPerUnit = 540.0f;
     // The picture's size as it was drawn, when the file holds a smaller copy
     // (the page's): the world size, and so every run, stays the desktop's.
     int designWidth = 0;
     int designHeight = 0;
+    platform::TextureId textureId() const { return texture ? texture->id : 0; }
     Vec2 pivot{0.5f, 0.5f};  // fraction of the picture, from the bottom left
     Vec2 worldSize() const {
         return designWidth > 0 && designHeight > 0

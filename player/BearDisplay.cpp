@@ -62,26 +62,59 @@ BearDisplay::Frames* BearDisplay::frames(int set, int variant) {
     return table[static_cast<size_t>(set)][static_cast<size_t>(variant)];
 }
 
-void BearDisplay::loadAllFrames(BearDisplay& display) {
+namespace {
+std::string framePath(int set, int variant, int n) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%02d", n);
+    return "Sprites/Bears/" + BearDisplay::variantNames()[static_cast<size_t>(variant)] + "/" +
+           BearDisplay::setNames()[static_cast<size_t>(set)] + "_" + number;
+}
+}  // namespace
+
+void BearDisplay::loadVariantFrames(BearDisplay& display, int variant) {
+    if (variant < 0 || variant >= VARIANT_COUNT) {
+        return;
+    }
     for (int set = 0; set < SET_COUNT; ++set) {
-        for (int variant = 0; variant < VARIANT_COUNT; ++variant) {
-            Frames& out = *display.frames(set, variant);
-            out.clear();
-            const std::string folder = "Sprites/Bears/" + variantNames()[static_cast<size_t>(variant)] + "/" +
-                                       setNames()[static_cast<size_t>(set)] + "_";
+        Frames& out = *display.frames(set, variant);
+        out.clear();
+        for (int n = 0; n < MAX_FRAMES_PER_SET; ++n) {
+            const std::string path = framePath(set, variant, n);
+            if (!engine::Resources::exists(path)) {
+                break;
+            }
+            if (auto sprite = engine::Resources::loadSprite(path)) {
+                out.push_back(std::move(sprite));
+            }
+        }
+        if (out.empty()) {
+            engine::logLine("BearDisplay: no frames at %s", framePath(set, variant, 0).c_str());
+        }
+    }
+}
+
+void BearDisplay::loadAllFrames(BearDisplay& display) {
+    for (int variant = 0; variant < VARIANT_COUNT; ++variant) {
+        loadVariantFrames(display, variant);
+    }
+}
+
+void BearDisplay::preloadFrames(int bearType) {
+    int first = 0;
+    int last = 0;
+    if (bearType >= GameController::BEAR_NORM && bearType <= GameController::BEAR_BARE) {
+        // The gummy bear's colour is drawn when the bear is made: all three are made ready.
+        first = bearType + (bearType > GameController::BEAR_GUMMY ? 2 : 0);
+        last = bearType == GameController::BEAR_GUMMY ? first + 2 : first;
+    }
+    for (int variant = first; variant <= last; ++variant) {
+        for (int set = 0; set < SET_COUNT; ++set) {
             for (int n = 0; n < MAX_FRAMES_PER_SET; ++n) {
-                char number[8];
-                std::snprintf(number, sizeof number, "%02d", n);
-                const std::string path = folder + number;
+                const std::string path = framePath(set, variant, n);
                 if (!engine::Resources::exists(path)) {
                     break;
                 }
-                if (auto sprite = engine::Resources::loadSprite(path)) {
-                    out.push_back(std::move(sprite));
-                }
-            }
-            if (out.empty()) {
-                engine::logLine("BearDisplay: no frames at %s00", folder.c_str());
+                engine::Resources::preload(path);
             }
         }
     }
@@ -111,6 +144,14 @@ void BearDisplay::prepare() {
         for (int variant = 0; variant < VARIANT_COUNT; ++variant) {
             (*lists[set])[static_cast<size_t>(variant)] = frames(set, variant);
         }
+    }
+    // Only the bear that shows is loaded; a template (or a test) may have filled its frames already.
+    bool filled = false;
+    for (int set = 0; set < SET_COUNT; ++set) {
+        filled = filled || !frames(set, _index)->empty();
+    }
+    if (!filled) {
+        loadVariantFrames(*this, _index);
     }
     sr = gameObject().getComponent<engine::SpriteRenderer>();
     if (!sr) {

@@ -62,9 +62,16 @@ public:
     // The frame array of a set (index into setNames) and a variant; null outside the table.
     Frames* frames(int set, int variant);
 
-    // Fills every frame array from "Sprites/Bears/<Variant>/<set>_00", _01, ...
-    // up to the first missing number. For the player template's builder.
+    // Fills the frame arrays of one variant from "Sprites/Bears/<Variant>/<set>_00",
+    // _01, ... up to the first missing number. A bear loads its own variant
+    // when it is made (when none of its arrays has frames yet): one bear shows
+    // one variant, so the other eight stay on disk.
+    static void loadVariantFrames(BearDisplay& display, int variant);
+    // Every variant (for tests of the art).
     static void loadAllFrames(BearDisplay& display);
+    // Starts decoding the frames of a bear type ahead of the bear (all three
+    // colours of the gummy bear), so the run's start waits for none of them.
+    static void preloadFrames(int bearType);
 
     // A one-shot animation has reached its last frame (the caught bear waits for it).
     bool animOver = false;

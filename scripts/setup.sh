@@ -44,6 +44,10 @@ test_packages=(
   appstream
   appstream-util
   desktop-file-utils
+  # The window benchmarks run the game in a real window under Xvfb with Mesa's GL.
+  xvfb
+  xauth
+  libgl1-mesa-dri
 )
 
 packages=("${play_packages[@]}")

@@ -16,6 +16,9 @@ constexpr int DEFAULT_FRAMES = 31;
 constexpr int DEFAULT_FPS = 10;
 // The picture on which the maker's jingle sounds and the end pause begins.
 constexpr int JINGLE_IMAGE = 30;
+// Pictures decoded ahead of the one that shows: the shortest hold is 0.1 s,
+// about what one full-screen picture takes to decode on a slow machine.
+constexpr int LOAD_AHEAD = 2;
 
 }  // namespace
 
@@ -61,12 +64,29 @@ void ZentavoIntroControl::awake() {
         fps = DEFAULT_FPS;
     }
     _sr = gameObject().getComponent<engine::SpriteRenderer>();
-    // The cartoon is 31 full-screen pictures: each is decoded just before it is
-    // shown and let go once the next one is up, so only two are ever in memory.
-    // A missing picture leaves its slot empty: the drawer shows nothing for it.
+    // The cartoon is 31 full-screen pictures: each is decoded while the one
+    // before it shows (beside the frame loop, in a window) and let go once the
+    // next one is up, so only three are ever in memory. The first is decoded
+    // now: the first frame shows it. A missing picture leaves its slot empty:
+    // the drawer shows nothing for it.
     _sprites.assign(static_cast<std::size_t>(numFrames), nullptr);
-    load(0);
-    load(1);
+    if (numFrames > 0) {
+        _sprites[0] = engine::Resources::loadSpriteNow(framePath(0));
+    }
+}
+
+void ZentavoIntroControl::loadAhead() {
+    // Once the first frame is out: nothing delays it that it does not show.
+    if (_aheadStarted) {
+        return;
+    }
+    _aheadStarted = true;
+    for (int ahead = 1; ahead <= LOAD_AHEAD; ++ahead) {
+        load(_index + ahead);
+    }
+    if (preloadNext) {
+        preloadNext();
+    }
 }
 
 std::string ZentavoIntroControl::framePath(int index) {
@@ -103,6 +123,10 @@ void ZentavoIntroControl::start() {
 void ZentavoIntroControl::update() {
     if (_loading) {
         return;
+    }
+    // The first update comes before the first frame is drawn, the second after it.
+    if (_updates++ > 0) {
+        loadAhead();
     }
     // A tap (the release of it) skips the rest of the cartoon; so does the tap
     // key (space, Enter, a gamepad's south button).
@@ -160,7 +184,13 @@ void ZentavoIntroControl::show(int index) {
     load(index);
     sr->sprite = _sprites[static_cast<std::size_t>(index)];
     release(index - 1);
-    load(index + 1);
+    if (_aheadStarted) {
+        for (int ahead = 1; ahead <= LOAD_AHEAD; ++ahead) {
+            load(index + ahead);
+        }
+    } else {
+        load(index + 1);
+    }
 }
 
 void ZentavoIntroControl::loadGame() {

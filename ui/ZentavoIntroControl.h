@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/Sprite.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -35,6 +36,9 @@ public:
     static std::string framePath(int index);
     void load(int index);
     void release(int index);
+    // Started once the first picture is up: decodes what the next scene shows
+    // first while the cartoon plays (set by the template; may be empty).
+    std::function<void()> preloadNext;
     int numFrames = 31;
     int fps = 10;         // the base rate: one gap is 1/fps seconds
     float _gap = 0.1f;
@@ -59,6 +63,10 @@ public:
 
 private:
     void show(int index);
+    void loadAhead();
     void loadGame();
+
+    int _updates = 0;
+    bool _aheadStarted = false;
     bool _loading = false;  // the game scene has been asked for; nothing more happens here
 };

@@ -26,6 +26,7 @@ public:
     void drawQuad(const Quad& quad) override;
     void endFrame() override;
     bool readPixels(Image& out) override;
+    bool drawsPixels() const override { return false; }
 
     // Quads drawn since creation, over all frames.
     std::size_t quadsDrawn() const { return _quadsDrawn; }

@@ -19,6 +19,8 @@ struct Image {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
+    // Known to have every alpha at 255: a renderer may draw it without blending.
+    bool opaque = false;
 };
 
 // Decoded sound: interleaved signed 16-bit samples.
@@ -63,6 +65,9 @@ public:
     virtual void endFrame() = 0;
     // The last frame drawn, as an image of the output size. False if unsupported.
     virtual bool readPixels(Image& out) = 0;
+    // Whether pixels are really drawn (not a counting renderer): only then are
+    // pictures resampled to the density they are drawn at.
+    virtual bool drawsPixels() const { return true; }
 };
 
 // What the window and its devices report; the engine turns these into its input state.

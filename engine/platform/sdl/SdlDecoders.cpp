@@ -1,5 +1,6 @@
 #include "engine/platform/Backends.h"
 
+#include "engine/ImageHeader.h"
 #include "engine/Log.h"
 #include "engine/platform/sdl/FontLookup.h"
 
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <set>
@@ -22,6 +25,8 @@ namespace {
 constexpr const char* UI_FONT_FAMILY = "DejaVu Sans";
 // Larger than any text the game shows; guards the font cache against nonsense sizes.
 constexpr int MAX_PIXEL_SIZE = 1024;
+// A picture file bigger than this is not one the game made (its largest is a few megabytes).
+constexpr std::uintmax_t MAX_FILE_BYTES = std::uintmax_t(256) << 20;
 
 // Copies any surface into tightly packed straight RGBA rows, top row first.
 bool copySurface(SDL_Surface* surface, Image& out) {
@@ -54,6 +59,9 @@ bool copySurface(SDL_Surface* surface, Image& out) {
 class SdlDecoders final : public Decoders {
 public:
     SdlDecoders() : _ttfReady(TTF_Init() == 0) {
+        // Pictures are decoded on a worker thread too: the loaders are set up
+        // here, once, rather than lazily by whichever thread decodes first.
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
         if (!_ttfReady) {
             logLine("text: SDL_ttf could not start (%s); no text is drawn", TTF_GetError());
         }
@@ -74,30 +82,29 @@ public:
     SdlDecoders& operator=(const SdlDecoders&) = delete;
 
     bool decodeImage(const std::string& path, Image& out) override {
-        SDL_Surface* surface = IMG_Load(path.c_str());
-        if (surface == nullptr) {
+        // Only regular files (a folder "opens" but cannot be read), and none
+        // larger than a compressed picture of the largest size allowed could be.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) {
             return false;
         }
-        bool ok = copySurface(surface, out);
-        SDL_FreeSurface(surface);
-        return ok;
+        const std::uintmax_t size = std::filesystem::file_size(path, ec);
+        if (ec || size == 0 || size > MAX_FILE_BYTES) {
+            if (!ec && size > MAX_FILE_BYTES) {
+                logLine("picture %s refused: %ju bytes", path.c_str(), size);
+            }
+            return false;
+        }
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes(static_cast<std::size_t>(size), '\0');
+        if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) {
+            return false;
+        }
+        return decodeChecked(bytes, "picture " + path, out);
     }
 
     bool decodeImageMemory(const std::string& bytes, Image& out) override {
-        if (bytes.empty() || bytes.size() > size_t(std::numeric_limits<int>::max())) {
-            return false;
-        }
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-        if (rw == nullptr) {
-            return false;
-        }
-        SDL_Surface* surface = IMG_Load_RW(rw, 1);  // closes rw
-        if (surface == nullptr) {
-            return false;
-        }
-        bool ok = copySurface(surface, out);
-        SDL_FreeSurface(surface);
-        return ok;
+        return decodeChecked(bytes, "downloaded picture", out);
     }
 
     bool encodePng(const std::string& path, const Image& image) override {
@@ -145,6 +152,29 @@ public:
     }
 
 private:
+    // The size in the header is checked before SDL_image allocates anything for it.
+    static bool decodeChecked(const std::string& bytes, const std::string& name, Image& out) {
+        if (bytes.empty() || bytes.size() > size_t(std::numeric_limits<int>::max())) {
+            return false;
+        }
+        std::string why;
+        if (!imageHeaderAcceptable(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), why)) {
+            logLine("%s refused (%zu bytes): %s", name.c_str(), bytes.size(), why.c_str());
+            return false;
+        }
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+        if (rw == nullptr) {
+            return false;
+        }
+        SDL_Surface* surface = IMG_Load_RW(rw, 1);  // closes rw
+        if (surface == nullptr) {
+            return false;
+        }
+        bool ok = copySurface(surface, out);
+        SDL_FreeSurface(surface);
+        return ok;
+    }
+
     TTF_Font* fontFor(int pixelSize, bool bold) {
         if (!_ttfReady) {
             return nullptr;

@@ -21,6 +21,27 @@ void setDrawColor(SDL_Renderer* renderer, Color color) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : _renderer(renderer), _surface(surface) {
+    // The texture format each renderer takes without converting: the software
+    // renderer blits fastest from its surface's own ARGB; OpenGL (Mesa among
+    // others) uploads RGBA bytes as they are, but swizzles ARGB on every upload.
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(_renderer, &info) == 0) {
+        const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        Uint32 chosen = 0;
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+            const Uint32 f = info.texture_formats[i];
+            if (f == (software ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32)) {
+                chosen = f;
+                break;
+            }
+            if (chosen == 0 && SDL_BITSPERPIXEL(f) == 32 && SDL_ISPIXELFORMAT_ALPHA(f) && !SDL_ISPIXELFORMAT_FOURCC(f)) {
+                chosen = f;
+            }
+        }
+        if (chosen != 0) {
+            _format = chosen;
+        }
+    }
     Image white;
     white.width = 1;
     white.height = 1;
@@ -32,7 +53,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : _render
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [id, texture] : _textures) {
-        SDL_DestroyTexture(texture);
+        SDL_DestroyTexture(texture.texture);
     }
     if (_white != nullptr) {
         SDL_DestroyTexture(_white);
@@ -50,13 +71,23 @@ SDL_Texture* SdlRenderer::createSdlTexture(const Image& image) {
                 image.rgba.size());
         return nullptr;
     }
-    SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                             image.width, image.height);
+    SDL_Texture* texture = SDL_CreateTexture(_renderer, _format, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
     if (texture == nullptr) {
         logLine("renderer: could not create a %dx%d texture (SDL: %s)", image.width, image.height, SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
+    if (_format == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
+    } else {
+        _converted.resize(image.rgba.size());
+        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4,
+                          _format, _converted.data(), image.width * 4);
+        SDL_UpdateTexture(texture, nullptr, _converted.data(), image.width * 4);
+        // Held only for the next upload's size; a large one is not kept around.
+        if (_converted.size() > (std::size_t(1) << 20)) {
+            std::vector<std::uint8_t>().swap(_converted);
+        }
+    }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return texture;
@@ -68,7 +99,7 @@ TextureId SdlRenderer::createTexture(const Image& image) {
         return 0;
     }
     TextureId id = _nextTexture++;
-    _textures.emplace(id, texture);
+    _textures.emplace(id, Texture{texture, image.opaque, true});
     return id;
 }
 
@@ -77,7 +108,7 @@ void SdlRenderer::destroyTexture(TextureId texture) {
     if (found == _textures.end()) {
         return;
     }
-    SDL_DestroyTexture(found->second);
+    SDL_DestroyTexture(found->second.texture);
     _textures.erase(found);
 }
 
@@ -119,15 +150,25 @@ void SdlRenderer::drawQuad(const Quad& quad) {
 
 void SdlRenderer::draw(const Quad& quad) {
     SDL_Texture* texture = _white;
+    Texture* entry = nullptr;
     if (quad.texture != 0) {
         auto found = _textures.find(quad.texture);
         if (found == _textures.end()) {
             return;
         }
-        texture = found->second;
+        entry = &found->second;
+        texture = entry->texture;
     }
     if (texture == nullptr) {
         return;
+    }
+    if (entry != nullptr) {
+        // An opaque picture at full opacity covers what is behind it: blending would change no pixel.
+        const bool blend = !entry->opaque || channel(quad.tint.a) != 255;
+        if (blend != entry->blending) {
+            SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            entry->blending = blend;
+        }
     }
 
     // A negative size is a mirror image: draw it as a flip.

@@ -44,6 +44,12 @@ private:
         SDL_Rect view{0, 0, 0, 0};
     };
 
+    struct Texture {
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;  // every pixel opaque: drawn without blending when untinted in alpha
+        bool blending = true; // the blend mode set on it now
+    };
+
     SDL_Texture* createSdlTexture(const Image& image);
     void clear(const FrameStart& start);
     void draw(const Quad& quad);
@@ -52,7 +58,11 @@ private:
 
     SDL_Renderer* _renderer = nullptr;
     SDL_Surface* _surface = nullptr;
-    std::unordered_map<TextureId, SDL_Texture*> _textures;
+    std::unordered_map<TextureId, Texture> _textures;
+    // The texture format the renderer draws from without converting (its first
+    // 32-bit format with alpha); pictures are converted to it once, at upload.
+    Uint32 _format = SDL_PIXELFORMAT_RGBA32;
+    std::vector<std::uint8_t> _converted;
     TextureId _nextTexture = 1;
     // Texture 0 draws a solid rectangle in the tint, through this 1x1 white texture.
     SDL_Texture* _white = nullptr;

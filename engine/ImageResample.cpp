@@ -1,0 +1,128 @@
+#include "engine/ImageResample.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+// For one output pixel of one axis: the first source pixel it covers and the
+// weight of each covered source pixel (summing to 1).
+struct Span {
+    int first = 0;
+    std::vector<float> weights;
+};
+
+std::vector<Span> spans(int from, int to) {
+    std::vector<Span> out(static_cast<std::size_t>(to));
+    const double step = double(from) / double(to);
+    for (int i = 0; i < to; ++i) {
+        double lo = double(i) * step;
+        double hi = std::min(double(from), lo + step);
+        if (step < 1.0) {
+            // Enlarging: the nearest source pixel, so every output pixel has one.
+            lo = std::min(double(from - 1), std::floor(lo));
+            hi = lo + 1.0;
+        }
+        Span& span = out[static_cast<std::size_t>(i)];
+        span.first = static_cast<int>(std::floor(lo));
+        const int last = std::min(from - 1, static_cast<int>(std::ceil(hi)) - 1);
+        double total = 0;
+        for (int s = span.first; s <= last; ++s) {
+            const double w = std::min(hi, double(s + 1)) - std::max(lo, double(s));
+            span.weights.push_back(float(std::max(0.0, w)));
+            total += std::max(0.0, w);
+        }
+        for (float& w : span.weights) {
+            w = total > 0 ? float(w / total) : 0.0f;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+platform::Image resampleImage(const platform::Image& in, int width, int height, const std::atomic<bool>* cancel) {
+    platform::Image out;
+    if (in.width <= 0 || in.height <= 0 || width <= 0 || height <= 0 ||
+        in.rgba.size() < std::size_t(in.width) * std::size_t(in.height) * 4) {
+        return out;
+    }
+    const std::vector<Span> xs = spans(in.width, width);
+    const std::vector<Span> ys = spans(in.height, height);
+
+    // One output row at a time: each source row it covers is filtered across
+    // (premultiplied) and added in with its weight, so only two rows of floats
+    // are ever held, whatever the picture's size.
+    out.width = width;
+    out.height = height;
+    out.rgba.resize(std::size_t(width) * std::size_t(height) * 4);
+    std::vector<float> across(std::size_t(width) * 4);
+    std::vector<float> sum(std::size_t(width) * 4);
+    for (int y = 0; y < height; ++y) {
+        if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) {
+            return platform::Image{};
+        }
+        const Span& rows = ys[static_cast<std::size_t>(y)];
+        std::fill(sum.begin(), sum.end(), 0.0f);
+        for (std::size_t k = 0; k < rows.weights.size(); ++k) {
+            const std::uint8_t* row = in.rgba.data() + (std::size_t(rows.first) + k) * std::size_t(in.width) * 4;
+            for (int x = 0; x < width; ++x) {
+                const Span& span = xs[static_cast<std::size_t>(x)];
+                float r = 0, g = 0, b = 0, a = 0;
+                for (std::size_t j = 0; j < span.weights.size(); ++j) {
+                    const std::uint8_t* p = row + (std::size_t(span.first) + j) * 4;
+                    const float wa = span.weights[j] * float(p[3]);
+                    r += wa * float(p[0]);
+                    g += wa * float(p[1]);
+                    b += wa * float(p[2]);
+                    a += wa;
+                }
+                float* d = across.data() + std::size_t(x) * 4;
+                d[0] = r;
+                d[1] = g;
+                d[2] = b;
+                d[3] = a;
+            }
+            const float w = rows.weights[k];
+            for (std::size_t i = 0; i < sum.size(); ++i) {
+                sum[i] += w * across[i];
+            }
+        }
+        std::uint8_t* dst = out.rgba.data() + std::size_t(y) * std::size_t(width) * 4;
+        for (int x = 0; x < width; ++x) {
+            const float* s = sum.data() + std::size_t(x) * 4;
+            std::uint8_t* d = dst + std::size_t(x) * 4;
+            const float a = s[3];
+            if (a <= 0.0f) {
+                d[0] = d[1] = d[2] = d[3] = 0;
+                continue;
+            }
+            // Both are at least 0: adding a half and truncating rounds them.
+            const float inv = 1.0f / a;
+            for (int c = 0; c < 3; ++c) {
+                d[c] = static_cast<std::uint8_t>(std::min(255.0f, s[c] * inv) + 0.5f);
+            }
+            d[3] = static_cast<std::uint8_t>(std::min(255.0f, a) + 0.5f);
+        }
+    }
+    return out;
+}
+
+bool imageIsOpaque(const platform::Image& image) {
+    const std::size_t n = std::size_t(image.width) * std::size_t(image.height) * 4;
+    if (image.width <= 0 || image.height <= 0 || image.rgba.size() < n) {
+        return false;
+    }
+    for (std::size_t i = 3; i < n; i += 4) {
+        if (image.rgba[i] != 255) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace engine

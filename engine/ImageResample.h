@@ -1,0 +1,22 @@
+#pragma once
+// Shrinks a picture to the size it is drawn at. Every source pixel counts
+// towards the output pixels it overlaps, in proportion to the overlap (an area
+// filter), with colours weighted by their opacity so that transparent edges do
+// not darken. Used once at load, never per frame.
+
+#include "engine/platform/Platform.h"
+
+#include <atomic>
+
+namespace engine {
+
+// A copy of `in` at width x height (each at least 1). Sizes larger than the
+// source are allowed but add no detail; the game only ever shrinks. When
+// `cancel` becomes true the work stops between rows and nothing is returned.
+platform::Image resampleImage(const platform::Image& in, int width, int height,
+                              const std::atomic<bool>* cancel = nullptr);
+
+// Whether every pixel is fully opaque (such pictures draw without blending).
+bool imageIsOpaque(const platform::Image& image);
+
+}  // namespace engine

@@ -1,0 +1,152 @@
+#include "engine/PictureLoader.h"
+
+#include "engine/ImageResample.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace engine {
+
+namespace {
+// Shrinking by less than this would not save enough to be worth a second copy.
+constexpr float KEEP_SCALE = 0.97f;
+}  // namespace
+
+PictureLoader::PictureLoader(platform::Decoders& decoders, std::size_t capacity)
+    : _decoders(decoders), _capacity(std::max<std::size_t>(1, capacity)) {
+#if defined(__GLIBC__)
+    // Each picture passes through a few buffers of megabytes on two threads.
+    // glibc would otherwise raise its mapping threshold after the first is
+    // freed and keep every later one in its heaps, where freed memory is
+    // rarely given back: buffers this large are mapped and unmapped instead.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+#ifndef __EMSCRIPTEN__
+    _worker = std::thread([this] { work(); });
+#endif
+}
+
+PictureLoader::~PictureLoader() {
+    _cancel = true;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _stopping = true;
+        _queue.clear();
+    }
+    _wake.notify_all();
+#ifndef __EMSCRIPTEN__
+    _worker.join();
+#endif
+}
+
+bool PictureLoader::prepare(platform::Decoders& decoders, const std::string& file, float scale,
+                            platform::Image& out, int* fullWidth, int* fullHeight) {
+    platform::Image image;
+    if (!decoders.decodeImage(file, image)) {
+        return false;
+    }
+    if (fullWidth != nullptr && fullHeight != nullptr) {
+        *fullWidth = image.width;
+        *fullHeight = image.height;
+    }
+    return shrink(std::move(image), scale, out);
+}
+
+bool PictureLoader::shrink(platform::Image image, float scale, platform::Image& out,
+                           const std::atomic<bool>* cancel) {
+    if (scale < KEEP_SCALE && scale > 0.0f) {
+        const int w = std::max(1, static_cast<int>(std::lround(float(image.width) * scale)));
+        const int h = std::max(1, static_cast<int>(std::lround(float(image.height) * scale)));
+        image = resampleImage(image, w, h, cancel);
+        if (image.rgba.empty()) {
+            return false;
+        }
+    }
+    image.opaque = imageIsOpaque(image);
+    out = std::move(image);
+    return true;
+}
+
+bool PictureLoader::submit(Job job) {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (_queue.size() + _done.size() + _busy >= _capacity) {
+            return false;
+        }
+        _queue.push_back(std::move(job));
+    }
+    _wake.notify_one();
+    return true;
+}
+
+void PictureLoader::take(std::vector<Done>& out, std::size_t most) {
+#ifdef __EMSCRIPTEN__
+    // No worker: decode one picture here, in the frame that asks.
+    Job job;
+    bool have = false;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (!_queue.empty()) {
+            job = std::move(_queue.front());
+            _queue.pop_front();
+            have = true;
+        }
+    }
+    if (have) {
+        Done done;
+        done.ok = job.decoded ? shrink(*job.decoded, job.scale, done.image)
+                              : prepare(_decoders, job.file, job.scale, done.image);
+        job.decoded.reset();
+        done.job = std::move(job);
+        std::lock_guard<std::mutex> lock(_mutex);
+        _done.push_back(std::move(done));
+    }
+#endif
+    std::lock_guard<std::mutex> lock(_mutex);
+    const std::size_t n = std::min(most, _done.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        out.push_back(std::move(_done[i]));
+    }
+    _done.erase(_done.begin(), _done.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+std::size_t PictureLoader::inFlight() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _queue.size() + _done.size() + _busy;
+}
+
+void PictureLoader::work() {
+    std::unique_lock<std::mutex> lock(_mutex);
+    while (true) {
+        _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });
+        if (_stopping) {
+            return;
+        }
+        Job job = std::move(_queue.front());
+        _queue.pop_front();
+        ++_busy;
+        lock.unlock();
+        Done done;
+        if (job.decoded) {
+            done.ok = shrink(*job.decoded, job.scale, done.image, &_cancel);
+        } else {
+            platform::Image full;
+            done.ok = _decoders.decodeImage(job.file, full) && shrink(std::move(full), job.scale, done.image, &_cancel);
+        }
+        job.decoded.reset();
+        done.job = std::move(job);
+        lock.lock();
+        --_busy;
+        if (_stopping) {
+            return;
+        }
+        _done.push_back(std::move(done));
+    }
+}
+
+}  // namespace engine

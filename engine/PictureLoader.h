@@ -1,0 +1,83 @@
+#pragma once
+// Decodes pictures away from the frame loop. The main thread hands over
+// files to decode; a worker thread reads, decodes and resamples them to the
+// density they are drawn at; the main thread takes the finished pictures and
+// makes textures of them (textures belong to the renderer's thread).
+//
+// The hand-over is bounded: at most `capacity` pictures are queued or waiting
+// to be taken, so decoding far ahead never holds more than that many decoded
+// pictures in memory. Without threads (the browser build) the same work is
+// done on the main thread, one picture each time finished pictures are taken.
+
+#include "engine/Sprite.h"
+#include "engine/platform/Platform.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+class PictureLoader final {
+public:
+    struct Job {
+        std::string path;   // resource path, for the cache and log lines
+        std::string file;   // file on disk
+        float scale = 1.0f; // of the picture's own size; 1 keeps it as it is
+        std::weak_ptr<Sprite> sprite;  // who gets the texture (only touched on the main thread)
+        // Already decoded (at full size): only shrunk, the file is not read again.
+        std::shared_ptr<const platform::Image> decoded;
+    };
+    struct Done {
+        Job job;
+        platform::Image image;
+        bool ok = false;
+    };
+
+    PictureLoader(platform::Decoders& decoders, std::size_t capacity);
+    ~PictureLoader();
+    PictureLoader(const PictureLoader&) = delete;
+    PictureLoader& operator=(const PictureLoader&) = delete;
+
+    // Queues a job; false (and nothing queued) when the hand-over is full.
+    bool submit(Job job);
+    // Moves finished pictures to `out` (at most `most`).
+    void take(std::vector<Done>& out, std::size_t most);
+    // Jobs queued or finished and not yet taken.
+    std::size_t inFlight() const;
+    bool full() const { return inFlight() >= _capacity; }
+
+    // The work of one job, on whatever thread calls it: decode, shrink to
+    // `scale`, note whether it is opaque. The picture's own size goes to
+    // fullWidth and fullHeight where given.
+    static bool prepare(platform::Decoders& decoders, const std::string& file, float scale, platform::Image& out,
+                        int* fullWidth = nullptr, int* fullHeight = nullptr);
+    // The shrinking and the opacity check alone, of a picture already decoded.
+    static bool shrink(platform::Image image, float scale, platform::Image& out,
+                       const std::atomic<bool>* cancel = nullptr);
+
+private:
+    void work();
+
+    platform::Decoders& _decoders;
+    const std::size_t _capacity;
+    mutable std::mutex _mutex;
+    std::condition_variable _wake;
+    std::deque<Job> _queue;
+    std::vector<Done> _done;
+    std::size_t _busy = 0;  // jobs being decoded right now
+    bool _stopping = false;
+    // Read by the worker mid-picture: a closing game does not wait for a whole shrink.
+    std::atomic<bool> _cancel{false};
+#ifndef __EMSCRIPTEN__
+    std::thread _worker;
+#endif
+};
+
+}  // namespace engine
