@@ -16,7 +16,7 @@ for a in "$@"; do
 done
 
 # Debian's packages for the browser build (the desktop's come from scripts/setup.sh).
-packages=(emscripten libstb-dev nodejs)
+packages=(emscripten libstb-dev nodejs pngquant vorbis-tools)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -26,7 +26,7 @@ for p in "${packages[@]}"; do
   fi
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
+  echo "Installing: ${missing[*]} (emscripten is a few hundred MB; apt shows how it goes)"
   as_root=()
   if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi
   export DEBIAN_FRONTEND=noninteractive
@@ -38,15 +38,15 @@ fi
 "$here/scripts/setup.sh"
 desktop="${SB_BUILD_DIR:-$here/build}"
 if [ ! -f "$desktop/build.ninja" ]; then
-  cmake -S "$here" -B "$desktop" -G Ninja -DCMAKE_BUILD_TYPE=Release
+  cmake -S "$here" -B "$desktop" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSB_BUILD_TESTS=OFF -DSB_BUILD_BENCH=OFF
 fi
-cmake --build "$desktop" --target assets --parallel "$(nproc)"
+cmake --build "$desktop" --target web-assets --parallel "${SB_JOBS:-$(nproc)}"
 
 web="$here/build-web"
 if [ ! -f "$web/build.ninja" ]; then
-  emcmake cmake -S "$here" -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSB_WEB_ASSETS_DIR="$desktop/assets"
+  emcmake cmake -S "$here" -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSB_WEB_ASSETS_DIR="$desktop/web-assets"
 fi
-cmake --build "$web" --parallel "$(nproc)"
+cmake --build "$web" --parallel "${SB_JOBS:-$(nproc)}"
 
 if [ "$build_only" -eq 1 ]; then
   exit 0

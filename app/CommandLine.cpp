@@ -1,8 +1,10 @@
 #include "app/CommandLine.h"
 
+#include "content/BuildSettings.h"
 #include "engine/Application.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <limits>
@@ -24,28 +26,128 @@ bool toLong(const std::string& s, long min, long max, long& out) {
 }
 }  // namespace
 
+namespace {
+
+struct HelpOption {
+    const char* flag;
+    const char* text;
+};
+
+// The options, in the order --help lists them. The man page is made from the same table.
+constexpr HelpOption OPTIONS[] = {
+    {"--headless", "run with no window and no sound, 1/60 s per frame, as fast as possible"},
+    {"--frames N", "quit after N frames"},
+    {"--seed N", "seed the random source (default: from the clock)"},
+    {"--autoplay", "a built-in player taps through the title, plays runs and starts the next one"},
+    {"--data-dir DIR", "where saves live (default: $XDG_DATA_HOME/skellow-brumb, usually ~/.local/share/skellow-brumb)"},
+    {"--assets DIR", "where pictures and sounds are (default: assets/ next to the program, then the install prefix's "
+                     "share/skellow-brumb/assets)"},
+    {"--window WxH", "window size in pixels (default 1280x720, or the size the window had last time)"},
+    {"--fullscreen", "start in fullscreen (F11 or Alt+Enter toggles)"},
+    {"--input FILE", "replay scripted input instead of the mouse and keyboard"},
+    {"--trace FILE", "write one JSON event per line to FILE (- for standard output)"},
+    {"--screenshot FILE", "write a PNG of the frame given by --screenshot-at"},
+    {"--screenshot-at N", "the frame to capture (default 0)"},
+    {"--local-time YYYY-MM-DDTHH:MM", "what the game takes as the local date and time (day or night colours)"},
+    {"--platform NAME", "android, ios or web: which platform the game behaves as (web: the online score table)"},
+    {"--score-server URL", "the online score table's server (http:// or https://)"},
+    {"--ads none|house", "adverts between runs: none, or the game's own house advert"},
+    {"--ads-config URL", "where the advert policy document comes from (http, https or file://)"},
+    {"--verbose", "also print the platform stand-ins' and the sound system's chatter (the trace always has it)"},
+    {"--help", "show this text"},
+    {"--version", "show the version"},
+};
+
+struct HelpSection {
+    std::string title;
+    std::vector<std::string> lines;
+};
+
+std::vector<HelpSection> sections() {
+    return {
+        {"Controls",
+         {"Click, tap, space or a gamepad's bottom button: start, jump, jump again in the air, play again.",
+          "Escape or a gamepad's Start: pause and resume a run; on the title, the quit question.",
+          "The pointer, or a gamepad's d-pad or left stick: move between a menu's buttons.",
+          "F11 or Alt+Enter: fullscreen."}},
+        {"Files",
+         {"Saves live in $XDG_DATA_HOME/skellow-brumb/ (usually ~/.local/share/skellow-brumb/) or in --data-dir:",
+          "prefs.ini (progress), gameservice.txt (local leaderboard, achievements), window.ini (window size).",
+          "A file that cannot be read is moved aside (prefs.ini.corrupt-1, ...) and the game starts afresh."}},
+        {"Assets",
+         {"Pictures and sounds come from --assets, else assets/ next to the program, else the install",
+          "prefix's share/skellow-brumb/assets (found from the program's own folder), else",
+          std::string(content::build::INSTALLED_ASSETS) + "."}},
+        {"Platform",
+         {std::string("Without --platform the game behaves as ") + content::build::DEFAULT_PLATFORM +
+          " (a build setting)."}},
+    };
+}
+
+}  // namespace
+
 std::string usage() {
-    return "Usage: skellow-brumb [options]\n"
-           "\n"
-           "  --headless              run with no window and no sound, 1/60 s per frame, as fast as possible\n"
-           "  --frames N              quit after N frames\n"
-           "  --seed N                seed the random source (default: from the clock)\n"
-           "  --data-dir DIR          where saves live (default $XDG_DATA_HOME/skellow-brumb)\n"
-           "  --assets DIR            where pictures and sounds are (default: next to the program)\n"
-           "  --window WxH            window size in pixels (default 1280x720)\n"
-           "  --fullscreen            start in fullscreen (F11 or Alt+Enter toggles)\n"
-           "  --input FILE            replay scripted input instead of the mouse and keyboard\n"
-           "  --trace FILE            write one JSON event per line to FILE (- for standard output)\n"
-           "  --screenshot FILE       write a PNG of the frame given by --screenshot-at\n"
-           "  --screenshot-at N       the frame to capture (default 0)\n"
-           "  --local-time YYYY-MM-DDTHH:MM   what the game takes as the local date and time\n"
-           "  --platform NAME         android, ios or web\n"
-           "  --score-server URL      the online score table's server (http:// or https://)\n"
-           "  --ads none|house        adverts between runs: none, or the game's own house advert\n"
-           "  --ads-config URL        where the advert policy document comes from (http, https or file://)\n"
-           "  --autoplay              a built-in player taps through the title, plays runs and starts the next one\n"
-           "  --help                  show this text\n"
-           "  --version               show the version\n";
+    std::string out = "Usage: skellow-brumb [options]\n"
+                      "An endless arcade game: a bear rides a giant snowball down a snowy slope.\n"
+                      "Options take their value as the next argument or after '=' (--seed 42, --seed=42).\n\n";
+    for (const HelpOption& o : OPTIONS) {
+        std::string flag = std::string("  ") + o.flag;
+        flag.resize(std::max<size_t>(flag.size() + 2, 26), ' ');
+        out += flag + o.text + "\n";
+    }
+    for (const HelpSection& s : sections()) {
+        out += "\n" + s.title + ":\n";
+        for (const std::string& line : s.lines) {
+            out += "  " + line + "\n";
+        }
+    }
+    return out;
+}
+
+namespace {
+// roff: a leading dot or quote would be a request, a backslash an escape, a hyphen may break.
+std::string roff(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\\') {
+            out += "\\e";
+        } else if (c == '-') {
+            out += "\\-";
+        } else {
+            out += c;
+        }
+    }
+    if (!out.empty() && (out[0] == '.' || out[0] == '\'')) {
+        out.insert(0, "\\&");
+    }
+    return out;
+}
+}  // namespace
+
+std::string manPage(const std::string& version) {
+    std::string out = ".TH SKELLOW\\-BRUMB 6 \"\" \"skellow\\-brumb " + roff(version) + "\" \"Games\"\n";
+    out += ".SH NAME\nskellow\\-brumb \\- an endless arcade game: a bear rides a giant snowball down a snowy slope\n";
+    out += ".SH SYNOPSIS\n.B skellow\\-brumb\n[\\fIoptions\\fR]\n";
+    out += ".SH DESCRIPTION\nOptions take their value as the next argument or after '=' (\\-\\-seed 42, \\-\\-seed=42).\n";
+    out += ".SH OPTIONS\n";
+    for (const HelpOption& o : OPTIONS) {
+        out += ".TP\n.B " + roff(o.flag) + "\n" + roff(o.text) + "\n";
+    }
+    for (const HelpSection& s : sections()) {
+        std::string title = s.title;
+        for (char& c : title) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        out += ".SH " + title + "\n";
+        for (size_t i = 0; i < s.lines.size(); ++i) {
+            out += roff(s.lines[i]) + "\n";
+            // Controls and files are one item a line; the assets' lines are one sentence.
+            if (s.title != "Assets" && i + 1 < s.lines.size()) {
+                out += ".br\n";
+            }
+        }
+    }
+    return out;
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -57,8 +159,23 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         return r;
     };
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        // "--seed=42" is "--seed 42".
+        std::string a = args[i];
+        std::optional<std::string> inlineValue;
+        if (const auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = a.substr(eq + 1);
+            a.resize(eq);
+        }
+        bool valueTaken = false;
         auto value = [&](std::string& out) {
+            valueTaken = true;
+            if (inlineValue) {
+                if (inlineValue->empty()) {
+                    return false;
+                }
+                out = *inlineValue;
+                return true;
+            }
             if (i + 1 >= args.size() || args[i + 1].empty()) {
                 return false;
             }
@@ -66,7 +183,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             return true;
         };
         std::string v;
-        if (a == "--headless") {
+        if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--ads") {
             if (!value(o.ads) || (o.ads != "none" && o.ads != "house")) {
@@ -147,7 +266,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                 return fail("--score-server needs an http:// or https:// address");
             }
         } else {
-            return fail("unknown argument \"" + a + "\"");
+            return fail("unknown argument \"" + args[i] + "\"");
+        }
+        if (inlineValue && !valueTaken) {
+            return fail(a + " takes no value");
         }
     }
     if (o.screenshotAt >= 0 && o.screenshotFile.empty()) {

@@ -28,6 +28,7 @@ struct Options {
     bool autoplay = false;
     std::string ads;        // "none" or "house"; empty: the build setting
     std::string adsConfig;  // where the advert policy comes from; empty: the build setting
+    bool verbose = false;  // detail lines of the log on standard error too
     bool showHelp = false;
     bool showVersion = false;
 };
@@ -40,5 +41,7 @@ struct ParseResult {
 
 ParseResult parseCommandLine(const std::vector<std::string>& args);
 std::string usage();
+// The same text as usage(), as a man page (section 6).
+std::string manPage(const std::string& version);
 
 }  // namespace app

@@ -63,6 +63,7 @@ int launch(const std::vector<std::string>& args, const std::string& executablePa
         return 2;
     }
     const Options& o = parsed.options;
+    engine::setLogVerbose(o.verbose);
     if (o.showHelp) {
         std::fputs(usage().c_str(), stdout);
         return 0;
@@ -116,6 +117,8 @@ int launch(const std::vector<std::string>& args, const std::string& executablePa
     SaveProblemNotice::attach(prefs);
     engine::Preferences::setActive(&prefs);
 
+    const std::string assetsRoot = o.assetsDir.empty() ? findAssets(executablePath) : o.assetsDir;
+
     // Window and sound.
     std::unique_ptr<engine::platform::Window> window;
     std::string error;
@@ -125,8 +128,8 @@ int launch(const std::vector<std::string>& args, const std::string& executablePa
     } else {
         WindowState remembered;
         const bool haveRemembered = loadWindowState(dataDir / WINDOW_STATE_FILE, remembered);
-        const engine::platform::WindowOptions wo =
-            chooseWindowOptions(o, haveRemembered ? &remembered : nullptr);
+        engine::platform::WindowOptions wo = chooseWindowOptions(o, haveRemembered ? &remembered : nullptr);
+        wo.iconFile = (fs::path(assetsRoot) / "icon.png").string();
         // Desktops match a window to its menu entry and icon by this name (the X11
         // class, the Wayland app id); a value already in the environment wins.
         setenv("SDL_VIDEO_X11_WMCLASS", content::build::APP_ID, 0);
@@ -142,7 +145,7 @@ int launch(const std::vector<std::string>& args, const std::string& executablePa
     std::unique_ptr<engine::platform::AudioDevice> audio =
         o.headless ? engine::platform::makeSilentAudioDevice() : engine::platform::createOpenAlDevice();
 
-    engine::Resources::setRoot(o.assetsDir.empty() ? findAssets(executablePath) : o.assetsDir);
+    engine::Resources::setRoot(assetsRoot);
 
     engine::EngineConfig config;
     config.headless = o.headless;

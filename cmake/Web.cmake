@@ -7,14 +7,14 @@
 #
 # ./web.sh does both, then serves the page.
 
-set(SB_WEB_ASSETS_DIR ${PROJECT_SOURCE_DIR}/build/assets CACHE PATH
+set(SB_WEB_ASSETS_DIR ${PROJECT_SOURCE_DIR}/build/web-assets CACHE PATH
     "Generated assets to pack into the page (a desktop build writes them)")
 
 # stb_image comes from Debian's libstb-dev; only its two headers are put on the
 # include path, never the rest of /usr/include.
 set(sb_stb_dir ${CMAKE_BINARY_DIR}/stb)
 file(MAKE_DIRECTORY ${sb_stb_dir})
-foreach(header stb_image.h stb_image_write.h)
+foreach(header stb_image.h stb_image_write.h stb_vorbis.h)
   if(EXISTS /usr/include/stb/${header})
     configure_file(/usr/include/stb/${header} ${sb_stb_dir}/${header} COPYONLY)
   else()
@@ -22,9 +22,16 @@ foreach(header stb_image.h stb_image_write.h)
   endif()
 endforeach()
 
+# stb_vorbis decodes the music; the desktop links Debian's compiled libstb, the
+# page compiles the same source itself.
+file(WRITE ${sb_stb_dir}/stb_vorbis_impl.c "#include \"stb_vorbis.h\"\n")
+add_library(stb_vorbis STATIC ${sb_stb_dir}/stb_vorbis_impl.c)
+target_compile_options(stb_vorbis PRIVATE -w)
+
 # What the engine's web backend needs to compile (the linker flags go on the page's module).
 function(sb_web_engine_options target)
   target_include_directories(${target} SYSTEM PRIVATE ${sb_stb_dir})
+  target_link_libraries(${target} PRIVATE stb_vorbis)
 endfunction()
 
 add_subdirectory(engine)

@@ -138,7 +138,7 @@ void Http::poll() {
         }
         Trace::Event("http").field("method", r._method).field("url", r._url).field("status", r._status).emit();
         if (!r._error.empty()) {
-            logLine("http: %s %s failed: %s", r._method.c_str(), r._url.c_str(), r._error.c_str());
+            logDetail("http: %s %s failed: %s", r._method.c_str(), r._url.c_str(), r._error.c_str());
         }
         if (p.onDone && (!p.hasOwner || p.owner)) {
             p.onDone(r);

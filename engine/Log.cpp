@@ -1,5 +1,6 @@
 #include "engine/Log.h"
 
+#include "engine/Trace.h"
 #include "engine/Utf8.h"
 
 #include <cstdio>
@@ -51,19 +52,47 @@ std::string escapeControls(std::string_view text) {
     }
     return out;
 }
+
+bool g_verbose = false;
+
+void emit(bool detail, const char* format, va_list args) {
+    char buffer[1024];
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    const std::string line = escapeControls(buffer);
+    if (Trace::enabled()) {
+        Trace::Event event("log");
+        event.field("text", line);
+        if (detail) {
+            event.field("detail", true);
+        }
+        event.emit();
+    }
+    // A test's sink hears everything; standard error only what the player asked for.
+    if (!detail || g_verbose || g_sink != &defaultSink) {
+        g_sink(line.c_str());
+    }
+}
 }  // namespace
 
 void setLogSink(LogSink sink) {
     g_sink = sink != nullptr ? sink : &defaultSink;
 }
 
+void setLogVerbose(bool verbose) { g_verbose = verbose; }
+bool logVerbose() { return g_verbose; }
+
 void logLine(const char* format, ...) {
-    char buffer[1024];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
+    emit(false, format, args);
     va_end(args);
-    g_sink(escapeControls(buffer).c_str());
+}
+
+void logDetail(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    emit(true, format, args);
+    va_end(args);
 }
 
 }  // namespace engine

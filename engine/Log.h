@@ -3,14 +3,26 @@
 // game are silent for the player; this is where a tester learns about them.
 // Control bytes and broken UTF-8 in a line are written as \xNN, so text from
 // outside can never drive the terminal.
+//
+// Two kinds of line: logLine is for what a player should read (a save that
+// cannot be written, no sound device, a missing picture); logDetail is the
+// chatter of a healthy run (the platform stand-ins' calls, the ad SDK's events,
+// a request that went unanswered) and only reaches standard error with
+// --verbose. Both always go into the trace as "log" events when it is open.
 
 #include <cstdarg>
 
 namespace engine {
 
 void logLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logDetail(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Tests can silence the log or capture it.
+// --verbose: detail lines reach standard error too.
+void setLogVerbose(bool verbose);
+bool logVerbose();
+
+// Tests can silence the log or capture it. A sink hears every line, detail
+// lines included, whatever the verbosity.
 using LogSink = void (*)(const char* line);
 void setLogSink(LogSink sink);
 

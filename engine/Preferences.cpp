@@ -318,7 +318,7 @@ bool Preferences::flush(bool force) {
         return false;
     }
     if (_flushFailing) {
-        logLine("Preferences: saved %s again", where.c_str());
+        logDetail("Preferences: saved %s again", where.c_str());
     }
     _flushFailing = false;
     _failedSaves = 0;

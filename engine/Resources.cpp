@@ -2,11 +2,19 @@
 
 #include "engine/Log.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <memory>
 #include <vector>
+
+// The declarations only: the decoder itself is Debian's libstb on the desktop
+// and compiled into the page for the browser.
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
 
 namespace engine {
 
@@ -41,6 +49,30 @@ void Resources::clear() {
     sounds().clear();
 }
 
+void Resources::setRoot(std::string root) {
+    _root = std::move(root);
+    _designSizes.clear();
+    std::ifstream in(_root + "/picture-sizes");
+    std::string path;
+    long w = 0;
+    long h = 0;
+    while (in >> path >> w >> h) {
+        if (w > 0 && h > 0 && w <= 65536 && h <= 65536) {
+            _designSizes[path] = {int(w), int(h)};
+        }
+    }
+    if (!in.eof() && in.fail() && !_designSizes.empty()) {
+        logLine("assets: %s/picture-sizes stops at a line it cannot read", _root.c_str());
+    }
+}
+
+void Resources::designSize(const std::string& path, int& width, int& height) {
+    if (auto it = _designSizes.find(path); it != _designSizes.end()) {
+        width = it->second.first;
+        height = it->second.second;
+    }
+}
+
 void Resources::unload(const std::string& path) {
     sprites().erase(path);
     sounds().erase(path);
@@ -49,6 +81,7 @@ void Resources::unload(const std::string& path) {
 bool Resources::exists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::exists(_root + "/" + path + ".png", ec) ||
+           std::filesystem::exists(_root + "/" + path + ".ogg", ec) ||
            std::filesystem::exists(_root + "/" + path + ".wav", ec);
 }
 
@@ -66,6 +99,10 @@ std::shared_ptr<Sprite> Resources::spriteFromImage(const platform::Image& image,
     sprite->texture = texture;
     sprite->width = image.width;
     sprite->height = image.height;
+    if (auto it = _designSizes.find(name); it != _designSizes.end()) {
+        sprite->designWidth = it->second.first;
+        sprite->designHeight = it->second.second;
+    }
     return sprite;
 }
 
@@ -151,14 +188,45 @@ bool Resources::decodeWav(const std::string& file, platform::Pcm& out) {
     return false;
 }
 
+bool Resources::decodeOgg(const std::string& file, platform::Pcm& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (data.size() < 4 || data.size() > size_t(std::numeric_limits<int>::max()) ||
+        std::memcmp(data.data(), "OggS", 4) != 0) {
+        return false;
+    }
+    int channels = 0;
+    int rate = 0;
+    short* decoded = nullptr;
+    const int frames = stb_vorbis_decode_memory(data.data(), int(data.size()), &channels, &rate, &decoded);
+    // The decoder's buffer is malloc'd; it goes back the same way whatever happens next.
+    const std::unique_ptr<short, void (*)(void*)> owned(decoded, &std::free);
+    if (frames <= 0 || decoded == nullptr || channels < 1 || channels > 2 || rate <= 0 || rate > 384000) {
+        return false;
+    }
+    out.channels = channels;
+    out.sampleRate = rate;
+    out.samples.assign(decoded, decoded + size_t(frames) * size_t(channels));
+    return true;
+}
+
 std::shared_ptr<AudioClip> Resources::loadAudio(const std::string& path) {
     auto& cache = sounds();
     if (auto it = cache.find(path); it != cache.end()) {
         return it->second;
     }
     platform::Pcm pcm;
-    const std::string file = _root + "/" + path + ".wav";
-    if (!decodeWav(file, pcm)) {
+    // Music comes compressed, short effects as plain WAV.
+    std::string file = _root + "/" + path + ".ogg";
+    std::error_code ec;
+    const bool ogg = std::filesystem::exists(file, ec);
+    if (!ogg) {
+        file = _root + "/" + path + ".wav";
+    }
+    if (!(ogg ? decodeOgg(file, pcm) : decodeWav(file, pcm))) {
         logLine("missing sound \"%s\" (%s)", path.c_str(), file.c_str());
         cache[path] = nullptr;
         return nullptr;

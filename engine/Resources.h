@@ -15,7 +15,12 @@ namespace engine {
 
 class Resources final {
 public:
-    static void setRoot(std::string root) { _root = std::move(root); }
+    // A folder may hold smaller copies of the pictures (the page's); a file
+    // "picture-sizes" at its top gives each one's size as drawn ("path w h" a
+    // line), and sprites keep the world size of that.
+    static void setRoot(std::string root);
+    // The size a picture was drawn at: from "picture-sizes", else the file's own.
+    static void designSize(const std::string& path, int& width, int& height);
     static const std::string& root() { return _root; }
     // Where pictures become textures and sounds become device clips.
     static void attach(platform::Decoders* decoders, platform::Renderer* renderer, platform::AudioDevice* audio);
@@ -35,9 +40,12 @@ public:
     static bool exists(const std::string& path);
     // WAV reader: 8- or 16-bit PCM, mono or stereo. False for anything else.
     static bool decodeWav(const std::string& file, platform::Pcm& out);
+    // Ogg Vorbis (the music); false for anything that is not a whole stream of one or two channels.
+    static bool decodeOgg(const std::string& file, platform::Pcm& out);
 
 private:
     static inline std::string _root = "assets";
+    static inline std::map<std::string, std::pair<int, int>> _designSizes;
     static inline platform::Decoders* _decoders = nullptr;
     static inline platform::Renderer* _renderer = nullptr;
     static inline platform::AudioDevice* _audio = nullptr;

@@ -17,8 +17,16 @@ struct Sprite {
     int width = 0;   // pixels
     int height = 0;
     float pixelsPerUnit = 540.0f;
+    // The picture's size as it was drawn, when the file holds a smaller copy
+    // (the page's): the world size, and so every run, stays the desktop's.
+    int designWidth = 0;
+    int designHeight = 0;
     Vec2 pivot{0.5f, 0.5f};  // fraction of the picture, from the bottom left
-    Vec2 worldSize() const { return {float(width) / pixelsPerUnit, float(height) / pixelsPerUnit}; }
+    Vec2 worldSize() const {
+        return designWidth > 0 && designHeight > 0
+                   ? Vec2{float(designWidth) / pixelsPerUnit, float(designHeight) / pixelsPerUnit}
+                   : Vec2{float(width) / pixelsPerUnit, float(height) / pixelsPerUnit};
+    }
 };
 
 // The ordered sorting layers; a layer further down the list draws in front.

@@ -38,7 +38,7 @@ void GameSettings::awake() {
     // The social service signs the player in by itself; it is started once per launch.
     if (!_signInRequested) {
         _signInRequested = true;
-        engine::logLine("GameSettings: social service sign-in requested");
+        engine::logDetail("GameSettings: social service sign-in requested");
     }
 }
 

@@ -108,6 +108,6 @@ std::string HighScore::GetScoreData(const std::string& username, int score) {
 
 std::optional<std::vector<Score>> HighScore::ParseScoreData(const std::string& data) {
     const std::string rows = scorerows::removeMarker(data);
-    engine::logLine("raw data = %s", rows.c_str());
+    engine::logDetail("raw data = %s", rows.c_str());
     return scorerows::parse(rows);
 }

@@ -1,24 +1,57 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, test and run, and only
-# the ones that are missing: on a machine that has them all it does nothing.
+# Installs the Debian packages that are missing, and only those: on a machine
+# that has them all it does nothing.
+#
+#   scripts/setup.sh           what the game needs to build and run (./play.sh)
+#   scripts/setup.sh --tests   that, and what the tests, benchmarks and fuzzers need (./test.sh)
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core
-  libopenal-dev libcurl4-openssl-dev libpugixml-dev
-  libgtest-dev libbenchmark-dev
+# The game: compiler and build tools, the desktop libraries, Cairo for the
+# picture generators, the UI font, stb_vorbis for the music and oggenc to make it.
+play_packages=(
+  cmake
+  ninja-build
+  g++
+  pkg-config
+  libsdl2-dev
+  libsdl2-image-dev
+  libsdl2-ttf-dev
+  libfontconfig-dev
+  fonts-dejavu-core
+  libopenal-dev
+  libcurl4-openssl-dev
+  libpugixml-dev
   libcairo2-dev
-  libcpp-httplib-dev libsqlite3-dev
-  # Test set: the score server's HTTP (libmicrohttpd) and PostgreSQL client (libpq);
+  libstb-dev
+  vorbis-tools
+)
+
+# The tests, benchmarks, the reference score server and the fuzzers.
+test_packages=(
+  libgtest-dev
+  libbenchmark-dev
+  libcpp-httplib-dev
+  libsqlite3-dev
+  # The score server's HTTP (libmicrohttpd) and PostgreSQL client (libpq);
   # its tests and benchmark start a real PostgreSQL (initdb, pg_ctl, psql) and
   # fill an SQLite table with the sqlite3 shell.
   libmicrohttpd-dev
   libpq-dev
   postgresql
   sqlite3
-  clang-14 libclang-rt-14-dev
+  clang-14
+  libclang-rt-14-dev
+  appstream
+  appstream-util
+  desktop-file-utils
 )
+
+packages=("${play_packages[@]}")
+case "${1:-}" in
+  "") ;;
+  --tests) packages+=("${test_packages[@]}") ;;
+  *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

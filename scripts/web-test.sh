@@ -1,35 +1,69 @@
 #!/usr/bin/env bash
 # The browser test: the browser build in Debian's headless Chromium, driven by
-# the npm package playwright-core (no browser download). Skipped, with a line
-# saying why, when Chromium or playwright-core cannot be installed here. Needs
-# the desktop build in build/ (for the replay comparison, and its score server
-# for the online score table), as test.sh makes it.
+# the npm package playwright-core (no browser download) at the exact version in
+# tests/web/package-lock.json. Needs the desktop build in build/ (for the replay
+# comparison, and its score server for the online score table), as test.sh
+# makes it.
+#
+# It installs what is missing (chromium, node, npm from Debian) and shows the
+# installs as they go. Only a machine that truly cannot run the browser skips
+# the test, with one line saying why; with CI=true a skip fails instead.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 
 skip() {
+  if [ "${CI:-}" = "true" ]; then
+    echo "web test FAILED: it cannot run here: $* (CI=true: a skipped browser test is a failure)" >&2
+    exit 1
+  fi
   echo "web test skipped: $*"
   exit 0
 }
 
-if ! command -v chromium >/dev/null 2>&1; then
-  as_root=()
-  if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null 2>&1 || skip "chromium is not installed and there is no sudo to install it"
-    as_root=(sudo)
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  if ! { "${as_root[@]}" apt-get update -q && "${as_root[@]}" apt-get install -y -q chromium; } >/dev/null 2>&1; then
-    skip "Debian's chromium package cannot be installed on this machine"
-  fi
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then as_root=(sudo); fi
 fi
-command -v node >/dev/null 2>&1 || skip "node is not installed"
+can_install() { [ "$(id -u)" -eq 0 ] || [ ${#as_root[@]} -gt 0 ]; }
+apt_updated=0
+apt_install() {
+  export DEBIAN_FRONTEND=noninteractive
+  if [ "$apt_updated" -eq 0 ]; then
+    "${as_root[@]}" apt-get update -q
+    apt_updated=1
+  fi
+  "${as_root[@]}" apt-get install -y -q --no-install-recommends "$@"
+}
 
+if ! command -v chromium >/dev/null 2>&1; then
+  can_install || skip "chromium is not installed and there is no sudo to install it"
+  apt-cache show chromium >/dev/null 2>&1 || skip "Debian has no chromium package for this machine ($(dpkg --print-architecture))"
+  echo "Installing Debian's chromium for the browser test (about 100 MB to download)..."
+  apt_install chromium || { echo "web test FAILED: Debian's chromium did not install" >&2; exit 1; }
+fi
+if ! command -v node >/dev/null 2>&1; then
+  can_install || skip "node is not installed and there is no sudo to install it"
+  echo "Installing Debian's nodejs for the browser test..."
+  apt_install nodejs
+fi
+# Debian's nodejs comes without npm; a node from elsewhere usually brings its own.
+if ! command -v npm >/dev/null 2>&1; then
+  can_install || skip "npm is not installed and there is no sudo to install it"
+  echo "Installing Debian's npm for the browser test..."
+  apt_install npm
+fi
+
+# The test's npm packages, exactly as locked; installed again whenever the lock changes.
 modules="$here/build-web/node"
-if [ ! -d "$modules/node_modules/playwright-core" ]; then
-  mkdir -p "$modules"
-  if ! (cd "$modules" && npm install --no-audit --no-fund --silent playwright-core@1 >/dev/null 2>&1); then
-    skip "the npm package playwright-core cannot be installed"
+mkdir -p "$modules"
+if ! cmp -s "$here/tests/web/package-lock.json" "$modules/package-lock.json" ||
+   [ ! -d "$modules/node_modules/playwright-core" ]; then
+  cp "$here/tests/web/package.json" "$here/tests/web/package-lock.json" "$modules/"
+  echo "Installing the browser test's npm packages (npm ci)..."
+  if ! (cd "$modules" && npm ci --no-audit --no-fund); then
+    echo "web test FAILED: npm ci could not install tests/web/package-lock.json" >&2
+    rm -f "$modules/package-lock.json"
+    exit 1
   fi
 fi
 

@@ -11,7 +11,7 @@ void AdMediationBridge::Init(const std::string& appKeyId) {
     _initialised = true;
     engine::platform::AdSdk* sdk = GameServices::platform().ads;
     if (sdk == nullptr) {
-        engine::logLine("AdMediationBridge: no advert SDK on this platform");
+        engine::logDetail("AdMediationBridge: no advert SDK on this platform");
         return;
     }
     // The title sets up again at every start of the game scene: one set of handlers, not one per start.
@@ -35,7 +35,7 @@ void AdMediationBridge::Init(const std::string& appKeyId) {
 }
 
 void AdMediationBridge::SdkInitializationCompletedEvent() {
-    engine::logLine("AdMediationBridge: SDK initialised");
+    engine::logDetail("AdMediationBridge: SDK initialised");
     if (engine::platform::AdSdk* sdk = GameServices::platform().ads) {
         sdk->validateIntegration();
     }
@@ -52,7 +52,7 @@ void AdMediationBridge::InterstitialOnAdClickedEvent() {}
 void AdMediationBridge::InterstitialOnAdShowSucceededEvent() {}
 
 void AdMediationBridge::InterstitialOnAdShowFailedEvent() {
-    engine::logLine("InterstitialOnAdShowFailedEvent");
+    engine::logDetail("InterstitialOnAdShowFailedEvent");
     engine::Trace::Event("ad").field("action", "failed").emit();
     GameServices::InterstitialAdIsDisplayed = false;
 }
@@ -66,7 +66,7 @@ void AdMediationBridge::RewardedVideoOnAdOpenedEvent() {}
 
 void AdMediationBridge::RewardedVideoOnAdClosedEvent() {
     GameServices::RewardedAdIsDisplayed = false;
-    engine::logLine("RewardedVideoOnAdClosedEvent: %s", VideoAdReward::RewardWillBeGiven ? "true" : "false");
+    engine::logDetail("RewardedVideoOnAdClosedEvent: %s", VideoAdReward::RewardWillBeGiven ? "true" : "false");
     VideoAdReward::RewardWillBeGiven = false;
 }
 
@@ -74,7 +74,7 @@ void AdMediationBridge::RewardedVideoOnAdAvailable() {}
 void AdMediationBridge::RewardedVideoOnAdUnavailable() {}
 
 void AdMediationBridge::RewardedVideoOnAdShowFailedEvent() {
-    engine::logLine("RewardedVideoOnAdShowFailedEvent");
+    engine::logDetail("RewardedVideoOnAdShowFailedEvent");
     VideoAdReward::RewardWillBeGiven = false;
     GameServices::RewardedAdIsDisplayed = false;
 }

@@ -176,14 +176,14 @@ void AdsManager::Init() {
                                      [this](const engine::HttpRequest& r) {
                                          _request.reset();
                                          if (!r.succeeded()) {
-                                             engine::logLine("AdsManager: no configuration (%s)", r.error().c_str());
+                                             engine::logDetail("AdsManager: no configuration (%s)", r.error().c_str());
                                              return;
                                          }
                                          if (r.text().size() > MAX_CONFIG_BYTES) {
                                              engine::logLine("AdsManager: configuration too large");
                                              return;
                                          }
-                                         engine::logLine("raw data = %s", preview(r.text()).c_str());
+                                         engine::logDetail("raw data = %s", preview(r.text()).c_str());
                                          SetAdsParameters(r.text());
                                      });
     }
@@ -322,7 +322,7 @@ void AdsManager::RestartPressed() {
 
 void AdsManager::LoadAd() {
     loadRequests = engine::addSaturating(loadRequests, 1);
-    engine::logLine("LoadAd");
+    engine::logDetail("LoadAd");
     if (ShouldLoadAd()) {
         GameServices::LoadAd("");
     }

@@ -26,7 +26,7 @@ constexpr float PROBLEM_NOTICE_SECONDS = 5.0f;
 constexpr const char* NOTICE_PICTURE = "Sprites/UI/Overlay/achievement_notice";
 
 void record(std::string line) {
-    engine::logLine("GameServices: %s", line.c_str());
+    engine::logDetail("GameServices: %s", line.c_str());
     GameServices::requests.push_back(std::move(line));
 }
 

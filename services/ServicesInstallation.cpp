@@ -15,15 +15,25 @@ namespace {
 ServicesInstallation* g_live = nullptr;
 }  // namespace
 
+namespace {
+std::unique_ptr<engine::platform::GameServiceStore> storeIn(const std::string& dataDir) {
+    if (dataDir.empty()) {
+        return std::make_unique<engine::platform::MemoryGameServiceStore>();
+    }
+    return std::make_unique<engine::platform::FileGameServiceStore>(std::filesystem::path(dataDir) / "gameservice.txt");
+}
+}  // namespace
+
 ServicesInstallation::ServicesInstallation(engine::Engine& engine, const std::string& dataDir,
+                                           const std::string& adsMode, const std::string& adsConfigUrl)
+    : ServicesInstallation(engine, storeIn(dataDir), adsMode, adsConfigUrl) {}
+
+ServicesInstallation::ServicesInstallation(engine::Engine& engine,
+                                           std::unique_ptr<engine::platform::GameServiceStore> store,
                                            const std::string& adsMode, const std::string& adsConfigUrl)
     : _engine(engine) {
     namespace platform = engine::platform;
-    if (dataDir.empty()) {
-        _store = std::make_unique<platform::MemoryGameServiceStore>();
-    } else {
-        _store = std::make_unique<platform::FileGameServiceStore>(std::filesystem::path(dataDir) / "gameservice.txt");
-    }
+    _store = store != nullptr ? std::move(store) : std::make_unique<platform::MemoryGameServiceStore>();
     _overlay = std::make_unique<platform::OverlayLayer>(engine.decoders(), engine::Resources::root());
     if (engine::Application::isHeadless()) {
         _clipboard = std::make_unique<platform::RecordingClipboard>();
@@ -113,4 +123,11 @@ std::unique_ptr<ServicesInstallation> installDesktopServices(engine::Engine& eng
                                                              const std::string& adsMode,
                                                              const std::string& adsConfigUrl) {
     return std::make_unique<ServicesInstallation>(engine, dataDir, adsMode, adsConfigUrl);
+}
+
+std::unique_ptr<ServicesInstallation> installServicesWithStore(engine::Engine& engine,
+                                                               std::unique_ptr<engine::platform::GameServiceStore> store,
+                                                             const std::string& adsMode,
+                                                             const std::string& adsConfigUrl) {
+    return std::make_unique<ServicesInstallation>(engine, std::move(store), adsMode, adsConfigUrl);
 }

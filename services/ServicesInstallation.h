@@ -26,6 +26,9 @@ class ServicesInstallation final {
 public:
     ServicesInstallation(engine::Engine& engine, const std::string& dataDir, const std::string& adsMode,
                          const std::string& adsConfigUrl);
+    // The leaderboard and achievements kept in `store` (the page's local storage).
+    ServicesInstallation(engine::Engine& engine, std::unique_ptr<engine::platform::GameServiceStore> store,
+                         const std::string& adsMode, const std::string& adsConfigUrl);
     // Takes everything out of the facades and the engine again.
     ~ServicesInstallation();
     ServicesInstallation(const ServicesInstallation&) = delete;
@@ -63,3 +66,7 @@ private:
                                                                            const std::string& dataDir,
                                                                            const std::string& adsMode,
                                                                            const std::string& adsConfigUrl);
+// The same with the game service's store given (the page keeps it in local storage).
+[[nodiscard]] std::unique_ptr<ServicesInstallation> installServicesWithStore(
+    engine::Engine& engine, std::unique_ptr<engine::platform::GameServiceStore> store, const std::string& adsMode,
+    const std::string& adsConfigUrl);

@@ -15,7 +15,7 @@ namespace {
 // One static method of the native class Main, by name, with its arguments.
 void callMain(const std::string& method, const std::string& arguments = {}) {
     ZentavoUtils::nativeCalls.push_back(arguments.empty() ? method : method + " " + arguments);
-    engine::logLine("%s.Main.%s", ZentavoUtils::packageName.c_str(), method.c_str());
+    engine::logDetail("%s.Main.%s", ZentavoUtils::packageName.c_str(), method.c_str());
 }
 }  // namespace
 

@@ -65,6 +65,12 @@ EM_JS(void, sb_ended, (int code), {
     Module.sbExitCode = code;
     if (typeof Module.onGameEnded === 'function') Module.onGameEnded(code);
 });
+// Tells the page why the game did not start, for the player to read on the page.
+EM_JS(void, sb_launch_error, (const char* text), {
+    var message = UTF8ToString(text);
+    Module.sbLaunchError = message;
+    if (typeof Module.onLaunchError === 'function') Module.onLaunchError(message);
+});
 // How many frames the game has run, for the page (and its tests) to read as Module.sbFrames.
 EM_JS(void, sb_frames, (int frames), {
     Module.sbFrames = frames;
@@ -74,6 +80,7 @@ EM_JS(void, sb_frames, (int frames), {
 namespace {
 
 constexpr const char* PREFS_KEY = "skellow-brumb/prefs";
+constexpr const char* GAME_SERVICE_KEY = "skellow-brumb/gameservice";
 constexpr const char* SCRIPT_FILE = "/tmp/input-script.txt";
 // Headless frames per display frame: fast, yet the page stays responsive.
 constexpr int HEADLESS_FRAMES_PER_TICK = 240;
@@ -220,6 +227,12 @@ int launch() {
     const app::ParseResult parsed = app::parseCommandLine(args);
     if (!parsed.ok) {
         std::fprintf(stderr, "skellow-brumb: %s\n", parsed.error.c_str());
+        // The page's fields are the options without their dashes.
+        std::string message = parsed.error;
+        for (std::size_t at = message.find("--"); at != std::string::npos; at = message.find("--", at)) {
+            message.erase(at, 2);
+        }
+        sb_launch_error(message.c_str());
         return 2;
     }
     const app::Options& o = parsed.options;
@@ -229,6 +242,7 @@ int launch() {
         std::string error;
         if (!engine::InputScript::load(o.inputFile, script, &error)) {
             std::fprintf(stderr, "skellow-brumb: bad input script: %s\n", error.c_str());
+            sb_launch_error(("the script is not understood: " + error).c_str());
             return 2;
         }
     }
@@ -289,7 +303,16 @@ int launch() {
     }
     content::resetLaunchState();
     content::registerAll();
-    g_run.services = installDesktopServices(*g_run.engine, std::string(), o.ads, o.adsConfig);
+    // The local leaderboard and achievements live in local storage beside the saves;
+    // a headless replay keeps them in memory, as it does its saves.
+    std::unique_ptr<engine::platform::GameServiceStore> store;
+    if (o.headless) {
+        store = std::make_unique<engine::platform::MemoryGameServiceStore>();
+    } else {
+        store = std::make_unique<engine::platform::FileGameServiceStore>(
+            engine::platform::createLocalStorageBacking(GAME_SERVICE_KEY));
+    }
+    g_run.services = installServicesWithStore(*g_run.engine, std::move(store), o.ads, o.adsConfig);
     if (o.autoplay) {
         installAutoplayer(*g_run.engine);
     }

@@ -19,6 +19,7 @@ struct WindowOptions {
     bool fullscreen = false;
     bool maximized = false;  // opens maximised (the size above is the one to restore to)
     bool vsync = true;
+    std::string iconFile;  // a PNG for the title bar and task switcher; none when empty or unreadable
 };
 
 // A resizable, high-DPI aware window with an SDL_Renderer (OpenGL preferred,

@@ -3,6 +3,7 @@
 #include "engine/AtomicFile.h"
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/SmallTextFile.h"
 
 #include <fcntl.h>
@@ -56,6 +57,14 @@ std::vector<std::string> splitTabs(const std::string& line) {
 
 FileGameServiceStore::FileGameServiceStore(fs::path file) : _file(std::move(file)) { load(); }
 
+FileGameServiceStore::FileGameServiceStore(std::unique_ptr<PreferenceBacking> backing) : _backing(std::move(backing)) {
+    if (_backing != nullptr) {
+        load();
+    }
+}
+
+std::string FileGameServiceStore::where() const { return _backing != nullptr ? _backing->name() : _file.string(); }
+
 bool FileGameServiceStore::isValidId(const std::string& id) {
     if (id.empty() || id.size() > 256) {
         return false;
@@ -64,32 +73,36 @@ bool FileGameServiceStore::isValidId(const std::string& id) {
 }
 
 void FileGameServiceStore::load() {
-    const SmallTextFile read = readSmallTextFile(_file, MAX_STORE_BYTES);
-    if (read.status == SmallTextFile::Status::Missing) {
-        return;
-    }
-    if (read.status == SmallTextFile::Status::NoAccess) {
-        _keepOff = true;
-        logLine("game service: %s cannot be opened for reading (%s); it is not corrupt and will not be saved over",
-                _file.string().c_str(), read.why.c_str());
-        return;
-    }
-    if (read.status == SmallTextFile::Status::Bad) {
-        const fs::path aside = engine::moveAside(_file);
-        if (aside.empty()) {
-            _keepOff = true;
-            logLine("game service: %s is unreadable (%s) and cannot be moved aside; nothing will be saved over it",
-                    _file.string().c_str(), read.why.c_str());
-        } else {
-            logLine("game service: %s is unreadable (%s); starting afresh, the file is kept as %s",
-                    _file.string().c_str(), read.why.c_str(), aside.string().c_str());
+    std::string text;
+    if (_backing != nullptr) {
+        if (!_backing->read(text)) {
+            return;
         }
-        return;
+        if (text.size() > MAX_STORE_BYTES) {
+            keepAside("too large");
+            return;
+        }
+    } else {
+        SmallTextFile read = readSmallTextFile(_file, MAX_STORE_BYTES);
+        if (read.status == SmallTextFile::Status::Missing) {
+            return;
+        }
+        if (read.status == SmallTextFile::Status::NoAccess) {
+            _keepOff = true;
+            logLine("game service: %s cannot be opened for reading (%s); it is not corrupt and will not be saved over",
+                    _file.string().c_str(), read.why.c_str());
+            return;
+        }
+        if (read.status == SmallTextFile::Status::Bad) {
+            keepAside(read.why);
+            return;
+        }
+        text = std::move(read.text);
     }
     // Keep every line that makes sense; a stray edit must not cost the other scores.
     int number = 0;
     int dropped = 0;
-    for (const std::string_view raw : splitLines(read.text)) {
+    for (const std::string_view raw : splitLines(text)) {
         ++number;
         const std::string line(trimBlanks(raw));
         if (line.empty() || line[0] == '#') {
@@ -107,20 +120,33 @@ void FileGameServiceStore::load() {
                    parseDecimal(parts[2], value) == IntParse::Ok && value >= 0 && value <= 100) {
             _achievements[parts[1]] = std::max(_achievements[parts[1]], value);
         } else if (++dropped <= MAX_DROP_LOG_LINES) {
-            logLine("game service: %s line %d is not understood and left out", _file.string().c_str(), number);
+            logLine("game service: %s line %d is not understood and left out", where().c_str(), number);
         }
     }
     if (dropped == 0) {
         return;
     }
-    const fs::path aside = keepCopyAside(_file, read.text);
+    const std::string aside =
+        _backing != nullptr ? _backing->keepAside() : keepCopyAside(_file, text).string();
     if (aside.empty()) {
         _keepOff = true;
         logLine("game service: %s: %d lines left out, and the file cannot be kept aside; nothing will be saved over it",
-                _file.string().c_str(), dropped);
+                where().c_str(), dropped);
     } else {
-        logLine("game service: %s: %d lines left out; the file as it was is kept as %s", _file.string().c_str(),
-                dropped, aside.string().c_str());
+        logLine("game service: %s: %d lines left out; the file as it was is kept as %s", where().c_str(), dropped,
+                aside.c_str());
+    }
+}
+
+void FileGameServiceStore::keepAside(const std::string& why) {
+    const std::string aside = _backing != nullptr ? _backing->keepAside() : engine::moveAside(_file).string();
+    if (aside.empty()) {
+        _keepOff = true;
+        logLine("game service: %s is unreadable (%s) and cannot be moved aside; nothing will be saved over it",
+                where().c_str(), why.c_str());
+    } else {
+        logLine("game service: %s is unreadable (%s); starting afresh, the file is kept as %s", where().c_str(),
+                why.c_str(), aside.c_str());
     }
 }
 
@@ -137,9 +163,9 @@ bool FileGameServiceStore::save() {
     for (const auto& [id, percent] : _achievements) {
         text += "achievement\t" + id + "\t" + std::to_string(percent) + "\n";
     }
-    const std::string error = engine::replaceFileAtomically(_file, text);
+    const std::string error = _backing != nullptr ? _backing->write(text) : engine::replaceFileAtomically(_file, text);
     if (!error.empty()) {
-        logLine("game service: cannot save %s (%s)", _file.string().c_str(), error.c_str());
+        logLine("game service: cannot save %s (%s)", where().c_str(), error.c_str());
         return false;
     }
     return true;
@@ -522,8 +548,12 @@ void OverlayLayer::drawAdvert(const View& v) {
 void OverlayLayer::drawNotice(const Notice& n) {
     if (!n.picture.empty()) {
         if (const Texture* p = picture(n.picture)) {
-            const float w = static_cast<float>(p->width) / PIXELS_PER_UNIT;
-            const float h = static_cast<float>(p->height) / PIXELS_PER_UNIT;
+            // Sized as drawn, also where the file is a smaller copy (the page's).
+            int pw = p->width;
+            int ph = p->height;
+            Resources::designSize(n.picture, pw, ph);
+            const float w = static_cast<float>(pw) / PIXELS_PER_UNIT;
+            const float h = static_cast<float>(ph) / PIXELS_PER_UNIT;
             quad(*p, 0, NOTICE_Y, w, h);
         }
         // The name goes in the slot right of the medal, under the heading.
@@ -574,7 +604,7 @@ void NoAdSdk::init(const std::string& appKey) {
     queue(AdEvent::Initialised);
 }
 
-void NoAdSdk::validateIntegration() { logLine("ads: no advert network on this build"); }
+void NoAdSdk::validateIntegration() { logDetail("ads: no advert network on this build"); }
 
 void HouseAdSdk::init(const std::string& appKey) {
     (void)appKey;
@@ -582,7 +612,7 @@ void HouseAdSdk::init(const std::string& appKey) {
 }
 
 void HouseAdSdk::validateIntegration() {
-    logLine("ads: house adverts (%s)", _overlay.hasPicture(PICTURE) ? "picture found" : "picture missing");
+    logDetail("ads: house adverts (%s)", _overlay.hasPicture(PICTURE) ? "picture found" : "picture missing");
 }
 
 void HouseAdSdk::loadInterstitial() {

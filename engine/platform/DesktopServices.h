@@ -17,9 +17,12 @@
 
 #include "engine/platform/Services.h"
 
+#include "engine/Preferences.h"
+
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -32,6 +35,9 @@ public:
     // Reads `file` now. An unreadable or damaged file is moved aside to
     // "<file>.corrupt-<N>" (with a log line) and the store starts empty.
     explicit FileGameServiceStore(std::filesystem::path file);
+    // The same text kept by `backing` instead of a file (the page's local storage);
+    // damaged text is kept aside by the backing.
+    explicit FileGameServiceStore(std::unique_ptr<PreferenceBacking> backing);
 
     bool submitScore(const std::string& leaderboardId, int score, const std::string& date) override;
     bool reportAchievement(const std::string& achievementId, int percent) override;
@@ -43,7 +49,11 @@ public:
 private:
     void load();
     bool save();
+    // An unreadable text is moved out of the way, or, where it cannot be, never written over.
+    void keepAside(const std::string& why);
+    std::string where() const;
     std::filesystem::path _file;
+    std::unique_ptr<PreferenceBacking> _backing;
     bool _keepOff = false;  // a bad file that could not be moved aside: never write over it
 };
 

@@ -96,10 +96,15 @@ TEST_F(DesktopInstall, HasAMenuEntryThatStartsTheGame) {
     EXPECT_NE(entry.find("\nIcon=" + appId() + "\n"), std::string::npos);
 }
 
-TEST_F(DesktopInstall, HasTheIconAt256PixelsAndScalable) {
-    const auto size = pngSize(slurp(share("icons/hicolor/256x256/apps/" + appId() + ".png")));
-    EXPECT_EQ(size.first, 256u);
-    EXPECT_EQ(size.second, 256u);
+TEST_F(DesktopInstall, HasTheIconAtEverySizeAndScalable) {
+    for (const std::uint32_t px : {16u, 32u, 48u, 64u, 128u, 256u, 512u}) {
+        const std::string size = std::to_string(px) + "x" + std::to_string(px);
+        const auto found = pngSize(slurp(share("icons/hicolor/" + size + "/apps/" + appId() + ".png")));
+        EXPECT_EQ(found.first, px) << size;
+        EXPECT_EQ(found.second, px) << size;
+    }
+    // The window's own icon goes with the assets.
+    EXPECT_EQ(pngSize(slurp(share("skellow-brumb/assets/icon.png"))).first, 128u);
     const std::string svg = slurp(share("icons/hicolor/scalable/apps/" + appId() + ".svg"));
     EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
     EXPECT_NE(svg.find("<svg"), std::string::npos);
@@ -115,6 +120,34 @@ TEST_F(DesktopInstall, HasSoftwareCentreMetadataForTheEntry) {
     EXPECT_NE(meta.find("<launchable type=\"desktop-id\">" + appId() + ".desktop</launchable>"), std::string::npos);
     EXPECT_NE(meta.find(std::string("<release version=\"") + content::build::VERSION + "\""), std::string::npos);
     EXPECT_NE(meta.find("<content_rating type=\"oars-1.1\">"), std::string::npos);
+}
+
+TEST_F(DesktopInstall, TheMetadataValidatesWithBothAppStreamTools) {
+    const fs::path meta = share("metainfo/" + appId() + ".metainfo.xml");
+    const std::string text = slurp(meta);
+    EXPECT_NE(text.find("<project_license>MIT</project_license>"), std::string::npos);
+    EXPECT_NE(text.find("<url type=\"homepage\">"), std::string::npos);
+    EXPECT_NE(text.find("<screenshot type=\"default\">"), std::string::npos);
+    if (shell("command -v appstream-util >/dev/null && command -v appstreamcli >/dev/null") != 0) {
+        GTEST_SKIP() << "appstream-util or appstreamcli is not installed (scripts/setup.sh --tests installs both)";
+    }
+    const fs::path log = _root / "appstream.log";
+    EXPECT_EQ(shell("appstream-util validate --nonet '" + meta.string() + "' >'" + log.string() + "' 2>&1"), 0)
+        << slurp(log);
+    EXPECT_EQ(shell("appstreamcli validate --no-net '" + meta.string() + "' >'" + log.string() + "' 2>&1"), 0)
+        << slurp(log);
+    if (shell("command -v desktop-file-validate >/dev/null") == 0) {
+        const fs::path entry = share("applications/" + appId() + ".desktop");
+        EXPECT_EQ(shell("desktop-file-validate '" + entry.string() + "' >'" + log.string() + "' 2>&1"), 0)
+            << slurp(log);
+    }
+}
+
+TEST_F(DesktopInstall, HasTheLicenceAndTheManPage) {
+    EXPECT_NE(slurp(share("doc/skellow-brumb/LICENSE")).find("MIT License"), std::string::npos);
+    const std::string man = slurp(share("man/man6/skellow-brumb.6"));
+    EXPECT_EQ(man.rfind(".TH SKELLOW\\-BRUMB 6", 0), 0u);
+    EXPECT_NE(man.find(".SH CONTROLS"), std::string::npos);
 }
 
 TEST_F(DesktopInstall, TheInstalledGameFindsItsAssetsFromAnywhere) {

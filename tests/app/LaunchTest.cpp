@@ -99,6 +99,20 @@ TEST(Launch, HelpAndVersionExitCleanly) {
     EXPECT_EQ(version.out.rfind("skellow-brumb ", 0), 0u);
 }
 
+TEST(Launch, ANormalRunPrintsNothingButVerboseTellsAll) {
+    const fs::path dir = scratch("quiet");
+    // Title, a run, the game over and the next run: the stand-ins' calls all happen.
+    const std::string args = "--headless --autoplay --seed 3 --frames 3000 --data-dir ";
+    const RunResult quiet = run(args + (dir / "data-q").string(), dir);
+    ASSERT_EQ(quiet.code, 0);
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(quiet.out, "");
+    const RunResult verbose = run(args + (dir / "data-v").string() + " --verbose", dir);
+    ASSERT_EQ(verbose.code, 0);
+    EXPECT_NE(verbose.err.find("social service sign-in requested"), std::string::npos) << verbose.err;
+    EXPECT_NE(verbose.err.find("LoadAd"), std::string::npos) << verbose.err;
+}
+
 TEST(Launch, NoDisplayPointsAtHeadless) {
     const fs::path dir = scratch("nodisplay");
     const RunResult r = run("--frames 5 --data-dir " + (dir / "data").string(), dir);

@@ -56,7 +56,8 @@ std::vector<std::string> lines(const std::string& text, const std::string& needl
     std::vector<std::string> out;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
-        if (line.find(needle) != std::string::npos) {
+        // Log events quote other lines' text (a failed request's address); they are not the events looked for.
+        if (line.find(needle) != std::string::npos && line.find("\"event\":\"log\"") == std::string::npos) {
             out.push_back(line);
         }
     }

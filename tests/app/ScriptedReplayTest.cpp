@@ -7,7 +7,9 @@
 //   build/skellow-brumb --headless --seed 11 --frames 16000
 //       --input tests/app/replay/seed11.input --data-dir "$(mktemp -d)"
 //       --trace tests/app/replay/seed11.trace.jsonl
-// (one command line).
+// (one command line). The trace's "log" events are the log's own lines (they
+// name the temporary data folder, and their wording is free to change), so
+// they are left out of the comparison.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -37,6 +39,18 @@ std::string lineAt(const std::string& text, std::size_t at) {
     return text.substr(begin, text.find('\n', begin) - begin);
 }
 
+std::string withoutLogLines(const std::string& text) {
+    std::istringstream in(text);
+    std::string kept;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.find(R"("event":"log")") == std::string::npos) {
+            kept += line + '\n';
+        }
+    }
+    return kept;
+}
+
 }  // namespace
 
 TEST(ScriptedReplay, TraceIsTheRecordedOne) {
@@ -52,7 +66,7 @@ TEST(ScriptedReplay, TraceIsTheRecordedOne) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(dir / "out.txt");
 
     const std::string want = slurp(REPLAY_DIR / "seed11.trace.jsonl");
-    const std::string got = slurp(trace);
+    const std::string got = withoutLogLines(slurp(trace));
     ASSERT_FALSE(want.empty()) << "the recorded trace is missing";
     std::size_t at = 0;
     while (at < want.size() && at < got.size() && want[at] == got[at]) {

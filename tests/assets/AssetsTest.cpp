@@ -140,8 +140,10 @@ TEST(Sounds, MusicLoopsAreLongAndJoinWithoutAClick) {
     int i = 0;
     for (const char* track : {"main", "menu_music"}) {
         engine::platform::Pcm pcm;
-        const std::string file = std::string(SB_ASSETS_DIR) + "/Audio/Music/" + track + ".wav";
-        ASSERT_TRUE(engine::Resources::decodeWav(file, pcm)) << track;
+        const std::string file = std::string(SB_ASSETS_DIR) + "/Audio/Music/" + track + ".ogg";
+        ASSERT_TRUE(engine::Resources::decodeOgg(file, pcm)) << track;
+        // Compressed: a minute of music is well under a megabyte.
+        EXPECT_LT(fs::file_size(file), 1024u * 1024u) << track;
         EXPECT_GE(pcm.seconds(), 30.0f) << track;
         lengths[i++] = pcm.seconds();
         // At the seam the wave goes on as it does anywhere else: the jump from the

@@ -286,7 +286,39 @@ try {
         'after a reload the launch count goes on from the saved one');
   const again = await page.evaluate(() => localStorage.getItem('skellow-brumb/prefs') || '');
   check(!best || again.includes(`highScore=${best[1]}`), 'the best score is still saved after the reload');
+  // The run's game over went to the local leaderboard, kept beside the saves.
+  const board = await page.evaluate(() => localStorage.getItem('skellow-brumb/gameservice') || '');
+  check(/^score\t/m.test(board), 'the local leaderboard is in local storage');
   await context.close();
+
+  // 2b. A page address the game does not understand says so on the page.
+  {
+    const bad = await browser.newContext({ viewport: { width: 800, height: 450 } });
+    const badPage = await bad.newPage();
+    await badPage.goto(`${server.url}?seed=abc`);
+    let text = '';
+    for (let waited = 0; waited < 15000 && !/not understood/.test(text); waited += 100) {
+      await badPage.waitForTimeout(100);
+      text = await badPage.evaluate(() => document.getElementById('status').textContent);
+    }
+    const visible = await badPage.evaluate(() => getComputedStyle(document.getElementById('status')).display !== 'none');
+    check(visible && /seed needs a whole number/.test(text), `?seed=abc shows a clear message on the page ("${text}")`);
+    await bad.close();
+  }
+
+  // 2c. The whole site is light enough for a slow line.
+  {
+    let bytes = 0;
+    const walk = (dir) => {
+      for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
+        const p = path.join(dir, entry.name);
+        if (entry.isDirectory()) walk(p); else bytes += fs.statSync(p).size;
+      }
+    };
+    walk(site);
+    console.log(`     the site is ${(bytes / 1e6).toFixed(1)} MB`);
+    check(bytes < 12 * 1024 * 1024, 'the whole site is under 12 MB');
+  }
 
   // 3. The same seeded replay as the desktop's headless build.
   if (!fs.existsSync(desktop)) {

@@ -1,7 +1,9 @@
 // icongen: draws the game's icon, the bear riding its giant snowball on a
-// winter sky, as <outDir>/<name>.png (256 x 256 pixels, for the desktop's
-// hicolor/256x256 folder) and <outDir>/<name>.svg (the same drawing as
-// vectors, for hicolor/scalable). The bear is the one every sprite of the game
+// winter sky, as a hicolor icon theme under <outDir>: hicolor/NxN/apps/<name>.png
+// at every size desktops ask for (16 to 512 pixels, each drawn at its size, not
+// scaled down from one picture) and hicolor/scalable/apps/<name>.svg, the same
+// drawing as vectors. With a third argument it also writes the 128-pixel icon
+// there, for the window's own icon. The bear is the one every sprite of the game
 // is drawn from, so the icon looks like the game it starts.
 
 #include "tools/artgen/Bear.h"
@@ -10,6 +12,7 @@
 #include <cairo.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -17,7 +20,9 @@ namespace {
 namespace pal = artkit::palette;
 using artgen::Rgba;
 
-constexpr int SIZE_PX = 256;
+constexpr int SIZE_PX = 256;  // the drawing's own size, as the SVG gives it
+constexpr int SIZES[] = {16, 32, 48, 64, 128, 256, 512};
+constexpr int WINDOW_ICON_PX = 128;
 
 // The icon in icon units: the square is 1 x 1, origin top left, y down.
 void drawIcon(cairo_t* cr) {
@@ -82,19 +87,32 @@ bool report(cairo_t* cr, const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: icongen <outDir> <name>\n");
+    if (argc < 3 || argc > 4) {
+        std::fprintf(stderr, "usage: icongen <outDir> <name> [<windowIconFile>]\n");
         return 2;
     }
     const std::string dir = argv[1];
     const std::string name = argv[2];
 
-    artkit::Canvas canvas(SIZE_PX, SIZE_PX);
-    cairo_scale(canvas.cr(), SIZE_PX, SIZE_PX);
-    drawIcon(canvas.cr());
-    bool ok = report(canvas.cr(), name + ".png") && canvas.save(dir, name);
+    bool ok = true;
+    for (const int px : SIZES) {
+        artkit::Canvas canvas(px, px);
+        cairo_scale(canvas.cr(), px, px);
+        drawIcon(canvas.cr());
+        const std::string size = std::to_string(px) + "x" + std::to_string(px);
+        const std::string rel = "hicolor/" + size + "/apps/" + name;
+        ok = report(canvas.cr(), rel + ".png") && canvas.save(dir, rel) && ok;
+        if (argc == 4 && px == WINDOW_ICON_PX) {
+            const std::string file = argv[3];
+            const auto slash = file.find_last_of('/');
+            std::string stem = slash == std::string::npos ? file : file.substr(slash + 1);
+            stem = stem.substr(0, stem.rfind(".png"));
+            ok = canvas.save(slash == std::string::npos ? "." : file.substr(0, slash), stem) && ok;
+        }
+    }
 
-    const std::string svgFile = dir + "/" + name + ".svg";
+    std::filesystem::create_directories(dir + "/hicolor/scalable/apps");
+    const std::string svgFile = dir + "/hicolor/scalable/apps/" + name + ".svg";
     cairo_surface_t* svg = cairo_svg_surface_create(svgFile.c_str(), SIZE_PX, SIZE_PX);
     cairo_svg_surface_restrict_to_version(svg, CAIRO_SVG_VERSION_1_1);
     cairo_svg_surface_set_document_unit(svg, CAIRO_SVG_UNIT_PX);

@@ -1,5 +1,6 @@
-// sfxgen <assetsDir>: writes every sound effect and both music loops of the
-// game as 16-bit PCM WAV files under <assetsDir>/Audio/, plus a manifest of
+// sfxgen <assetsDir>: writes every sound effect of the game as a 16-bit PCM
+// WAV file and both music loops as Ogg Vorbis (a minute of music is 5.6 MB as
+// WAV, a tenth of that compressed) under <assetsDir>/Audio/, plus a manifest of
 // what it wrote (<assetsDir>/manifest/sfxgen.txt: path and seconds per line).
 //
 // Each clip is made from its own seeded noise source, so the output is the
@@ -7,6 +8,7 @@
 
 #include "Dsp.h"
 #include "Effects.h"
+#include "OggEncode.h"
 #include "Wav.h"
 
 #include <algorithm>
@@ -25,6 +27,8 @@ namespace {
 using namespace sfxgen;
 
 constexpr float LONGEST_EFFECT = 3.0f;
+// Vorbis quality for the music: transparent for these synthesised loops at about 80 kbit/s.
+constexpr int MUSIC_QUALITY = 4;
 
 struct Result {
     Buffer samples;
@@ -81,12 +85,28 @@ int main(int argc, char** argv) {
         t.join();
     }
 
+    // The music is written as WAV above and encoded here, one stream serial per track.
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        if (!results[i].written || jobs[i].relPath.rfind("Audio/Music/", 0) != 0) {
+            continue;
+        }
+        const std::filesystem::path wav = root / (jobs[i].relPath + ".wav");
+        const std::filesystem::path ogg = root / (jobs[i].relPath + ".ogg");
+        if (!encodeOgg(wav, ogg, static_cast<int>(i + 1), MUSIC_QUALITY)) {
+            std::fprintf(stderr, "sfxgen: could not encode %s with %s\n", wav.string().c_str(), SB_OGGENC);
+            results[i].written = false;
+            continue;
+        }
+        std::error_code ec;
+        std::filesystem::remove(wav, ec);
+    }
+
     int failures = 0;
     std::string manifest;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         const Buffer& b = results[i].samples;
         if (!results[i].written) {
-            std::fprintf(stderr, "sfxgen: could not write %s.wav under %s\n", jobs[i].relPath.c_str(),
+            std::fprintf(stderr, "sfxgen: could not write %s under %s\n", jobs[i].relPath.c_str(),
                          root.string().c_str());
             ++failures;
             continue;

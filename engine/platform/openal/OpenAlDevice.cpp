@@ -1,6 +1,7 @@
 #include "engine/platform/Backends.h"
 
 #include "engine/Log.h"
+#include "engine/platform/openal/StderrCapture.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -234,7 +236,13 @@ std::unique_ptr<AudioDevice> createOpenAlDevice() {
     // OpenAL Soft reports every backend it tries and fails; the one line below
     // says all a player needs. A tester can still turn its log back on.
     setenv("ALSOFT_LOGLEVEL", "0", 0);
+    // ALSA writes its own lines straight to standard error when there is no
+    // sound card; they go to the detail log, the player reads the line below.
+    StderrCapture capture;
     ALCdevice* device = alcOpenDevice(nullptr);
+    for (const std::string& line : capture.finish()) {
+        logDetail("audio: %s", line.c_str());
+    }
     if (device == nullptr) {
         logLine("audio: no sound device could be opened; playing silently");
         return nullptr;

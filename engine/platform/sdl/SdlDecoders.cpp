@@ -1,6 +1,7 @@
 #include "engine/platform/Backends.h"
 
 #include "engine/Log.h"
+#include "engine/platform/sdl/FontLookup.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -17,8 +18,8 @@ namespace engine::platform {
 
 namespace {
 
-constexpr const char* REGULAR_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* BOLD_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// The UI's face; fontconfig says where it is (fonts-dejavu-core on Debian).
+constexpr const char* UI_FONT_FAMILY = "DejaVu Sans";
 // Larger than any text the game shows; guards the font cache against nonsense sizes.
 constexpr int MAX_PIXEL_SIZE = 1024;
 
@@ -153,11 +154,15 @@ private:
         if (found != _fonts.end()) {
             return found->second;
         }
-        const char* path = bold ? BOLD_FONT : REGULAR_FONT;
-        TTF_Font* font = TTF_OpenFont(path, pixelSize);
+        std::string& path = _fontFiles[bold ? 1 : 0];
+        if (path.empty()) {
+            path = findFontFile(UI_FONT_FAMILY, bold);
+        }
+        TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
         // A missing font would fail again every frame: say so once, remember the failure.
         if (font == nullptr && _reported.insert(path).second) {
-            logLine("text: could not open font %s (%s); install fonts-dejavu-core", path, TTF_GetError());
+            logLine("text: could not open a font for %s%s (%s); install fonts-dejavu-core", UI_FONT_FAMILY,
+                    bold ? " Bold" : "", path.empty() ? "fontconfig found none" : path.c_str());
         }
         _fonts.emplace(key, font);
         return font;
@@ -166,6 +171,7 @@ private:
     bool _ttfReady = false;
     std::map<std::pair<bool, int>, TTF_Font*> _fonts;
     std::set<std::string> _reported;
+    std::string _fontFiles[2];  // regular and bold, as fontconfig found them
 };
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "engine/Log.h"
 #include "engine/platform/sdl/WindowPixels.h"
 
+#include <SDL_image.h>
+
 #include <cctype>
 #include <cstring>
 
@@ -127,6 +129,15 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::
                               "); run with --headless to play without a window";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail(message);
+    }
+    if (!options.iconFile.empty()) {
+        // Window managers show the desktop entry's icon when they find it; this is for those that do not.
+        if (SDL_Surface* icon = IMG_Load(options.iconFile.c_str())) {
+            SDL_SetWindowIcon(window, icon);
+            SDL_FreeSurface(icon);
+        } else {
+            logLine("window: no icon (%s)", IMG_GetError());
+        }
     }
     SDL_Renderer* renderer = openRenderer(window, options.vsync);
     if (renderer == nullptr) {
