@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "game/GameController.h"
+#include "game/Tags.h"
 #include "game/Utils.h"
 #include "player/BallControl.h"
 #include "player/PlayerControl.h"
@@ -39,14 +40,12 @@ void ObsticalBasic::setSlideSpeed(float speed) {
 // At creation
 
 void ObsticalBasic::awake() {
-    if (engine::GameObject* go = scene().findWithTag("GameController")) {
-        _gc = go->getComponent<GameController>();
-    }
+    _gc = GameController::find(scene());
     _sr = gameObject().getComponent<engine::SpriteRenderer>();
     if (engine::SpriteRenderer* sr = _sr.get(); sr != nullptr && spriteNorm) {
         sr->sprite = spriteNorm;
     }
-    _ball = scene().findWithTag("Ball");
+    _ball = scene().findWithTag(tags::BALL);
     if (engine::GameObject* ball = _ball.get()) {
         _ballX = ball->transform().position().x;
         const BallControl* bc = ball->getComponent<BallControl>();
@@ -57,7 +56,7 @@ void ObsticalBasic::awake() {
         _w = size.x;
         _h = size.y;
     }
-    _player = scene().findWithTag("Player");
+    _player = scene().findWithTag(tags::PLAYER);
     if (engine::GameObject* player = _player.get()) {
         _pc = player->getComponent<PlayerControl>();
     }

@@ -10,6 +10,7 @@
 #include "game/CameraControl.h"
 #include "game/GameController.h"
 #include "game/InputHandler.h"
+#include "game/Tags.h"
 #include "game/Utils.h"
 #include "obstacles/ObsticalBasic.h"
 #include "player/BallControl.h"
@@ -30,16 +31,14 @@ constexpr float SCARED_SECONDS = 2.0f;
 
 void PlayerControl::awake() {
     engine::Scene& sc = scene();
-    if (engine::GameObject* gcObject = sc.findWithTag("GameController")) {
-        _gc = gcObject->getComponent<GameController>();
-    }
+    _gc = GameController::find(sc);
     if (!_gc) {
         engine::logLine("PlayerControl: no GameController found; the bear runs on defaults");
     }
-    if (engine::GameObject* cog = sc.findWithTag("Cog")) {
+    if (engine::GameObject* cog = sc.findWithTag(tags::COG)) {
         _cc = cog->getComponent<CogControl>();
     }
-    _ball = sc.findWithTag("Ball");
+    _ball = sc.findWithTag(tags::BALL);
     if (_ball) {
         _bc = _ball->getComponent<BallControl>();
     }
@@ -260,7 +259,7 @@ void PlayerControl::onTriggerEnter2D(engine::Collider2D& other) {
         return;
     }
     engine::GameObject& obj = other.gameObject();
-    if (obj.tag == "Obstical") {
+    if (obj.tag == tags::OBSTICAL) {
         if (_gc) {
             _gc->shakeScreen();
         }
@@ -334,7 +333,7 @@ void PlayerControl::onTriggerEnter2D(engine::Collider2D& other) {
             _displayState = TREE;
             beenKilled();
         }
-    } else if (obj.tag == "Coin") {
+    } else if (obj.tag == tags::COIN) {
         if (_gc) {
             _gc->coinCollected(obj.transform().position());
         }

@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "game/GameSettings.h"
 #include "game/InputHandler.h"
+#include "game/Tags.h"
 #include "progress/SaveData.h"
 #include "progress/ShopBearAnimControl.h"
 #include "progress/ShopControl.h"
@@ -54,9 +55,9 @@ std::string BasicButton::shareMessage(int score) {
 }
 
 void BasicButton::start() {
-    if (engine::GameObject* master = scene().findWithTag("GameController")) {
-        _master = master;
-        _gc = master->getComponent<GameController>();
+    _gc = GameController::find(scene());
+    if (GameController* gc = _gc.get()) {
+        _master = &gc->gameObject();
     }
     _sr = gameObject().getComponent<engine::SpriteRenderer>();
     if (engine::SpriteRenderer* sr = _sr.get()) {
@@ -66,7 +67,7 @@ void BasicButton::start() {
 
     _type = kindForName(gameObject().name);
     if (gameObject().name == "ButtonPlay") {
-        if (engine::GameObject* menu = scene().findWithTag("Menu")) {
+        if (engine::GameObject* menu = scene().findWithTag(tags::MENU)) {
             _mc = menu->getComponent<MenuControl>();
         }
     } else if (gameObject().name == "sfx") {
@@ -256,7 +257,7 @@ void BasicButton::clickHandler() {
         }
     } else if (_type == KEY_DELETE || (_type.size() == KEY_LETTER.size() + 1 && _type.rfind(KEY_LETTER, 0) == 0)) {
         clickSound();
-        engine::GameObject* table = scene().findWithTag("HighScoreTable");
+        engine::GameObject* table = scene().findWithTag(tags::HIGH_SCORE_TABLE);
         ScoresScreen* screen = table != nullptr ? table->getComponent<ScoresScreen>() : nullptr;
         if (screen == nullptr) {
             engine::logLine("BasicButton \"%s\": no score table", _type.c_str());
@@ -267,7 +268,7 @@ void BasicButton::clickHandler() {
         }
     } else if (_type == SUBMIT_SCORE || _type == SCORE_NEXT || _type == SCORE_PREV) {
         clickSound();
-        engine::GameObject* table = scene().findWithTag("HighScoreTable");
+        engine::GameObject* table = scene().findWithTag(tags::HIGH_SCORE_TABLE);
         ScoresScreen* screen = table != nullptr ? table->getComponent<ScoresScreen>() : nullptr;
         if (screen == nullptr) {
             engine::logLine("BasicButton \"%s\": no score table", _type.c_str());

@@ -12,9 +12,7 @@
 #include <initializer_list>
 
 void CreditsControl::start() {
-    if (engine::GameObject* master = scene().findWithTag("GameController")) {
-        _gc = master->getComponent<GameController>();
-    }
+    _gc = GameController::find(scene());
     if (!_gc) {
         engine::logLine("CreditsControl: no game controller; the credits close at once");
     }

@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "game/GameController.h"
 #include "game/InputHandler.h"
+#include "game/Tags.h"
 
 #include <algorithm>
 
@@ -34,9 +35,7 @@ void applySize(engine::GameObject& button, float s) {
 }  // namespace
 
 void DropdownMenu::start() {
-    if (engine::GameObject* master = scene().findWithTag("GameController")) {
-        _gc = master->getComponent<GameController>();
-    }
+    _gc = GameController::find(scene());
     _sr = gameObject().getComponent<engine::SpriteRenderer>();
     if (engine::SpriteRenderer* sr = _sr.get()) {
         sr->sprite = up_sprite;
@@ -125,7 +124,7 @@ void DropdownMenu::update() {
         }
     } else if (state == GameController::GAME_OVER) {
         // Only once the bear has gone from the screen.
-        if (!_isOn && scene().findWithTag("Player") == nullptr) {
+        if (!_isOn && scene().findWithTag(tags::PLAYER) == nullptr) {
             slideIn();
         }
     }

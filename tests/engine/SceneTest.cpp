@@ -5,6 +5,7 @@
 #include "engine/Camera.h"
 #include "engine/Collider2D.h"
 #include "engine/Sprite.h"
+#include "game/Tags.h"
 
 #include <string>
 #include <vector>
@@ -99,15 +100,15 @@ TEST_F(SceneTest, TemplatesAreWholeBeforeTheyWake) {
 
 TEST_F(SceneTest, DestroyedObjectsReadAsMissingAtOnceAndGoAtFrameEnd) {
     auto& o = scene().createObject("Bear");
-    o.tag = "Player";
+    o.tag = tags::PLAYER;
     auto& r = o.addComponent<Recorder>();
     engine::Ref<engine::GameObject> handle(o);
     engine::Ref<Recorder> compHandle(r);
     step();
-    ASSERT_EQ(scene().findWithTag("Player"), &o);
+    ASSERT_EQ(scene().findWithTag(tags::PLAYER), &o);
 
     scene().destroy(o);
-    EXPECT_EQ(scene().findWithTag("Player"), nullptr);
+    EXPECT_EQ(scene().findWithTag(tags::PLAYER), nullptr);
     EXPECT_FALSE(handle);
     EXPECT_FALSE(compHandle);
     EXPECT_EQ(count("r.destroy"), 0) << "destruction waits for the end of the frame";
@@ -121,9 +122,9 @@ TEST_F(SceneTest, DestroyedObjectsReadAsMissingAtOnceAndGoAtFrameEnd) {
 TEST_F(SceneTest, DestroyingAParentTakesItsChildren) {
     auto& parent = scene().createObject("Ball");
     auto& child = scene().createObject("Overlay", &parent);
-    child.tag = "BallOverlay";
+    child.tag = tags::BALL_OVERLAY;
     scene().destroy(parent);
-    EXPECT_EQ(scene().findWithTag("BallOverlay"), nullptr);
+    EXPECT_EQ(scene().findWithTag(tags::BALL_OVERLAY), nullptr);
     step();
     EXPECT_TRUE(scene().objects().empty());
 }
@@ -247,7 +248,7 @@ TEST_F(SceneTest, DrawsByLayerThenOrder) {
     makeEngine(config);
     engine::SortingLayers::set({"BG", "Default", "Ball", "GUI"});
     auto& cam = scene().createObject("cam");
-    cam.tag = "MainCamera";
+    cam.tag = tags::MAIN_CAMERA;
     cam.addComponent<engine::Camera>();
 
     engine::platform::Image pixel{1, 1, {255, 255, 255, 255}};
@@ -277,7 +278,7 @@ TEST_F(SceneTest, DrawsByLayerThenOrder) {
 
 TEST_F(SceneTest, CameraMapsScreenToWorldThroughTheLetterbox) {
     auto& cam = scene().createObject("cam");
-    cam.tag = "MainCamera";
+    cam.tag = tags::MAIN_CAMERA;
     auto& camera = cam.addComponent<engine::Camera>();
     step();
     // 1280x720: the whole output is the view; the centre is the origin, the top edge y = 1.

@@ -5,6 +5,7 @@
 #include "engine/Camera.h"
 #include "game/GameControllerTestScene.h"
 #include "game/InputHandler.h"
+#include "game/Tags.h"
 #include "progress/ShopBearAnimControl.h"
 #include "progress/ShopControl.h"
 #include "services/GameServices.h"
@@ -166,7 +167,7 @@ TEST_F(Buttons, ObjectNamesMapToKinds) {
 
 TEST_F(Buttons, PlayOnlyWhenNoOverlayIsOpenAndTheSpaceKeyObeysTheSame) {
     engine::GameObject& menu = scene().createObject("GameOverMenu");
-    menu.tag = "Menu";
+    menu.tag = tags::MENU;
     auto& mc = menu.addComponent<MenuControl>();
     BasicButton& play = makeButton("ButtonPlay");
     step();

@@ -4,6 +4,7 @@
 // column when a run starts.
 
 #include "game/GameController.h"
+#include "game/Tags.h"
 #include "tests/game/MenusTestScene.h"
 #include "ui/DropdownMenu.h"
 
@@ -187,7 +188,7 @@ TEST_F(Dropdown, OnTheGameOverScreenWaitsForTheBearToGo) {
     step(60);
     EXPECT_FALSE(dd()._isOn) << "the bear is still there";
     EXPECT_FLOAT_EQ(y(), dd()._posOff.y);
-    scene().destroy(*scene().findWithTag("Player"));
+    scene().destroy(*scene().findWithTag(tags::PLAYER));
     EXPECT_TRUE(stepUntil([&] { return dd()._isOn; }, 60));
 }
 
