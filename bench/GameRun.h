@@ -61,8 +61,7 @@ public:
 
     // The controller of the game scene, once it is loaded.
     GameController* controller() {
-        engine::GameObject* o = engine->scene().findWithTag(tags::GAME_CONTROLLER);
-        return o != nullptr ? o->getComponent<GameController>() : nullptr;
+        return engine->scene().findComponentWithTag<GameController>(tags::GAME_CONTROLLER);
     }
     bool inGame() {
         GameController* gc = controller();
