@@ -6,6 +6,7 @@
 #include "services/ServicesInstallation.h"
 
 #include "engine/Trace.h"
+#include "engine/platform/RecordingServices.h"
 #include "game/Tags.h"
 #include "progress/Achievements.h"
 #include "tests/game/TitleTestScene.h"
