@@ -6,6 +6,7 @@
 #include "game/ScreenFill.h"
 #include "ui/BasicButton.h"
 #include "ui/CreditsControl.h"
+#include "ui/TapShield.h"
 #include "ui/ZentavoIntroControl.h"
 
 #include <algorithm>
@@ -64,7 +65,11 @@ engine::GameObject& buildCredits(engine::Scene& scene) {
 }
 
 engine::GameObject& buildCreditsTile(engine::Scene& scene) {
-    return spriteObject(scene, "CreditsTile", schemed("Sprites/UI/Credits/tile"), LAYER_GUI, CREDITS_TILE_ORDER);
+    engine::GameObject& tile =
+        spriteObject(scene, "CreditsTile", schemed("Sprites/UI/Credits/tile"), LAYER_GUI, CREDITS_TILE_ORDER);
+    // The tiles cover the screen: nothing of the screen under the credits reacts while they are up.
+    tile.addComponent<TapShield>();
+    return tile;
 }
 
 // A button whose faces are `face` + "_up" / "_over"; while `_alt`, `altFace`'s.

@@ -12,6 +12,7 @@
 #include "ui/PauseControl.h"
 #include "ui/ScoreDisplayMenu.h"
 #include "ui/ShopCoinDisplay.h"
+#include "ui/TapShield.h"
 
 namespace content {
 
@@ -29,13 +30,23 @@ constexpr int PAUSE_BUTTON_ORDER = 11;
 constexpr int COLUMN_BUTTON_ORDER = 12;
 constexpr int CORNER_ORDER = 13;
 
-// The play button fills the free lower half of the panel, under the row of small buttons.
-constexpr engine::Vec3 PLAY_AT{0, -0.42f, 0};
-constexpr float PLAY_SCALE = 1.15f;
+// The play button fills the free lower half of the panel, under the row of
+// small buttons and clear of them, so that no tap could mean both.
+constexpr engine::Vec3 PLAY_AT{0, -0.53f, 0};
+constexpr float PLAY_SCALE = 0.95f;
 // The coin above the balance, in line with the panel's "SCORE" and "BEST" labels
 // once the menu has lifted the group into place.
 constexpr engine::Vec3 TOTAL_COINS_AT{-0.9f, 0.48f, 0};
 constexpr int STAR_FRAMES = 8;
+// The menu's row of small buttons is drawn a little under full size, so that
+// the scores and achievements buttons, 0.45 apart, keep a gap wider than
+// their hit margins.
+constexpr float ROW_BUTTON_SCALE = 0.85f;
+
+engine::GameObject& rowButton(engine::GameObject& button) {
+    button.transform().localScale = {ROW_BUTTON_SCALE, ROW_BUTTON_SCALE, 1};
+    return button;
+}
 
 // A button with an up and an over face (the same pair stands in for the alternate one).
 engine::GameObject& buildButton(engine::Scene& scene, const std::string& name, const std::string& face, int order) {
@@ -75,19 +86,19 @@ engine::GameObject& buildMenuCoins(engine::Scene& scene) {
 }
 
 engine::GameObject& buildShareBtn(engine::Scene& scene) {
-    return buildButton(scene, "share", "Sprites/UI/Buttons/share", MENU_BUTTON_ORDER);
+    return rowButton(buildButton(scene, "share", "Sprites/UI/Buttons/share", MENU_BUTTON_ORDER));
 }
 engine::GameObject& buildScoresBtn(engine::Scene& scene) {
-    return buildButton(scene, "scores", "Sprites/UI/Buttons/scores", MENU_BUTTON_ORDER);
+    return rowButton(buildButton(scene, "scores", "Sprites/UI/Buttons/scores", MENU_BUTTON_ORDER));
 }
 engine::GameObject& buildAchievementsBtn(engine::Scene& scene) {
-    return buildButton(scene, "achievements", "Sprites/UI/Buttons/achievements", MENU_BUTTON_ORDER);
+    return rowButton(buildButton(scene, "achievements", "Sprites/UI/Buttons/achievements", MENU_BUTTON_ORDER));
 }
 engine::GameObject& buildMenuShopBtn(engine::Scene& scene) {
-    return buildButton(scene, "shop", "Sprites/UI/Buttons/shop", MENU_BUTTON_ORDER);
+    return rowButton(buildButton(scene, "shop", "Sprites/UI/Buttons/shop", MENU_BUTTON_ORDER));
 }
 engine::GameObject& buildMoreGamesBtn(engine::Scene& scene) {
-    return buildButton(scene, "zentavo", "Sprites/UI/Buttons/more_games", MENU_BUTTON_ORDER);
+    return rowButton(buildButton(scene, "zentavo", "Sprites/UI/Buttons/more_games", MENU_BUTTON_ORDER));
 }
 
 // Tucked behind the panel, so only its foot shows under the bottom rim.
@@ -112,6 +123,7 @@ engine::GameObject& buildAlert(engine::Scene& scene) {
 engine::GameObject& buildPause(engine::Scene& scene) {
     engine::GameObject& panel = scene.createObject("PauseMenu");
     addSprite(panel, art("Sprites/UI/Pause/panel"), LAYER_GUI, PAUSE_ORDER);
+    panel.addComponent<TapShield>();
     panel.addComponent<PauseControl>();
     return panel;
 }

@@ -17,6 +17,7 @@
 #include "ui/BasicButton.h"
 #include "ui/ScoreDisplayMenu.h"
 #include "ui/SortingLayerExposer.h"
+#include "ui/TapShield.h"
 
 #include <string>
 #include <vector>
@@ -75,7 +76,11 @@ engine::GameObject& buildScores(engine::Scene& scene) {
 }
 
 engine::GameObject& buildTile(engine::Scene& scene) {
-    return spriteObject(scene, "ScoresTile", schemed("Sprites/UI/Scores/tile"), LAYER_GUI, SCORES_TILE_ORDER);
+    engine::GameObject& tile =
+        spriteObject(scene, "ScoresTile", schemed("Sprites/UI/Scores/tile"), LAYER_GUI, SCORES_TILE_ORDER);
+    // The tiles cover the screen: the menu under the score table keeps still.
+    tile.addComponent<TapShield>();
+    return tile;
 }
 
 engine::GameObject& buildHome(engine::Scene& scene) { return buildButton(scene, "home", "Sprites/UI/Buttons/home"); }

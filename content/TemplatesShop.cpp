@@ -15,6 +15,7 @@
 #include "ui/BasicButton.h"
 #include "ui/BearPriceDisplay.h"
 #include "ui/ShopCoinDisplay.h"
+#include "ui/TapShield.h"
 
 namespace content {
 
@@ -48,6 +49,8 @@ ShopBearAnimControl::Frames preview(const std::string& variant) {
 engine::GameObject& buildShop(engine::Scene& scene) {
     engine::GameObject& shop = scene.createObject("Shop");
     addSprite(shop, schemed("Sprites/UI/Shop/panel"), LAYER_GUI, SHOP_PANEL_ORDER);
+    // The menu under the shop keeps still while the shop is up.
+    shop.addComponent<TapShield>();
     auto& control = shop.addComponent<ShopControl>();
 
     // The bear on stage, behind the curtain, which covers it completely when shut.

@@ -4,6 +4,8 @@
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 
+#include <cmath>
+
 bool measureScreenEdges(float& edgeRight, float& edgeLeft, float& edgeTop, float& edgeBtm) {
     engine::Camera* camera = engine::Camera::main();
     if (camera == nullptr) {
@@ -37,7 +39,14 @@ bool rendererSize(const engine::GameObject& object, float& w, float& h) {
 }  // namespace
 
 void ScreenFill::start() {
-    rendererSize(gameObject(), _w, _h);
+    if (rendererSize(gameObject(), _w, _h)) {
+        // The picture's own size: what its scale and its parents' make of it comes off.
+        const engine::Vec3 s = transform().lossyScale();
+        if (s.x != 0 && s.y != 0) {
+            _w /= std::fabs(s.x);
+            _h /= std::fabs(s.y);
+        }
+    }
     fill();
 }
 
@@ -46,7 +55,14 @@ void ScreenFill::onScreenResize() { fill(); }
 void ScreenFill::fill() {
     measureScreenEdges(edgeRight, edgeLeft, edgeTop, edgeBtm);
     if (_w > 0 && _h > 0) {
-        transform().localScale = {(edgeRight - edgeLeft) / _w, (edgeTop - edgeBtm) / _h, 1};
+        // Under a parent that is scaled (a panel fitted to a narrow screen) the stretch makes up for it.
+        engine::Vec3 parent{1, 1, 1};
+        if (const engine::Transform* p = transform().parent()) {
+            parent = p->lossyScale();
+        }
+        const float px = parent.x != 0 ? std::fabs(parent.x) : 1.0f;
+        const float py = parent.y != 0 ? std::fabs(parent.y) : 1.0f;
+        transform().localScale = {(edgeRight - edgeLeft) / (_w * px), (edgeTop - edgeBtm) / (_h * py), 1};
     }
 }
 

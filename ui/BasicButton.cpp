@@ -100,6 +100,19 @@ bool BasicButton::vectorIntersect(engine::Vec3 point) const {
            point.y <= b.max.y + hitMargin;
 }
 
+bool BasicButton::takesTapAt(engine::Vec3 point) const {
+    // Only on the web does the copyright line open anything; elsewhere a tap
+    // on it is a tap on the title.
+    if (_type == COPYRIGHT && !onWeb()) {
+        return false;
+    }
+    return vectorIntersect(point);
+}
+
+bool BasicButton::owns(engine::Vec3 point) const {
+    return !pressClaimed() && vectorIntersect(point) && isTopAt(scene(), point);
+}
+
 void BasicButton::update() {
     GameController* gc = _gc.get();
     // Space plays; with a gamepad highlight up, space clicks the highlighted button instead.
@@ -115,16 +128,16 @@ void BasicButton::update() {
     const bool wasOver = _isOver;
     _isOver = false;
     if (engine::Camera* camera = scene().mainCamera()) {
-        _isOver = vectorIntersect(camera->screenToWorldPoint(engine::Input::mousePosition()));
+        _isOver = owns(camera->screenToWorldPoint(engine::Input::mousePosition()));
     }
 
     if (InputHandler::touchDown) {
         // A press that slides onto the button arms it; sliding off disarms it.
-        _clickAvail = vectorIntersect(InputHandler::touchPos);
+        _clickAvail = owns(InputHandler::touchPos);
     } else {
         // On the web too a press and a release over the button click; only
         // phones drop the highlight when the finger lifts.
-        if (_clickAvail && vectorIntersect(InputHandler::touchPos)) {
+        if (_clickAvail && owns(InputHandler::touchPos)) {
             _clickAvail = false;
             clickHandler();
         }

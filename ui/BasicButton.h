@@ -13,11 +13,12 @@
 #include "engine/Sprite.h"
 #include "game/GameController.h"
 #include "ui/MenuControl.h"
+#include "ui/TapTarget.h"
 
 #include <memory>
 #include <string>
 
-class BasicButton final : public engine::Component {
+class BasicButton final : public engine::Component, public TapTarget {
 public:
     engine::Ref<GameController> _gc;
     engine::Ref<engine::GameObject> _master;
@@ -80,6 +81,9 @@ public:
 
     // Whether a world point is on the button: its drawn box widened by 0.05 on every side.
     bool vectorIntersect(engine::Vec3 point) const;
+    // On the button, and no other control drawn over it there.
+    bool takesTapAt(engine::Vec3 point) const override;
+    const engine::Renderable* tapDrawer() const override { return _sr.get(); }
     void updateGraphic();
     void clickHandler();
 
@@ -90,6 +94,8 @@ public:
 
 private:
     bool imageHidden() const;
+    // The pointer at this point is this button's: on it and on top.
+    bool owns(engine::Vec3 point) const;
     void share(const std::string& service);
     void buyShownBear();
 };

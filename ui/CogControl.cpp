@@ -75,7 +75,9 @@ void CogControl::update() {
         sr->setEnabled(true);
     }
 
-    const bool over = vectorIntersect(InputHandler::touchPos);
+    // Not where another control is drawn over the cog.
+    const bool over =
+        !pressClaimed() && vectorIntersect(InputHandler::touchPos) && isTopAt(scene(), InputHandler::touchPos);
     if (over && !isOver) {
         sr->sprite = over_sprite;
         isOver = true;

@@ -8,12 +8,13 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Sprite.h"
+#include "ui/TapTarget.h"
 
 #include <memory>
 
 class GameController;
 
-class CogControl final : public engine::Component {
+class CogControl final : public engine::Component, public TapTarget {
 public:
     engine::Ref<GameController> _gc;
     engine::Ref<engine::SpriteRenderer> _sr;
@@ -30,6 +31,8 @@ public:
 
     // Inside the cog's picture, edges included, no margin.
     bool vectorIntersect(engine::Vec3 point) const;
+    bool takesTapAt(engine::Vec3 point) const override { return vectorIntersect(point); }
+    const engine::Renderable* tapDrawer() const override { return _sr.get(); }
     void clickHandler();
 
 private:

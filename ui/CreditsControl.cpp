@@ -5,11 +5,31 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "game/GameController.h"
+#include "game/ScreenFill.h"
 #include "ui/ScreenTiles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <initializer_list>
+
+namespace {
+// Room kept between the panel's rim and the side edges.
+constexpr float EDGE_MARGIN = 0.06f;
+}  // namespace
+
+void CreditsControl::awake() { fitToScreen(); }
+
+void CreditsControl::fitToScreen() {
+    const auto* panel = gameObject().getComponent<engine::SpriteRenderer>();
+    float right = 0, left = 0, top = 0, btm = 0;
+    if (panel == nullptr || !panel->sprite || !measureScreenEdges(right, left, top, btm)) {
+        return;
+    }
+    const float half = panel->sprite->worldSize().x * 0.5f;
+    const float scale = half > 0 ? std::min(1.0f, std::max(0.1f, (right - EDGE_MARGIN) / half)) : 1.0f;
+    transform().localScale = {scale, scale, 1};
+}
 
 void CreditsControl::start() {
     _gc = GameController::find(scene());
@@ -26,6 +46,11 @@ void CreditsControl::start() {
 }
 
 void CreditsControl::onScreenResize() {
+    fitToScreen();
+    // The backdrop stretches to the screen under the panel's new size.
+    for (auto* fill : gameObject().getComponentsInChildren<ScreenFill>(true)) {
+        fill->onScreenResize();
+    }
     removeTiles();
     addTiles();
     const engine::Camera* camera = scene().mainCamera();

@@ -40,6 +40,7 @@ public:
     engine::Ref<engine::GameObject> _btnHome;
     engine::Ref<engine::GameObject> _creditsBtn;  // the logo: it highlights but has no command
 
+    void awake() override;
     void start() override;
     void update() override;
     // The backdrop is laid again for the new screen, and the lift follows its width.
@@ -54,5 +55,8 @@ private:
     engine::GameObject* addButton(const std::string& templateName, const std::string& kind, engine::Vec3 local);
     void removeAll();
     void removeTiles();
+    // A narrow screen takes a smaller panel, whole inside the edges and its
+    // buttons clear of the cog (before the backdrop measures itself).
+    void fitToScreen();
     bool _lifted = false;  // the panel sits WIDE_LIFT higher for a wide screen
 };

@@ -1,19 +1,22 @@
 #include "ui/DropdownMenu.h"
 
 #include "audio/SoundManager.h"
+#include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "game/GameController.h"
 #include "game/InputHandler.h"
 #include "game/Tags.h"
+#include "ui/BasicButton.h"
+#include "ui/TitleMenu.h"
 
 #include <algorithm>
 
 namespace {
 
-// The width the title's shop button takes up in the top-left corner, and a gap.
-constexpr float SHOP_BUTTON_CLEARANCE = 0.45f;
+// The gap kept from the title's shop button while it holds the corner: its hit margin and a little more.
+constexpr float SHOP_BUTTON_GAP = 0.06f;
 // How far in from the corner, as a share of the control's width.
 constexpr float CORNER_SHARE = 0.7f;
 constexpr float SLIDE_STEP = 0.02f;
@@ -53,14 +56,38 @@ void DropdownMenu::start() {
     _googleSignedIn = true;
 }
 
+const engine::GameObject* DropdownMenu::titleShopButton() const {
+    const engine::GameObject* title = scene().findByName("TitleMenu");
+    const auto* menu = title != nullptr ? title->getComponent<TitleMenu>() : nullptr;
+    const engine::GameObject* shop = menu != nullptr ? menu->_btnShop.get() : nullptr;
+    const auto* sr = shop != nullptr ? shop->getComponent<engine::SpriteRenderer>() : nullptr;
+    return sr != nullptr && sr->enabled() ? shop : nullptr;
+}
+
 void DropdownMenu::placeFromEdges() {
     const GameController* gc = _gc.get();
     const float edgeLeft = gc != nullptr ? gc->edgeLeft : 0.0f;
     const float edgeTop = gc != nullptr ? gc->edgeTop : 0.0f;
-    // The title's shop button holds the very corner, so the drop-down hangs
-    // just to its right instead of on top of it.
-    const float x = edgeLeft + _w + SHOP_BUTTON_CLEARANCE;
-    _posOn = {x, edgeTop - _w, 0};
+    float x = edgeLeft + _w;
+    float y = edgeTop - _w;
+    // The title's shop button holds the very corner. On a wide screen the
+    // drop-down rests beside it, with room to spare before the word Skellow;
+    // elsewhere just under it, so that its column drops down the screen's edge.
+    // Either way clear of the shop button's hit margin.
+    const engine::GameObject* shop = titleShopButton();
+    _besideShop = shop != nullptr;
+    if (shop != nullptr) {
+        const engine::SpriteRenderer* own = _sr.get();
+        const engine::Vec2 half = own != nullptr ? own->bounds().extents() : engine::Vec2{};
+        const engine::Bounds button = shop->getComponent<engine::SpriteRenderer>()->bounds();
+        const engine::Camera* camera = engine::Camera::main();
+        if (camera != nullptr && camera->aspect() > TitleMenu::WIDE_SCREEN_ASPECT) {
+            x = button.max.x + SHOP_BUTTON_GAP + half.x;
+        } else {
+            y = button.min.y - SHOP_BUTTON_GAP - half.y;
+        }
+    }
+    _posOn = {x, y, 0};
     _posOff = {x, edgeTop + _w, 0};
 }
 
@@ -77,6 +104,22 @@ void DropdownMenu::onScreenResize() {
     transform().setPosition(p);
 }
 
+void DropdownMenu::showOrHide(bool shown) {
+    engine::SpriteRenderer* sr = _sr.get();
+    if (sr == nullptr || sr->enabled() == shown) {
+        return;
+    }
+    sr->setEnabled(shown);
+    if (!shown) {
+        // Its column goes with it; it comes back folded.
+        haveButtons = false;
+        cleanUpAllButtons();
+        _isOver = false;
+        _pressedOn = false;
+        sr->sprite = up_sprite;
+    }
+}
+
 bool DropdownMenu::vectorIntersect(engine::Vec3 point) const {
     const engine::SpriteRenderer* sr = _sr.get();
     return sr != nullptr && sr->bounds().contains(point.xy());
@@ -89,7 +132,8 @@ void DropdownMenu::update() {
     }
 
     if (engine::SpriteRenderer* sr = _sr.get()) {
-        const bool over = vectorIntersect(InputHandler::touchPos);
+        const bool over =
+            !pressClaimed() && vectorIntersect(InputHandler::touchPos) && isTopAt(scene(), InputHandler::touchPos);
         if (over && !_isOver) {
             sr->sprite = over_sprite;
             _isOver = true;
@@ -112,6 +156,20 @@ void DropdownMenu::update() {
     _wasDown = InputHandler::touchDown;
 
     const int state = gc->state;
+    // Over the shop and the score table its buttons can do nothing: it is not there.
+    showOrHide(state != GameController::SHOP && state != GameController::SCORES);
+    // The title's shop button came or went (the title's start, a run from the shop):
+    // the resting place follows.
+    if ((state == GameController::START_MENU || state == GameController::GAME_OVER) &&
+        (titleShopButton() != nullptr) != _besideShop) {
+        placeFromEdges();
+        engine::Vec3 p = transform().position();
+        p.x = _posOn.x;
+        if (_isOn) {
+            p.y = _posOn.y;
+        }
+        transform().setPosition(p);
+    }
     if (state == GameController::ROLL_IN || state == GameController::IN_GAME || state == GameController::CREDITS) {
         // Also when a run starts before it has finished sliding in: it never stays half on screen.
         if (_isOn || transform().position().y < _posOff.y) {
@@ -183,6 +241,11 @@ engine::GameObject* DropdownMenu::addColumnButton(const std::string& templateNam
         return nullptr;
     }
     button->name = name;
+    // The column's buttons rest a hair apart: a margin round each would reach
+    // onto its neighbour, so a tap between them could not tell which it meant.
+    if (auto* b = button->getComponent<BasicButton>()) {
+        b->hitMargin = 0;
+    }
     button->transform().localPosition = {0, 0, 0};
     applySize(*button, 0);
     _btns->emplace_back(button);

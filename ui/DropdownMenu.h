@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Sprite.h"
+#include "ui/TapTarget.h"
 
 #include <array>
 #include <memory>
@@ -18,7 +19,7 @@
 
 class GameController;
 
-class DropdownMenu final : public engine::Component {
+class DropdownMenu final : public engine::Component, public TapTarget {
 public:
     engine::Ref<GameController> _gc;
     engine::Ref<engine::SpriteRenderer> _sr;
@@ -64,14 +65,21 @@ public:
     void cleanUpAllButtons();
     // Inside the control's picture, no margin.
     bool vectorIntersect(engine::Vec3 point) const;
+    bool takesTapAt(engine::Vec3 point) const override { return vectorIntersect(point); }
+    const engine::Renderable* tapDrawer() const override { return _sr.get(); }
 
     // A change of the player's sign-in rebuilds the column at once.
     void justSignedIn();
     void justSignedOut();
 
 private:
-    // _posOn and _posOff from the screen's edges as they are now.
+    // _posOn and _posOff from the screen's edges as they are now: the corner,
+    // or under the title's shop button while that is up.
     void placeFromEdges();
+    // The title's shop button while it is shown, else null.
+    const engine::GameObject* titleShopButton() const;
+    void showOrHide(bool shown);
+    bool _besideShop = false;  // placed under the title's shop button
     engine::GameObject* addColumnButton(const std::string& templateName, const char* name);
     float _w = 0;  // the corner offset: a share of the control's picture width
     bool _pressedOn = false;  // the press under way began on the control

@@ -11,6 +11,7 @@
 #include "ui/ScoreDisplayMenu.h"
 #include "ui/ShopCoinDisplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -45,6 +46,20 @@ constexpr float COINS_X = -0.9f;
 constexpr float COINS_Y = 0.47f;
 constexpr float BADGE_X = 0.15f;
 constexpr float BADGE_Y = 0.2f;
+// The drop-down's column takes this much of the screen from the left edge,
+// its buttons' hit margins included; the menu's buttons keep a margin more clear of it.
+constexpr float CORNER_COLUMN_REACH = 0.4f;
+constexpr float BUTTON_HIT_MARGIN = 0.05f;
+constexpr float EDGE_MARGIN = 0.02f;
+
+// Half the width of a child's picture in the panel's units (its own scale counted).
+float halfWidthOf(const engine::GameObject* object) {
+    const auto* sr = object != nullptr ? object->getComponent<engine::SpriteRenderer>() : nullptr;
+    if (sr == nullptr || !sr->sprite) {
+        return 0.0f;
+    }
+    return sr->sprite->worldSize().x * 0.5f * std::fabs(object->transform().localScale.x);
+}
 
 bool wideScreen() {
     const engine::Camera* camera = engine::Camera::main();
@@ -96,6 +111,7 @@ void MenuControl::start() {
 
     displayScores();
     displayButtons();
+    fitToScreen();
     if (const GameController* gc = _gc.get(); gc != nullptr && gc->newHighScore) {
         addNewStarAnim();
     }
@@ -132,7 +148,7 @@ void MenuControl::displayScores() {
 }
 
 void MenuControl::displayButtons() {
-    makeChild(btnSharePF, "share", SHARE_AT);
+    _btnShare = makeChild(btnSharePF, "share", SHARE_AT);
     _btnScores = makeChild(btnLeaderBoardsPF, "scores", SCORES_AT);
     _btnAchievements = makeChild(achievementsPF, "achievements", ACHIEVEMENTS_AT);
     makeChild(btnShopPF, "shop", SHOP_AT);
@@ -178,7 +194,28 @@ void MenuControl::update() {
     // Over the shop, the score table or the credits the menu holds still.
 }
 
+void MenuControl::fitToScreen() {
+    const GameController* gc = _gc.get();
+    if (gc == nullptr) {
+        return;
+    }
+    float scale = 1;
+    const auto* panel = gameObject().getComponent<engine::SpriteRenderer>();
+    if (const float panelHalf = panel != nullptr && panel->sprite ? panel->sprite->worldSize().x * 0.5f : 0.0f;
+        panelHalf > 0) {
+        scale = std::min(scale, (gc->edgeRight - EDGE_MARGIN) / panelHalf);
+    }
+    // The share button is the leftmost of the menu's buttons.
+    if (const float shareHalf = halfWidthOf(_btnShare.get()); shareHalf > 0) {
+        const float reach = -SHARE_AT.x + shareHalf;
+        scale = std::min(scale, (-gc->edgeLeft - CORNER_COLUMN_REACH - BUTTON_HIT_MARGIN) / reach);
+    }
+    scale = std::max(scale, 0.1f);
+    transform().localScale = {scale, scale, 1};
+}
+
 void MenuControl::onScreenResize() {
+    fitToScreen();
     const engine::Vec3 p = transform().position();
     const bool atRest = std::fabs(p.y) < ARRIVED || std::fabs(p.y - WIDE_REST_Y) < ARRIVED;
     if (isReady && atRest) {

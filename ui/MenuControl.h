@@ -68,6 +68,10 @@ public:
     void updateCoinDisplay();
 
 private:
+    // Narrow screens take a smaller menu: the whole panel inside the edges and
+    // its buttons clear of the drop-down's column down the left edge.
+    void fitToScreen();
+    engine::Ref<engine::GameObject> _btnShare;
     engine::GameObject* makeChild(const std::string& templateName, const std::string& name, engine::Vec3 local);
     void arrive();
 };

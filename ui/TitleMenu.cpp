@@ -12,12 +12,14 @@
 #include "game/ScreenFill.h"
 #include "game/Tags.h"
 #include "services/AdMediationBridge.h"
-#include "ui/DropdownMenu.h"
 #include "ui/FadeControl.h"
 #include "ui/GamepadNavigator.h"
+#include "ui/TapTarget.h"
 #include "ui/TitleSliderControl.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 constexpr engine::Vec3 BALL_AT{0, 0.2f, 0};
@@ -28,6 +30,17 @@ constexpr float COPYRIGHT_ABOVE_BOTTOM = 0.05f;
 constexpr float WIDE_COPYRIGHT_LIFT = 0.07f;
 constexpr float WIDE_SHOP_INSET = 0.04f;
 constexpr float COPYRIGHT_FADE = 0.05f;
+// The strip along the left edge that the drop-down's column drops down: the
+// word Skellow keeps out of it. On a wide screen the drop-down hangs beside
+// the shop button and its column reaches further in.
+constexpr float CORNER_COLUMN_REACH = 0.42f;
+constexpr float WIDE_COLUMN_REACH = 0.85f;
+// Room kept between the bear's picture and the top edge.
+constexpr float TOP_MARGIN = 0.03f;
+// The start prompt's preferred place, right of the word Brumb, and the room it keeps.
+constexpr engine::Vec3 PROMPT_AT{1.3f, -0.62f, 0};
+constexpr float PROMPT_GAP = 0.04f;
+constexpr float EDGE_MARGIN = 0.03f;
 
 engine::SpriteRenderer* spriteOf(engine::GameObject* object) {
     return object != nullptr ? object->getComponent<engine::SpriteRenderer>() : nullptr;
@@ -91,6 +104,7 @@ void TitleMenu::placeFromEdges() {
     float edgeRight = 0, edgeLeft = 0, edgeTop = 0, edgeBtm = 0;
     if (GameController* gc = _gc.get()) {
         edgeLeft = gc->edgeLeft;
+        edgeRight = gc->edgeRight;
         edgeTop = gc->edgeTop;
     } else {
         measureScreenEdges(edgeRight, edgeLeft, edgeTop, edgeBtm);
@@ -105,6 +119,95 @@ void TitleMenu::placeFromEdges() {
         const float i = wide ? WIDE_SHOP_INSET : 0.0f;
         shop->transform().setPosition({edgeLeft + a + i, edgeTop - a - i, 0});
     }
+    if (!_clicked) {
+        layOutTitle(edgeLeft, edgeRight, edgeTop);
+    }
+}
+
+namespace {
+
+// The picture's box as it would be at scale 1 and at the object's spot.
+engine::Bounds unscaledBounds(engine::GameObject* object) {
+    engine::SpriteRenderer* sr = spriteOf(object);
+    if (sr == nullptr) {
+        return {};
+    }
+    const engine::Bounds b = sr->bounds();
+    const engine::Vec3 s = object->transform().lossyScale();
+    const engine::Vec3 at = object->transform().position();
+    const float fx = s.x != 0.0f ? 1.0f / std::fabs(s.x) : 1.0f;
+    const float fy = s.y != 0.0f ? 1.0f / std::fabs(s.y) : 1.0f;
+    return {{at.x + (b.min.x - at.x) * fx, at.y + (b.min.y - at.y) * fy},
+            {at.x + (b.max.x - at.x) * fx, at.y + (b.max.y - at.y) * fy}};
+}
+
+}  // namespace
+
+void TitleMenu::layOutTitle(float edgeLeft, float edgeRight, float edgeTop) {
+    // The ball, its bear and the two words shrink together where the screen is
+    // too narrow for Skellow beside the drop-down's column, or too low for the
+    // bear under the top edge; they keep their places relative to the centre.
+    float scale = 1;
+    if (engine::GameObject* skellow = _skellow.get()) {
+        const float halfWidth = unscaledBounds(skellow).extents().x;
+        if (halfWidth > 0) {
+            const engine::Camera* camera = engine::Camera::main();
+            const bool wide = camera != nullptr && camera->aspect() > WIDE_SCREEN_ASPECT;
+            const float reach = wide ? WIDE_COLUMN_REACH : CORNER_COLUMN_REACH;
+            scale = std::min(scale, (-edgeLeft - reach) / halfWidth);
+        }
+    }
+    if (engine::GameObject* ball = _ball.get()) {
+        ball->transform().localScale = {1, 1, 1};
+        ball->transform().setPosition(BALL_AT);
+        float top = 0;
+        for (engine::SpriteRenderer* sr : ball->getComponentsInChildren<engine::SpriteRenderer>()) {
+            top = std::max(top, sr->bounds().max.y);
+        }
+        if (top > 0) {
+            scale = std::min(scale, (edgeTop - TOP_MARGIN) / top);
+        }
+    }
+    scale = std::max(scale, 0.1f);
+    const std::pair<engine::GameObject*, engine::Vec3> pieces[] = {
+        {_ball.get(), BALL_AT}, {_skellow.get(), SKELLOW_AT}, {_brumb.get(), BRUMB_AT}};
+    for (const auto& [piece, at] : pieces) {
+        if (piece != nullptr) {
+            piece->transform().localScale = {scale, scale, 1};
+            piece->transform().setPosition({at.x * scale, at.y * scale, at.z});
+        }
+    }
+
+    // The start prompt goes right of Brumb where there is room for it, else under it.
+    engine::GameObject* prompt = _start.get();
+    engine::SpriteRenderer* promptSr = spriteOf(prompt);
+    engine::GameObject* brumb = _brumb.get();
+    if (promptSr == nullptr || brumb == nullptr || spriteOf(brumb) == nullptr) {
+        return;
+    }
+    const engine::Vec2 half = promptSr->bounds().extents();
+    const engine::Bounds word = spriteOf(brumb)->bounds();
+    const float rightmost = edgeRight - EDGE_MARGIN - half.x;
+    engine::Vec3 at{std::min(PROMPT_AT.x, rightmost), PROMPT_AT.y * scale, 0};
+    if (at.x - half.x < word.max.x + PROMPT_GAP) {
+        at = {0, word.min.y - PROMPT_GAP * 0.5f - half.y, 0};
+    }
+    prompt->transform().setPosition(at);
+}
+
+void TitleMenu::showTitlePieces(bool shown) {
+    if (_piecesShown == shown) {
+        return;
+    }
+    _piecesShown = shown;
+    for (engine::GameObject* piece : {_ball.get(), _skellow.get(), _brumb.get(), _copyright.get()}) {
+        if (piece == nullptr) {
+            continue;
+        }
+        for (engine::SpriteRenderer* sr : piece->getComponentsInChildren<engine::SpriteRenderer>()) {
+            sr->setEnabled(shown);
+        }
+    }
 }
 
 int TitleMenu::gameState() const {
@@ -118,6 +221,8 @@ void TitleMenu::update() {
         return;
     }
     engine::SpriteRenderer* prompt = spriteOf(_start.get());
+    // The shop is laid over the title: nothing of the title shows round its rim.
+    showTitlePieces(state != GameController::SHOP);
     if (state == GameController::SHOP) {
         if (prompt != nullptr) {
             prompt->setEnabled(false);
@@ -127,8 +232,12 @@ void TitleMenu::update() {
 
     // The press starts it on the first held frame, not on its release.
     const engine::Vec3 p = InputHandler::touchPos;
-    if (InputHandler::touchDown && !cogIntersect(p) && !shopBtnIntersect(p) && !dropdownIntersect(p) && !_clicked) {
+    // A tap on any control (the drop-down and its column too) is that control's, not a start.
+    if (InputHandler::touchDown && !cogIntersect(p) && !shopBtnIntersect(p) && TapTarget::topAt(scene(), p) == nullptr &&
+        !_clicked && !TapTarget::pressClaimed()) {
         beginStartSequence();
+        // The press is the start's: sliding on to a button before lifting is no second tap.
+        TapTarget::claimPress();
     }
     if (engine::Input::getKeyDown("space") && !_clicked && GamepadNavigator::highlighted() == nullptr) {
         beginStartSequence();
@@ -170,27 +279,6 @@ bool TitleMenu::cogIntersect(engine::Vec3 point) const {
 
 bool TitleMenu::shopBtnIntersect(engine::Vec3 point) const {
     return onSprite(_btnShop.get(), point);
-}
-
-bool TitleMenu::dropdownIntersect(engine::Vec3 point) const {
-    // The drop-down and its column are menus of their own: a tap on them is not a start.
-    for (const auto& object : scene().objects()) {
-        const auto* dropdown = object->getComponent<DropdownMenu>();
-        if (dropdown == nullptr) {
-            continue;
-        }
-        if (dropdown->vectorIntersect(point)) {
-            return true;
-        }
-        if (dropdown->_btns) {
-            for (const auto& button : *dropdown->_btns) {
-                if (onSprite(button.get(), point)) {
-                    return true;
-                }
-            }
-        }
-    }
-    return false;
 }
 
 void TitleMenu::fadeOutCopyright() {

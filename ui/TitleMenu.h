@@ -44,7 +44,6 @@ public:
     bool cogIntersect(engine::Vec3 point) const;
     // Whether a world point lies on the shop button (false once it is gone).
     bool shopBtnIntersect(engine::Vec3 point) const;
-    bool dropdownIntersect(engine::Vec3 point) const;
     // One frame of the start sequence, once the tap has happened.
     void startGame();
 
@@ -56,8 +55,13 @@ private:
     // The copyright along the bottom and the shop button in the top-left
     // corner, from the screen's edges (and how wide the screen is).
     void placeFromEdges();
+    // The ball, the bear and the words sized and placed for the screen, and
+    // the start prompt where it stays whole.
+    void layOutTitle(float edgeLeft, float edgeRight, float edgeTop);
+    void showTitlePieces(bool shown);
     void beginStartSequence();
     void fadeOutCopyright();
     int gameState() const;
     float _shopW = 0;  // the shop button's picture width as made
+    bool _piecesShown = true;
 };

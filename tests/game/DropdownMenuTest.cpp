@@ -71,10 +71,47 @@ TEST_F(Dropdown, SlidesInOnTheTitleFromAboveTheScreen) {
     DropdownMenu& d = placeDropdown();
     EXPECT_GT(y(), gc()->edgeTop) << "starts hidden above the top edge";
     const float w = 0.7f * spriteOf(&d.gameObject())->bounds().size().x;
-    ASSERT_TRUE(stepUntil([&] { return d._isOn; }, 60));
+    ASSERT_TRUE(stepUntil([&] { return d._isOn; }, 90));
+    // The title's shop button holds the very corner: the drop-down rests just under it.
+    const engine::Bounds shop = spriteOf(scene().findByName("shop"))->bounds();
+    const engine::Bounds own = spriteOf(&d.gameObject())->bounds();
+    EXPECT_FLOAT_EQ(d.transform().position().x, gc()->edgeLeft + w);
+    EXPECT_NEAR(own.max.y, shop.min.y - 0.06f, 1e-5f);
+}
+
+// Where the title's shop button is not, it rests in the corner itself.
+TEST_F(Dropdown, OnTheGameOverScreenItRestsInTheCorner) {
+    startRun();
+    _dropdown = sceneDropdown();
+    ASSERT_TRUE(stepUntil([&] { return y() >= dd()._posOff.y; }, 300));
+    endRun(1);
+    scene().destroy(*scene().findWithTag(tags::PLAYER));
+    ASSERT_TRUE(stepUntil([&] { return dd()._isOn; }, 120));
+    const float w = 0.7f * spriteOf(&dd().gameObject())->bounds().size().x;
+    EXPECT_FLOAT_EQ(dd().transform().position().x, gc()->edgeLeft + w);
     EXPECT_FLOAT_EQ(y(), gc()->edgeTop - w);
-    // Beside the title's shop button, which holds the very corner.
-    EXPECT_FLOAT_EQ(d.transform().position().x, gc()->edgeLeft + w + 0.45f);
+}
+
+// Over the shop and the score table it is gone, and its column with it; it comes back after.
+TEST_F(Dropdown, GoneOverTheShopAndTheScoreTable) {
+    for (const int over : {GameController::SHOP, GameController::SCORES}) {
+        SCOPED_TRACE(over);
+        DropdownMenu& d = placeDropdown();
+        ASSERT_TRUE(stepUntil([&] { return d._isOn; }, 90));
+        tapDropdown();
+        ASSERT_TRUE(d.haveButtons);
+        gc()->state = over;
+        step(1);
+        EXPECT_FALSE(spriteOf(&d.gameObject())->enabled());
+        EXPECT_FALSE(d._btns) << "the column went with it";
+        tapDropdown();
+        EXPECT_FALSE(d._btns) << "a tap where it was does nothing";
+        gc()->state = GameController::START_MENU;
+        step(1);
+        EXPECT_TRUE(spriteOf(&d.gameObject())->enabled());
+        tapDropdown();
+        EXPECT_TRUE(d.haveButtons);
+    }
 }
 
 // The column drops to its resting heights and grows to full size; a second tap folds it back.
@@ -196,9 +233,11 @@ TEST_F(Dropdown, OnTheGameOverScreenWaitsForTheBearToGo) {
 TEST_F(Dropdown, APressMustBeginOnTheControl) {
     DropdownMenu& d = placeDropdown();
     ASSERT_TRUE(stepUntil([&] { return d._isOn; }, 60));
+    // Without the title a press elsewhere starts nothing; the drop-down goes to the corner.
+    scene().destroy(*scene().findByName("TitleMenu"));
+    step(2);
     const engine::Vec2 on = centreOf(&d.gameObject());
     const engine::Vec2 off{on.x + 0.5f, on.y - 0.5f};
-    gc()->state = GameController::SHOP;  // the title ignores the pointer; the drop-down stays put
     pointer({{0, Kind::Press, off}, {3, Kind::Move, on}, {6, Kind::Release, on}});
     step(8);
     EXPECT_FALSE(d._btns && !d._btns->empty());

@@ -79,6 +79,12 @@ protected:
         l["copyright"] = placeOf("copyright");
         l["warning sign"] = placeOf("Warning");
         l["start prompt"] = placeOf("StartPrompt");
+        l["word Skellow"] = placeOf("TitleSkellow");
+        l["word Brumb"] = placeOf("TitleBrumb");
+        l["title ball"] = placeOf("TitleBall");
+        if (engine::GameObject* ball = scene().findByName("TitleBall")) {
+            l["title sized by"] = ball->transform().localScale;
+        }
         l["far background"] = placeOf("BackgroundFar");
         if (engine::GameObject* sky = scene().findByName("Sky")) {
             l["sky stretched by"] = sky->transform().localScale;

@@ -1,0 +1,429 @@
+// One tap reaches one control, on every screen and at every shape of screen
+// the game is made for (4:3 to 2.4): a press anywhere arms at most one button,
+// cog or drop-down, or starts the title, never two of them; a screen laid over
+// another takes the taps meant for it. And every screen keeps its buttons and
+// its words whole inside the edges, with no two live buttons' hit areas
+// overlapping.
+
+#include "engine/Sprite.h"
+#include "game/Tags.h"
+#include "tests/game/MenusTestScene.h"
+#include "ui/BasicButton.h"
+#include "ui/CogControl.h"
+#include "ui/DropdownMenu.h"
+#include "ui/TapShield.h"
+#include "ui/TitleMenu.h"
+#include "ui/TitleSliderControl.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using Kind = engine::ScriptEvent::Kind;
+
+namespace {
+
+struct Shape {
+    const char* name;
+    int w;
+    int h;
+};
+
+constexpr Shape SHAPES[] = {{"4:3", 1024, 768}, {"16:9", 1280, 720}, {"2.4", 1728, 720}};
+
+class Screens;
+
+struct ScreenCase {
+    const char* name;
+    void (*open)(Screens& t);
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Screens : public menustest::MenusScene, public ::testing::WithParamInterface<ScreenCase> {
+public:
+    using MenusScene::gc;
+    using MenusScene::step;
+    void over(void (GameController::*open)()) {
+        (gc()->*open)();
+        step(60);
+    }
+    bool stepUntil(const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit && !done(); ++i) {
+            step();
+        }
+        return done();
+    }
+
+    DropdownMenu* dropdown() {
+        for (const auto& o : scene().objects()) {
+            if (auto* d = o->getComponent<DropdownMenu>(); d != nullptr && !o->isDestroyed()) {
+                return d;
+            }
+        }
+        return nullptr;
+    }
+    CogControl* cog() {
+        engine::GameObject* go = scene().findWithTag(tags::COG);
+        return go != nullptr ? go->getComponent<CogControl>() : nullptr;
+    }
+
+    void title() {
+        loadGame();
+        ASSERT_TRUE(stepUntil([&] { return dropdown() != nullptr && dropdown()->_isOn; }, 120));
+        step(30);
+    }
+    void openColumn() {
+        DropdownMenu* d = dropdown();
+        ASSERT_NE(d, nullptr);
+        d->toggleBtns();
+        step(90);
+    }
+    void gameOver() {
+        startRun();
+        ASSERT_TRUE(stepUntil([&] { return dropdown()->transform().position().y >= dropdown()->_posOff.y; }, 300));
+        endRun(7);
+        scene().destroy(*scene().findWithTag(tags::PLAYER));
+        if (engine::GameObject* ball = scene().findWithTag(tags::BALL)) {
+            scene().destroy(*ball);
+        }
+        ASSERT_TRUE(stepUntil([&] { return menu() != nullptr && menu()->isReady && dropdown()->_isOn; }, 400));
+        step(10);
+    }
+    void pause() {
+        startRun();
+        step(30);
+        gc()->pauseToggle();
+        step(5);
+    }
+
+    // Makes a launch at this shape and puts the screen up.
+    void openAt(const Shape& shape) {
+        titletest::resetLaunch();
+        content::registerAll();
+        makeSizedEngine(shape.w, shape.h);
+        GetParam().open(*this);
+    }
+
+    // How many controls take a press held at `p`: armed buttons, the cog and
+    // the drop-down under the pointer, and a start of the title.
+    int takersOfAPressAt(engine::Vec2 p, std::string& who) {
+        TitleMenu* t = titleMenu();
+        engine::GameObject* ball = t != nullptr ? t->_ball.get() : nullptr;
+        const engine::Vec3 ballAt = ball != nullptr ? ball->transform().position() : engine::Vec3{};
+        pointer({{0, Kind::Press, p}});
+        step(3);
+        int n = 0;
+        who.clear();
+        for (const auto& o : scene().objects()) {
+            if (o->isDestroyed()) {
+                continue;
+            }
+            if (const auto* b = o->getComponent<BasicButton>(); b != nullptr && b->_clickAvail) {
+                ++n;
+                who += " button " + o->name;
+            }
+            if (const auto* c = o->getComponent<CogControl>(); c != nullptr && c->isOver) {
+                ++n;
+                who += " cog";
+            }
+            if (const auto* d = o->getComponent<DropdownMenu>(); d != nullptr && d->_isOver) {
+                ++n;
+                who += " drop-down";
+            }
+        }
+        if (t != nullptr && t->_clicked) {
+            ++n;
+            who += " title start";
+            // Undo the start: the ball back in place, the sequence not begun.
+            t->_clicked = false;
+            t->_time = 0;
+            t->_triggered = 0;
+            if (ball != nullptr) {
+                if (auto* slider = ball->getComponent<TitleSliderControl>()) {
+                    slider->_slideOut = false;
+                    slider->vy = 0;
+                }
+                ball->transform().setPosition(ballAt);
+            }
+        }
+        // The finger leaves the screen as it lifts: nothing clicks.
+        pointer({{0, Kind::Move, {0, 9}}, {0, Kind::Release, {0, 9}}});
+        step(2);
+        return n;
+    }
+
+    TitleMenu* titleMenu() {
+        engine::GameObject* go = scene().findByName("TitleMenu");
+        return go != nullptr && !go->isDestroyed() ? go->getComponent<TitleMenu>() : nullptr;
+    }
+
+    // The controls on screen that no laid-over screen covers.
+    std::vector<const TapTarget*> liveControls() {
+        std::vector<const TapTarget*> controls;
+        std::vector<const TapShield*> shields;
+        for (const auto& o : scene().objects()) {
+            if (o->isDestroyed()) {
+                continue;
+            }
+            std::vector<TapTarget*> targets;
+            o->getComponents(targets);
+            for (const TapTarget* t : targets) {
+                if (!TapTarget::drawn(t->tapDrawer())) {
+                    continue;
+                }
+                if (const auto* s = dynamic_cast<const TapShield*>(t)) {
+                    shields.push_back(s);
+                } else if (t->takesTapAt({t->tapDrawer()->bounds().center().x, t->tapDrawer()->bounds().center().y, 0})) {
+                    controls.push_back(t);
+                }
+            }
+        }
+        std::vector<const TapTarget*> live;
+        const GameController& g = *gc();
+        for (const TapTarget* c : controls) {
+            const engine::Renderable* r = c->tapDrawer();
+            const engine::Bounds b = r->bounds();
+            const engine::Vec2 at = b.center();
+            // Waiting out of sight (the drop-down above the top edge) is not on screen.
+            const bool offScreen = b.max.x <= g.edgeLeft || b.min.x >= g.edgeRight || b.max.y <= g.edgeBtm ||
+                                   b.min.y >= g.edgeTop;
+            bool covered = offScreen;
+            for (const TapShield* s : shields) {
+                const engine::Renderable* sr = s->tapDrawer();
+                const bool above = sr->sortingLayerIndex() > r->sortingLayerIndex() ||
+                                   (sr->sortingLayerIndex() == r->sortingLayerIndex() && sr->sortingOrder > r->sortingOrder);
+                covered = covered || (above && s->takesTapAt({at.x, at.y, 0}));
+            }
+            if (!covered) {
+                live.push_back(c);
+            }
+        }
+        return live;
+    }
+
+    static std::string nameOf(const TapTarget* t) { return t->tapDrawer()->gameObject().name; }
+
+    // A control's hit area: a button's picture and margin, the others' picture.
+    static engine::Bounds hitArea(const TapTarget* t) {
+        engine::Bounds b = t->tapDrawer()->bounds();
+        const auto* button = dynamic_cast<const BasicButton*>(t);
+        const float m = button != nullptr ? button->hitMargin : 0.0f;
+        return {{b.min.x - m, b.min.y - m}, {b.max.x + m, b.max.y + m}};
+    }
+};
+
+constexpr float GRID_STEP = 0.1f;
+
+}  // namespace
+
+TEST_P(Screens, APressAnywhereIsTakenByOneControlAtMost) {
+    for (const Shape& shape : SHAPES) {
+        SCOPED_TRACE(shape.name);
+        openAt(shape);
+        if (HasFatalFailure()) {
+            return;
+        }
+        const GameController& g = *gc();
+        const int state = g.state;
+        int taken = 0;
+        for (float y = g.edgeBtm + GRID_STEP * 0.5f; y < g.edgeTop; y += GRID_STEP) {
+            for (float x = g.edgeLeft + GRID_STEP * 0.5f; x < g.edgeRight; x += GRID_STEP) {
+                std::string who;
+                const int n = takersOfAPressAt({x, y}, who);
+                taken += n;
+                ASSERT_LE(n, 1) << "a press at (" << x << ", " << y << ") is taken by" << who;
+                ASSERT_EQ(gc()->state, state) << "the screen changed after a press at (" << x << ", " << y << ")";
+            }
+        }
+        EXPECT_GT(taken, 0) << "some press was taken";
+    }
+}
+
+TEST_P(Screens, ButtonsAndWordsAreWholeAndLiveButtonsDoNotOverlap) {
+    for (const Shape& shape : SHAPES) {
+        SCOPED_TRACE(shape.name);
+        openAt(shape);
+        if (HasFatalFailure()) {
+            return;
+        }
+        const GameController& g = *gc();
+        const auto inside = [&](const engine::Bounds& b) {
+            constexpr float e = 1e-4f;
+            return b.min.x >= g.edgeLeft - e && b.max.x <= g.edgeRight + e && b.min.y >= g.edgeBtm - e &&
+                   b.max.y <= g.edgeTop + e;
+        };
+        const std::vector<const TapTarget*> live = liveControls();
+        EXPECT_FALSE(live.empty());
+        for (std::size_t i = 0; i < live.size(); ++i) {
+            EXPECT_TRUE(inside(live[i]->tapDrawer()->bounds())) << nameOf(live[i]) << " is cut by an edge";
+            for (std::size_t j = i + 1; j < live.size(); ++j) {
+                const engine::Bounds a = hitArea(live[i]);
+                const engine::Bounds b = hitArea(live[j]);
+                const bool overlap = a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+                EXPECT_FALSE(overlap) << nameOf(live[i]) << " and " << nameOf(live[j]) << " share taps: (" << a.min.x
+                                      << ", " << a.min.y << ")-(" << a.max.x << ", " << a.max.y << ") and (" << b.min.x
+                                      << ", " << b.min.y << ")-(" << b.max.x << ", " << b.max.y << ")";
+            }
+        }
+        // Words: every text, and the title's words, prompt and copyright line.
+        for (const auto& o : scene().objects()) {
+            if (o->isDestroyed() || !o->activeInHierarchy()) {
+                continue;
+            }
+            static const std::vector<std::string> WORDS = {"TitleSkellow", "TitleBrumb", "StartPrompt", "copyright",
+                                                           "TitleBear"};
+            const bool word = std::find(WORDS.begin(), WORDS.end(), o->name) != WORDS.end();
+            const auto* text = o->getComponent<engine::TextMesh>();
+            if (text != nullptr && TapTarget::drawn(text) && !text->text.empty()) {
+                EXPECT_TRUE(inside(text->bounds())) << "the text \"" << text->text << "\" is cut by an edge";
+            }
+            const auto* sr = o->getComponent<engine::SpriteRenderer>();
+            if (word && sr != nullptr && sr->enabled() && sr->color.a > 0) {
+                EXPECT_TRUE(inside(sr->bounds())) << o->name << " is cut by an edge";
+                // No button is drawn over the title's words (the drop-down's column over Skellow)
+                // while the title is the screen on top.
+                const engine::Bounds w = sr->bounds();
+                for (const TapTarget* c : g.state == GameController::START_MENU ? live : std::vector<const TapTarget*>{}) {
+                    const engine::Bounds b = c->tapDrawer()->bounds();
+                    const bool covers = w.min.x < b.max.x && b.min.x < w.max.x && w.min.y < b.max.y && b.min.y < w.max.y;
+                    EXPECT_FALSE(covers && o->name != "copyright") << nameOf(c) << " covers " << o->name;
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryScreen, Screens,
+    ::testing::Values(ScreenCase{"Title", [](Screens& screen) { screen.title(); }},
+                      ScreenCase{"TitleWithTheColumnOut",
+                                 [](Screens& screen) {
+                                     screen.title();
+                                     screen.openColumn();
+                                 }},
+                      ScreenCase{"ShopOverTheTitle",
+                                 [](Screens& screen) {
+                                     screen.title();
+                                     screen.over(&GameController::showShop);
+                                 }},
+                      ScreenCase{"CreditsOverTheTitle",
+                                 [](Screens& screen) {
+                                     screen.title();
+                                     screen.over(&GameController::showCredits);
+                                 }},
+                      ScreenCase{"GameOverWithTheColumnOut",
+                                 [](Screens& screen) {
+                                     screen.gameOver();
+                                     screen.openColumn();
+                                 }},
+                      ScreenCase{"ShopOverTheGameOverMenu",
+                                 [](Screens& screen) {
+                                     screen.gameOver();
+                                     screen.over(&GameController::showShop);
+                                 }},
+                      ScreenCase{"CreditsOverTheGameOverMenu",
+                                 [](Screens& screen) {
+                                     screen.gameOver();
+                                     screen.over(&GameController::showCredits);
+                                 }},
+                      ScreenCase{"ScoreTableOverTheGameOverMenu",
+                                 [](Screens& screen) {
+                                     screen.gameOver();
+                                     screen.over(&GameController::openScores);
+                                 }},
+                      ScreenCase{"PausedRun", [](Screens& screen) { screen.pause(); }}),
+    [](const ::testing::TestParamInfo<ScreenCase>& p) { return std::string(p.param.name); });
+
+class OneTap : public menustest::MenusScene {};
+
+// The tap that used to reach both the share button and the drop-down's
+// leaderboard button on the game-over screen reaches one of them.
+TEST_F(OneTap, OnTheGameOverMenuWithTheColumnOutFiresOneCommand) {
+    startRun();
+    endRun(3);
+    scene().destroy(*scene().findWithTag(tags::PLAYER));
+    scene().destroy(*scene().findWithTag(tags::BALL));
+    for (int i = 0; i < 400 && !(menu() != nullptr && menu()->isReady); ++i) {
+        step();
+    }
+    step(60);
+    DropdownMenu* d = nullptr;
+    for (const auto& o : scene().objects()) {
+        if (auto* dd = o->getComponent<DropdownMenu>()) {
+            d = dd;
+        }
+    }
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(d->_isOn);
+    d->toggleBtns();
+    step(90);
+    const int clicks = sfxCount("btn_click");
+    for (const engine::Vec2 at : {engine::Vec2{-1.01f, 0.15f}, centreOf(scene().findByName("share")),
+                                  centreOf((*d->_btns)[1].get())}) {
+        pointer({{0, Kind::Press, at}, {2, Kind::Release, at}});
+        step(4);
+    }
+    EXPECT_EQ(sfxCount("btn_click") - clicks, 3) << "one click per tap";
+    EXPECT_EQ(countEvents("service", "GenericShare") + countEvents("service", "ShowLeaderboard"), 3);
+}
+
+// The shop laid over the title shows nothing of the title round its rim (the
+// bear's ears, the copyright line); closing it brings them back.
+TEST_F(OneTap, NothingOfTheTitleShowsRoundTheShop) {
+    loadGame();
+    step(30);
+    const auto shown = [&](const char* name) {
+        engine::SpriteRenderer* sr = spriteOf(scene().findByName(name));
+        return sr != nullptr && sr->enabled();
+    };
+    const char* pieces[] = {"TitleBall", "TitleBear", "TitleSkellow", "TitleBrumb", "copyright"};
+    for (const char* piece : pieces) {
+        EXPECT_TRUE(shown(piece)) << piece;
+    }
+    gc()->showShop();
+    step(2);
+    for (const char* piece : pieces) {
+        EXPECT_FALSE(shown(piece)) << piece;
+    }
+    gc()->setBearType(true);
+    gc()->hideShop();
+    step(2);
+    for (const char* piece : pieces) {
+        EXPECT_TRUE(shown(piece)) << piece;
+    }
+}
+
+// A press that starts the title is the title's: sliding on to the cog or the
+// shop button before lifting opens nothing, and the run starts.
+TEST_F(OneTap, APressThatStartsTheTitleIsNoTapOnAButtonItSlidesOnTo) {
+    for (const char* target : {"Cog", "shop"}) {
+        SCOPED_TRACE(target);
+        titletest::resetLaunch();
+        content::registerAll();
+        makeSizedEngine(1280, 720);
+        loadGame();
+        step(30);
+        const engine::Vec2 on = centreOf(scene().findByName(target));
+        pointer({{0, Kind::Press, {0, -0.3f}}, {3, Kind::Move, on}, {6, Kind::Release, on}});
+        step(10);
+        EXPECT_EQ(gc()->state, GameController::START_MENU) << "no credits, no shop";
+        step(60);
+        EXPECT_EQ(gc()->state, GameController::ROLL_IN) << "the run started";
+        // A fresh press on the cog is a tap on it again.
+        gc()->state = GameController::GAME_OVER;
+        scene().destroy(*scene().findWithTag(tags::BALL));
+        step(2);
+        const engine::Vec2 cog = centreOf(scene().findByName("Cog"));
+        pointer({{0, Kind::Press, cog}, {2, Kind::Release, cog}});
+        step(4);
+        EXPECT_EQ(gc()->state, GameController::CREDITS);
+    }
+}
