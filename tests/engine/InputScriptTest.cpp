@@ -2,7 +2,6 @@
 
 #include "engine/Camera.h"
 #include "engine/InputScript.h"
-#include "game/Tags.h"
 
 #include <filesystem>
 #include <fstream>
@@ -104,7 +103,7 @@ TEST_F(ScriptedInput, PressesArriveAtTheirFrameInWorldCoordinates) {
     ASSERT_TRUE(engine::InputScript::parse("2 press -1 0.5\n3 release -1 0.5\n3 keydown escape\n", script, nullptr));
     engine_->setInputScript(script);
     auto& cam = scene().createObject("cam");
-    cam.tag = tags::MAIN_CAMERA;
+    cam.tag = "MainCamera";
     auto& camera = cam.addComponent<engine::Camera>();
 
     bool sawDown = false;

@@ -5,7 +5,6 @@
 #include "engine/Camera.h"
 #include "engine/Collider2D.h"
 #include "engine/Sprite.h"
-#include "game/Tags.h"
 
 #include <string>
 #include <vector>
@@ -100,15 +99,15 @@ TEST_F(SceneTest, TemplatesAreWholeBeforeTheyWake) {
 
 TEST_F(SceneTest, DestroyedObjectsReadAsMissingAtOnceAndGoAtFrameEnd) {
     auto& o = scene().createObject("Bear");
-    o.tag = tags::PLAYER;
+    o.tag = "Player";
     auto& r = o.addComponent<Recorder>();
     engine::Ref<engine::GameObject> handle(o);
     engine::Ref<Recorder> compHandle(r);
     step();
-    ASSERT_EQ(scene().findWithTag(tags::PLAYER), &o);
+    ASSERT_EQ(scene().findWithTag("Player"), &o);
 
     scene().destroy(o);
-    EXPECT_EQ(scene().findWithTag(tags::PLAYER), nullptr);
+    EXPECT_EQ(scene().findWithTag("Player"), nullptr);
     EXPECT_FALSE(handle);
     EXPECT_FALSE(compHandle);
     EXPECT_EQ(count("r.destroy"), 0) << "destruction waits for the end of the frame";
@@ -122,11 +121,30 @@ TEST_F(SceneTest, DestroyedObjectsReadAsMissingAtOnceAndGoAtFrameEnd) {
 TEST_F(SceneTest, DestroyingAParentTakesItsChildren) {
     auto& parent = scene().createObject("Ball");
     auto& child = scene().createObject("Overlay", &parent);
-    child.tag = tags::BALL_OVERLAY;
+    child.tag = "BallOverlay";
     scene().destroy(parent);
-    EXPECT_EQ(scene().findWithTag(tags::BALL_OVERLAY), nullptr);
+    EXPECT_EQ(scene().findWithTag("BallOverlay"), nullptr);
     step();
     EXPECT_TRUE(scene().objects().empty());
+}
+
+TEST_F(SceneTest, ComponentWithTagComesFromTheFirstActiveObjectWithThatTag) {
+    EXPECT_EQ(scene().findComponentWithTag<Recorder>("Session"), nullptr) << "no such object";
+    auto& off = scene().createObject("Off");
+    off.tag = "Session";
+    off.addComponent<Recorder>();
+    off.setActive(false);
+    auto& bare = scene().createObject("Bare");
+    bare.tag = "Session";
+    EXPECT_EQ(scene().findComponentWithTag<Recorder>("Session"), nullptr)
+        << "the first active object so tagged has none, and a later one is not looked at";
+    auto& later = scene().createObject("Later");
+    later.tag = "Session";
+    later.addComponent<Recorder>();
+    EXPECT_EQ(scene().findComponentWithTag<Recorder>("Session"), nullptr);
+    scene().destroy(bare);
+    EXPECT_EQ(scene().findComponentWithTag<Recorder>("Session"), later.getComponent<Recorder>());
+    EXPECT_EQ(scene().findComponentWithTag<ReadsInAwake>("Session"), nullptr) << "another type";
 }
 
 TEST_F(SceneTest, ObjectsMadeDuringUpdateStartOnTheNextFrame) {
@@ -248,7 +266,7 @@ TEST_F(SceneTest, DrawsByLayerThenOrder) {
     makeEngine(config);
     engine::SortingLayers::set({"BG", "Default", "Ball", "GUI"});
     auto& cam = scene().createObject("cam");
-    cam.tag = tags::MAIN_CAMERA;
+    cam.tag = "MainCamera";
     cam.addComponent<engine::Camera>();
 
     engine::platform::Image pixel{1, 1, {255, 255, 255, 255}};
@@ -278,7 +296,7 @@ TEST_F(SceneTest, DrawsByLayerThenOrder) {
 
 TEST_F(SceneTest, CameraMapsScreenToWorldThroughTheLetterbox) {
     auto& cam = scene().createObject("cam");
-    cam.tag = tags::MAIN_CAMERA;
+    cam.tag = "MainCamera";
     auto& camera = cam.addComponent<engine::Camera>();
     step();
     // 1280x720: the whole output is the view; the centre is the origin, the top edge y = 1.
