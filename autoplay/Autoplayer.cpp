@@ -6,6 +6,7 @@
 #include "engine/Sprite.h"
 #include "engine/Time.h"
 #include "game/GameController.h"
+#include "game/Tags.h"
 #include "obstacles/BallObsticalControl.h"
 #include "obstacles/BirdControl.h"
 #include "obstacles/BirdMotion.h"
@@ -167,7 +168,7 @@ void Autoplayer::frame(std::vector<engine::platform::InputEvent>& out) {
     if (_held && now >= _releaseAt) {
         release(out);
     }
-    engine::GameObject* gcObject = tagged(_gcObject, "GameController");
+    engine::GameObject* gcObject = tagged(_gcObject, tags::GAME_CONTROLLER);
     GameController* gc = gcObject != nullptr ? gcObject->getComponent<GameController>() : nullptr;
     if (gc == nullptr) {
         // The intro plays out by itself.
@@ -215,7 +216,7 @@ void Autoplayer::atGameOver(std::vector<engine::platform::InputEvent>& out) {
     }
     // Play again, once the menu has arrived and its play button takes taps.
     engine::Scene& scene = _engine.scene();
-    engine::GameObject* menu = scene.findWithTag("Menu");
+    engine::GameObject* menu = scene.findWithTag(tags::MENU);
     const MenuControl* mc = menu != nullptr ? menu->getComponent<MenuControl>() : nullptr;
     engine::GameObject* play = scene.findByName("ButtonPlay");
     const engine::SpriteRenderer* sr = play != nullptr ? play->getComponent<engine::SpriteRenderer>() : nullptr;
@@ -281,11 +282,11 @@ void Autoplayer::addBlocked(int step, const std::vector<LocalBox>& boxes, const 
 
 bool Autoplayer::watch() {
     engine::Scene& scene = _engine.scene();
-    engine::GameObject* gcObject = tagged(_gcObject, "GameController");
+    engine::GameObject* gcObject = tagged(_gcObject, tags::GAME_CONTROLLER);
     GameController* gc = gcObject != nullptr ? gcObject->getComponent<GameController>() : nullptr;
-    engine::GameObject* player = tagged(_playerObject, "Player");
+    engine::GameObject* player = tagged(_playerObject, tags::PLAYER);
     PlayerControl* pc = player != nullptr ? player->getComponent<PlayerControl>() : nullptr;
-    engine::GameObject* ball = tagged(_ballObject, "Ball");
+    engine::GameObject* ball = tagged(_ballObject, tags::BALL);
     BallControl* bc = ball != nullptr ? ball->getComponent<BallControl>() : nullptr;
     if (gc == nullptr || pc == nullptr || pc->isDead || pc->displayState() >= PlayerControl::TREE || bc == nullptr) {
         return false;
@@ -350,7 +351,7 @@ bool Autoplayer::watch() {
         // Obstacles carry the tag; the rolling snowball need not, but its name
         // begins with its kind like every obstacle's. Names and tags first: the
         // scene is mostly snow.
-        const bool obstacle = ob->tag == "Obstical";
+        const bool obstacle = ob->tag == tags::OBSTICAL;
         if ((!obstacle && ob->name.compare(0, 4, "Ball") != 0) || ob->isDestroyed() || !ob->activeInHierarchy()) {
             continue;
         }
@@ -667,7 +668,7 @@ void Autoplayer::inGame(std::vector<engine::platform::InputEvent>& out) {
         return;
     }
     _nextLook = now + 1;
-    engine::GameObject* gcObject = tagged(_gcObject, "GameController");
+    engine::GameObject* gcObject = tagged(_gcObject, tags::GAME_CONTROLLER);
     if (GameController* gc = gcObject != nullptr ? gcObject->getComponent<GameController>() : nullptr;
         gc == nullptr || gc->isPaused) {
         return;

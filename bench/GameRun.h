@@ -14,6 +14,7 @@
 #include "engine/platform/Backends.h"
 #include "autoplay/Autoplayer.h"
 #include "game/GameController.h"
+#include "game/Tags.h"
 #include "services/ServicesInstallation.h"
 
 #include <algorithm>
@@ -60,8 +61,7 @@ public:
 
     // The controller of the game scene, once it is loaded.
     GameController* controller() {
-        engine::GameObject* o = engine->scene().findWithTag("GameController");
-        return o != nullptr ? o->getComponent<GameController>() : nullptr;
+        return engine->scene().findComponentWithTag<GameController>(tags::GAME_CONTROLLER);
     }
     bool inGame() {
         GameController* gc = controller();

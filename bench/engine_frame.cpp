@@ -9,6 +9,7 @@
 #include "engine/Sprite.h"
 #include "engine/Time.h"
 #include "engine/platform/Backends.h"
+#include "game/Tags.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,7 +38,7 @@ std::unique_ptr<engine::Engine> makeScene(bool draw) {
     engine::Scenes::add("Bench", [](engine::Scene& scene) {
         engine::SortingLayers::set({"BG", "Default", "Ball", "GUI"});
         auto& cam = scene.createObject("cam");
-        cam.tag = "MainCamera";
+        cam.tag = tags::MAIN_CAMERA;
         cam.addComponent<engine::Camera>();
         engine::platform::Image img{8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 255)};
         auto sprite = engine::Resources::spriteFromImage(img, "bench");

@@ -16,6 +16,7 @@
 #include "engine/Input.h"
 #include "engine/Time.h"
 #include "audio/SoundManager.h"
+#include "game/Tags.h"
 #include "progress/Achievements.h"
 #include "game/CameraControl.h"
 #include "game/GameController.h"
@@ -41,7 +42,7 @@ constexpr engine::Vec3 START_PROMPT_AT{1.3f, -0.62f, 0};
 
 engine::GameObject& mainCamera(engine::Scene& scene, engine::Color background) {
     engine::GameObject& cam = scene.createObject("Main Camera");
-    cam.tag = "MainCamera";
+    cam.tag = tags::MAIN_CAMERA;
     cam.transform().localPosition = CAMERA_AT;
     cam.addComponent<engine::Camera>().backgroundColor = background;
     return cam;
@@ -68,8 +69,8 @@ void buildGame(engine::Scene& scene) {
     scene.instantiate("slopePF", SLOPE_AT);
 
     // The session. The input poller normally comes from the intro; a second one removes itself.
-    engine::GameObject& controller = scene.createObject("GameController");
-    controller.tag = "GameController";
+    engine::GameObject& controller = scene.createObject(tags::GAME_CONTROLLER);
+    controller.tag = tags::GAME_CONTROLLER;
     controller.addComponent<GameController>();
     scene.createObject("SoundManager").addComponent<SoundManager>();
     // Lets a gamepad move between the buttons of whatever screen is up.
@@ -82,7 +83,7 @@ void buildGame(engine::Scene& scene) {
 
     // The run's score, riding on the ball.
     engine::GameObject& score = scene.createObject("Score");
-    score.tag = "Score";
+    score.tag = tags::SCORE;
     score.transform().localPosition = {0, -0.4f, 0};
     score.addComponent<ScoreDisplayController>().digitPF = "digitPF";
 
@@ -91,7 +92,7 @@ void buildGame(engine::Scene& scene) {
     title.addComponent<TitleMenu>();
     engine::GameObject& prompt =
         spriteObject(scene, "StartPrompt", art("Sprites/UI/Title/start_prompt"), LAYER_GUI, 4, &title, START_PROMPT_AT);
-    prompt.tag = "Start";
+    prompt.tag = tags::START;
 
     // The cog in the top-right corner: pause in a run, credits on the menus.
     scene.instantiate("cogPF");

@@ -3,6 +3,7 @@
 // top-right corner; the drop-down and its column of small buttons.
 
 #include "content/Builders.h"
+#include "game/Tags.h"
 #include "ui/BasicButton.h"
 #include "ui/CogControl.h"
 #include "ui/DropdownMenu.h"
@@ -56,7 +57,7 @@ engine::GameObject& buildButton(engine::Scene& scene, const std::string& name, c
 
 engine::GameObject& buildMenu(engine::Scene& scene) {
     engine::GameObject& panel = scene.createObject("GameOverMenu");
-    panel.tag = "Menu";
+    panel.tag = tags::MENU;
     addSprite(panel, art("Sprites/UI/GameOver/panel"), LAYER_GUI, MENU_ORDER);
     auto& menu = panel.addComponent<MenuControl>();
 
@@ -141,7 +142,7 @@ engine::GameObject& buildPauseHome(engine::Scene& scene) {
 
 engine::GameObject& buildCog(engine::Scene& scene) {
     engine::GameObject& cog = scene.createObject("Cog");
-    cog.tag = "Cog";
+    cog.tag = tags::COG;
     auto& control = cog.addComponent<CogControl>();
     control.up_sprite = art("Sprites/UI/Cog/cog_up");
     control.over_sprite = art("Sprites/UI/Cog/cog_over");

@@ -11,6 +11,7 @@
 #include "content/Builders.h"
 #include "engine/Resources.h"
 #include "game/SnowBallParticle.h"
+#include "game/Tags.h"
 #include "obstacles/BallExplosion.h"
 #include "obstacles/BallObsticalControl.h"
 #include "obstacles/BeaverControl.h"
@@ -119,7 +120,7 @@ void fillFrames(engine::GameObject& creature, std::shared_ptr<engine::Sprite>* c
 
 engine::GameObject& buildRock(engine::Scene& scene, const std::string& name, const std::string& picture) {
     engine::GameObject& rock = scene.createObject(name);
-    groundObstical(rock, {picture, picture, picture}, "Obstical", OBSTICAL_ORDER);
+    groundObstical(rock, {picture, picture, picture}, tags::OBSTICAL, OBSTICAL_ORDER);
     return rock;
 }
 
@@ -140,7 +141,7 @@ engine::GameObject& buildTree(engine::Scene& scene, const std::string& name, con
     // quarters of its height (turned half round, the trunk faces the ball): a
     // double jump clears the crown's tip, a single jump does not.
     pictures.hitOffset = {0, (1 - pictures.aroundPivot) * h - TREE_HIT_HEIGHT * h * 0.5f};
-    groundObstical(tree, pictures, "Obstical", OBSTICAL_ORDER, {0.7f, TREE_HIT_HEIGHT});
+    groundObstical(tree, pictures, tags::OBSTICAL, OBSTICAL_ORDER, {0.7f, TREE_HIT_HEIGHT});
     return tree;
 }
 
@@ -152,7 +153,7 @@ engine::GameObject& buildPenguin(engine::Scene& scene) {
     Pictures pictures{"Sprites/Creatures/Penguin/sf_00", "Sprites/Creatures/Penguin/around",
                       "Sprites/Creatures/Penguin/exit"};
     pictures.normPivot = standingPivot(pictures.norm);
-    groundObstical(penguin, pictures, "Obstical", OBSTICAL_ORDER);
+    groundObstical(penguin, pictures, tags::OBSTICAL, OBSTICAL_ORDER);
     auto& anim = penguin.addComponent<PenguinAnimControl>();
     std::shared_ptr<engine::Sprite>* const slots[] = {&anim.sf_00, &anim.sf_01, &anim.sf_02,
                                                       &anim.sf_03, &anim.sf_04, &anim.sf_05};
@@ -176,7 +177,7 @@ engine::GameObject& buildBeaver(engine::Scene& scene) {
     // bottom edge, and was barely seen.
     pictures.normPivot = standingPivot(pictures.norm);
     pictures.hitOffset = {0, BEAVER_SINK};
-    groundObstical(beaver, pictures, "Obstical", OBSTICAL_ORDER);
+    groundObstical(beaver, pictures, tags::OBSTICAL, OBSTICAL_ORDER);
     auto& anim = beaver.addComponent<BeaverControl>();
     std::shared_ptr<engine::Sprite>* const slots[] = {&anim.sf_00, &anim.sf_01, &anim.sf_02, &anim.sf_03, &anim.sf_04,
                                                       &anim.sf_05, &anim.sf_06, &anim.sf_07, &anim.sf_08};
@@ -198,7 +199,7 @@ engine::GameObject& buildSnowman(engine::Scene& scene) {
     const auto picture = art(pictures.norm);
     const float h = picture ? picture->worldSize().y : 0;
     pictures.hitOffset = {0, (0.5f - SNOWMAN_PIVOT) * h};
-    groundObstical(snowman, pictures, "Obstical", OBSTICAL_ORDER, {0.7f, 0.85f});
+    groundObstical(snowman, pictures, tags::OBSTICAL, OBSTICAL_ORDER, {0.7f, 0.85f});
     return snowman;
 }
 
@@ -212,7 +213,7 @@ engine::GameObject& buildMoose(engine::Scene& scene) {
     // Carried on its back, only its legs stick out of the ball: the trigger sits
     // towards them, so that a bear standing on the ball is kicked.
     pictures.hitOffset = {0, MOOSE_LEGS_OFFSET};
-    groundObstical(moose, pictures, "Obstical", OBSTICAL_ORDER, {0.7f, 0.75f});
+    groundObstical(moose, pictures, tags::OBSTICAL, OBSTICAL_ORDER, {0.7f, 0.75f});
     auto& anim = moose.addComponent<MooseAnimControl>();
     std::shared_ptr<engine::Sprite>* const slots[] = {&anim.sf_00, &anim.sf_01, &anim.sf_02,
                                                       &anim.sf_03, &anim.sf_04, &anim.sf_05};
@@ -225,7 +226,7 @@ engine::GameObject& buildBoulder(engine::Scene& scene) { return buildRock(scene,
 
 engine::GameObject& buildBird(engine::Scene& scene) {
     engine::GameObject& bird = scene.createObject("Bird");
-    bird.tag = "Obstical";
+    bird.tag = tags::OBSTICAL;
     auto& anim = bird.addComponent<BirdAnimDisplay>();
     for (const char* n : {"00", "01", "02", "03"}) {
         anim.flySprites.push_back(schemed(std::string("Sprites/Creatures/Bird/fly_") + n));
@@ -239,7 +240,7 @@ engine::GameObject& buildBird(engine::Scene& scene) {
 
 engine::GameObject& buildCoin(engine::Scene& scene) {
     engine::GameObject& coin = scene.createObject("Coin");
-    groundObstical(coin, {"Sprites/Obstacles/coin", "Sprites/Obstacles/coin", "Sprites/Obstacles/coin"}, "Coin",
+    groundObstical(coin, {"Sprites/Obstacles/coin", "Sprites/Obstacles/coin", "Sprites/Obstacles/coin"}, tags::COIN,
                    COIN_ORDER, {1, 1});
     coin.addComponent<CoinControl>();
     return coin;

@@ -2,6 +2,7 @@
 // every run, and the paw-print trail that scrolls with the slope.
 
 #include "content/Builders.h"
+#include "game/Tags.h"
 #include "player/BallControl.h"
 #include "player/BearDisplay.h"
 #include "player/FeetAnimController.h"
@@ -15,7 +16,7 @@ namespace {
 // 0.42-unit frame: the bear faces left, so the box sits a little left and low.
 engine::GameObject& buildPlayer(engine::Scene& scene) {
     engine::GameObject& player = scene.createObject("Player");
-    player.tag = "Player";
+    player.tag = tags::PLAYER;
     auto first = art("Sprites/Bears/Bear/run_00");
     addSprite(player, first, LAYER_PLAYER, 0);
     addTriggerBox(player, first.get(), {0.6f, 0.8f}, {-0.02f, -0.02f});
@@ -31,13 +32,13 @@ engine::GameObject& buildPlayer(engine::Scene& scene) {
 // ("BallOverlay"), whose width gives the ball's radius.
 engine::GameObject& buildBall(engine::Scene& scene) {
     engine::GameObject& ball = scene.createObject("Ball");
-    ball.tag = "Ball";
+    ball.tag = tags::BALL;
     addSprite(ball, schemed("Sprites/Ball/ball"), LAYER_BALL, 0);
     engine::GameObject& rot = spriteObject(scene, "BallRotLayer", schemed("Sprites/Ball/ballRotLayer"), LAYER_BALL, 1, &ball);
-    rot.tag = "BallRotLayer";
+    rot.tag = tags::BALL_ROT_LAYER;
     engine::GameObject& overlay =
         spriteObject(scene, "BallOverlay", schemed("Sprites/Ball/ballOverlay"), LAYER_BALL, 2, &ball);
-    overlay.tag = "BallOverlay";
+    overlay.tag = tags::BALL_OVERLAY;
     ball.addComponent<BallControl>().snowWavePF = "snowWavePF";
     return ball;
 }

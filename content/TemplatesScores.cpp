@@ -9,6 +9,7 @@
 
 #include "content/Builders.h"
 #include "engine/Sprite.h"
+#include "game/Tags.h"
 #include "scores/HighScore.h"
 #include "scores/HighScoreLine.h"
 #include "scores/ScoresScreen.h"
@@ -55,7 +56,7 @@ engine::GameObject& buildButton(engine::Scene& scene, const std::string& name, c
 
 engine::GameObject& buildScores(engine::Scene& scene) {
     engine::GameObject& screen = scene.createObject("HighScoreTable");
-    screen.tag = "HighScoreTable";
+    screen.tag = tags::HIGH_SCORE_TABLE;
     auto& table = screen.addComponent<ScoresScreen>();
     table.homeBtnPF = "scoresHomeBtnPF";
     table.tilePF = "scoresTilePF";

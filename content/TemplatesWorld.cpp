@@ -6,6 +6,7 @@
 #include "game/ScreenFill.h"
 #include "game/ScreenWrapBG.h"
 #include "game/SlopeControl.h"
+#include "game/Tags.h"
 
 namespace content {
 
@@ -36,7 +37,7 @@ engine::GameObject& buildBgFar(engine::Scene& scene) {
 // width: 0.1). Its drawer stays off: the slope tiles show the snow.
 engine::GameObject& buildHill(engine::Scene& scene) {
     engine::GameObject& hill = scene.createObject("Hill");
-    hill.tag = "Hill";
+    hill.tag = tags::HILL;
     addSprite(hill, schemed("Sprites/World/Hill"), LAYER_BG, -10).setEnabled(false);
     return hill;
 }

@@ -1,7 +1,7 @@
 #include "engine/Log.h"
 
-#include "engine/Utf8.h"
 #include "engine/Trace.h"
+#include "engine/Utf8.h"
 
 #include <cstdio>
 #include <string>
@@ -58,9 +58,10 @@ bool g_verbose = false;
 void emit(bool detail, const char* format, va_list args) {
     char buffer[1024];
     std::vsnprintf(buffer, sizeof buffer, format, args);
+    const std::string line = escapeControls(buffer);
     if (Trace::enabled()) {
         Trace::Event event("log");
-        event.field("text", buffer);
+        event.field("text", line);
         if (detail) {
             event.field("detail", true);
         }
@@ -68,7 +69,7 @@ void emit(bool detail, const char* format, va_list args) {
     }
     // A test's sink hears everything; standard error only what the player asked for.
     if (!detail || g_verbose || g_sink != &defaultSink) {
-        g_sink(escapeControls(buffer).c_str());
+        g_sink(line.c_str());
     }
 }
 }  // namespace

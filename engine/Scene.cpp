@@ -210,7 +210,7 @@ Camera* Scene::mainCamera() const {
             continue;
         }
         if (Camera* cam = o->getComponent<Camera>()) {
-            if (o->tag == "MainCamera") {
+            if (o->tag == MAIN_CAMERA_TAG) {
                 return cam;
             }
             if (first == nullptr) {

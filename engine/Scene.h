@@ -18,6 +18,9 @@
 
 namespace engine {
 
+// The tag of the camera the scene is drawn through.
+inline constexpr const char* MAIN_CAMERA_TAG = "MainCamera";
+
 class Collider2D;
 class Camera;
 class Renderable;
@@ -72,12 +75,20 @@ public:
     void destroy(GameObject& object);
     void destroy(Component& component);
 
+    // The first active object with `tag`, else null.
     GameObject* findWithTag(const std::string& tag) const;
     std::vector<GameObject*> findAllWithTag(const std::string& tag) const;
+    // The `T` on the first active object with `tag`; null when there is no such
+    // object or it has no `T`.
+    template <typename T>
+    T* findComponentWithTag(const std::string& tag) const {
+        GameObject* object = findWithTag(tag);
+        return object != nullptr ? object->getComponent<T>() : nullptr;
+    }
     GameObject* findByName(const std::string& name) const;
     const std::vector<std::shared_ptr<GameObject>>& objects() const { return _objects; }
 
-    // The camera tagged "MainCamera", else the first camera.
+    // The camera tagged MAIN_CAMERA_TAG, else the first camera.
     Camera* mainCamera() const;
 
     // Frame phases (Engine calls these; tests may too).

@@ -18,9 +18,7 @@ void CameraControl::awake() {
 }
 
 void CameraControl::start() {
-    if (engine::GameObject* go = scene().findWithTag("GameController")) {
-        _gc = go->getComponent<GameController>();
-    }
+    _gc = GameController::find(scene());
     _shake = false;
     _bigShake = false;
     _time = 0;

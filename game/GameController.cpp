@@ -16,6 +16,7 @@
 #include "game/ParticleControl.h"
 #include "game/ScreenFill.h"
 #include "game/SnowFlakeControl.h"
+#include "game/Tags.h"
 #include "game/TinySnowParticleControl.h"
 #include "game/Utils.h"
 #include "player/PlayerControl.h"
@@ -117,13 +118,24 @@ void GameController::awake() {
     getScreenEdges();
 }
 
+GameController* GameController::find(const engine::Scene& scene) {
+    GameController* found = scene.findComponentWithTag<GameController>(tags::GAME_CONTROLLER);
+    static bool reported = false;
+    if (found == nullptr && !reported) {
+        reported = true;
+        engine::logLine("GameController: scene \"%s\" has none; what looks for it stands still",
+                        scene.name().c_str());
+    }
+    return found;
+}
+
 void GameController::start() { init(); }
 
 void GameController::init() {
     // Measured again now that the engine has fitted the camera to the window:
     // at creation inside a scene build the camera still has its default view.
     getScreenEdges();
-    if (engine::GameObject* go = scene().findWithTag("Score")) {
+    if (engine::GameObject* go = scene().findWithTag(tags::SCORE)) {
         _scoreDisplay = go;
         _sdc = go->getComponent<ScoreDisplayController>();
     }
@@ -240,7 +252,7 @@ void GameController::update() {
 
     // Spray behind the ball: rarer at the start speed, every frame from 2.0 on.
     if (!_ball) {
-        _ball = scene().findWithTag("Ball");
+        _ball = scene().findWithTag(tags::BALL);
     }
     if (_ball && !isPaused) {
         const int r = engine::Random::range(28, 40);
@@ -305,7 +317,7 @@ void GameController::startNewGameHandler() {
 
 void GameController::addBall() {
     if (!_ball) {
-        _ball = scene().findWithTag("Ball");
+        _ball = scene().findWithTag(tags::BALL);
     }
     if (!_ball) {
         _ball = scene().instantiate(ballPF);
@@ -333,7 +345,7 @@ void GameController::addPlayer() {
 
 void GameController::startGameplay() {
     setState(IN_GAME);
-    if (engine::GameObject* player = scene().findWithTag("Player")) {
+    if (engine::GameObject* player = scene().findWithTag(tags::PLAYER)) {
         if (auto* pc = player->getComponent<PlayerControl>()) {
             pc->gameStarted(_playerStart);
         }
@@ -429,7 +441,7 @@ void GameController::quitGame() {
     SoundManager::PlayMusic(SoundManager::mainTrack, 1, startTime);
     speed = 0;
     _accel = 0;
-    if (engine::GameObject* ball = scene().findWithTag("Ball")) {
+    if (engine::GameObject* ball = scene().findWithTag(tags::BALL)) {
         scene().destroy(*ball);
     }
     _ball.reset();
@@ -607,7 +619,7 @@ void GameController::applyAccel() {
 void GameController::getScreenEdges() { measureScreenEdges(edgeRight, edgeLeft, edgeTop, edgeBtm); }
 
 void GameController::getSlopeIncline() {
-    engine::GameObject* hill = scene().findWithTag("Hill");
+    engine::GameObject* hill = scene().findWithTag(tags::HILL);
     auto* sr = hill != nullptr ? hill->getComponent<engine::SpriteRenderer>() : nullptr;
     const engine::Vec2 size = sr != nullptr ? sr->bounds().size() : engine::Vec2{};
     if (size.x <= 0) {

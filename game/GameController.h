@@ -3,8 +3,9 @@
 // screen is up, the life of a run (roll-in, play, game over, restart), the
 // scrolling speed and how it grows, the obstacle timer, score and coins, the
 // bear-type and progress values everyone shares, and the bear's sounds. It
-// lives on the object tagged "GameController"; other behaviours find it by
-// that tag when they start and then read its fields and call it directly.
+// lives on the object tagged tags::GAME_CONTROLLER; other behaviours find it
+// with GameController::find when they start and then read its fields and call
+// it directly.
 //
 // Shared run-time state is class-level (score, coins, bearType, ...), so the
 // menus, the shop and the share text read it without a reference.
@@ -143,6 +144,10 @@ public:
 
     // Engine callbacks: creation measures the screen, the first frame is init.
     void awake() override;
+    // The session of `scene`. Null when the scene has none, which one log line
+    // (the first time only) reports: whatever asked stands still.
+    static GameController* find(const engine::Scene& scene);
+
     void start() override;
     void update() override;
     void onScreenResize() override;

@@ -14,6 +14,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Trace.h"
+#include "game/Tags.h"
 #include "game/Utils.h"
 #include "obstacles/BirdControl.h"
 #include "obstacles/ObsticalBasic.h"
@@ -47,7 +48,7 @@ void GameController::createObstical() {
     // the bear is already down (then that speed-up is simply dropped).
     if (_changeSpeed) {
         _changeSpeed = false;
-        engine::GameObject* bear = _player ? _player.get() : scene().findWithTag("Player");
+        engine::GameObject* bear = _player ? _player.get() : scene().findWithTag(tags::PLAYER);
         PlayerControl* pc = bear != nullptr ? bear->getComponent<PlayerControl>() : nullptr;
         if (bear != nullptr && (pc == nullptr || !pc->isDead)) {
             createBallObstical();

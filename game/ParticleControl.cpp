@@ -6,9 +6,7 @@
 #include "game/GameController.h"
 
 void ParticleControl::awake() {
-    if (engine::GameObject* go = scene().findWithTag("GameController")) {
-        _gc = go->getComponent<GameController>();
-    }
+    _gc = GameController::find(scene());
     _sr = gameObject().getComponent<engine::SpriteRenderer>();
     // The layer is chosen once; a recycled puff keeps it.
     const int r = engine::Random::range(0, 10);

@@ -7,9 +7,7 @@
 #include "game/ScreenFill.h"
 
 void ScreenWrapBG::start() {
-    if (engine::GameObject* go = scene().findWithTag("GameController")) {
-        _gc = go->getComponent<GameController>();
-    }
+    _gc = GameController::find(scene());
     if (auto* sr = gameObject().getComponent<engine::SpriteRenderer>()) {
         _w = sr->bounds().size().x;
     }

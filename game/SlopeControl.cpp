@@ -6,9 +6,7 @@
 #include "game/GameController.h"
 
 void SlopeControl::start() {
-    if (engine::GameObject* go = scene().findWithTag("GameController")) {
-        _gc = go->getComponent<GameController>();
-    }
+    _gc = GameController::find(scene());
     _startV3 = transform().position();
     if (auto* sr = gameObject().getComponent<engine::SpriteRenderer>()) {
         const engine::Vec2 size = sr->bounds().size();

@@ -6,9 +6,7 @@
 #include "game/ParticleMotion.h"
 
 void SnowBallParticle::awake() {
-    if (engine::GameObject* go = scene().findWithTag("GameController")) {
-        _gc = go->getComponent<GameController>();
-    }
+    _gc = GameController::find(scene());
 }
 
 void SnowBallParticle::update() {

@@ -9,9 +9,7 @@
 #include <cmath>
 
 void SnowFlakeControl::awake() {
-    if (engine::GameObject* go = scene().findWithTag("GameController")) {
-        _gc = go->getComponent<GameController>();
-    }
+    _gc = GameController::find(scene());
     _sr = gameObject().getComponent<engine::SpriteRenderer>();
     _steps = STEPS;
     _index = engine::Random::range(0, 16);

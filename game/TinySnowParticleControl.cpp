@@ -7,9 +7,7 @@
 #include "game/ParticleMotion.h"
 
 void TinySnowParticleControl::awake() {
-    if (engine::GameObject* go = scene().findWithTag("GameController")) {
-        _gc = go->getComponent<GameController>();
-    }
+    _gc = GameController::find(scene());
     _sr = gameObject().getComponent<engine::SpriteRenderer>();
     setUp();
 }

@@ -8,9 +8,7 @@
 
 void BallExplosion::awake() {
     _frames = {sf_00, sf_01, sf_02, sf_03, sf_04};
-    if (engine::GameObject* go = scene().findWithTag("GameController")) {
-        _gc = go->getComponent<GameController>();
-    }
+    _gc = GameController::find(scene());
     _sr = gameObject().getComponent<engine::SpriteRenderer>();
     _elapsed = 0;
 }

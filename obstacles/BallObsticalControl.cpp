@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 #include "game/GameController.h"
 #include "game/SnowBallParticle.h"
+#include "game/Tags.h"
 #include "player/BallControl.h"
 #include "player/PlayerControl.h"
 
@@ -20,14 +21,12 @@ constexpr engine::Vec2 CHUNK_OFFSETS[CHUNK_COUNT] = {{-0.35f, 0}, {0.35f, 0}, {-
 }  // namespace
 
 void BallObsticalControl::awake() {
-    if (engine::GameObject* go = scene().findWithTag("GameController")) {
-        _gc = go->getComponent<GameController>();
-    }
-    _player = scene().findWithTag("Player");
+    _gc = GameController::find(scene());
+    _player = scene().findWithTag(tags::PLAYER);
     if (engine::GameObject* player = _player.get()) {
         _pc = player->getComponent<PlayerControl>();
     }
-    _ball = scene().findWithTag("Ball");
+    _ball = scene().findWithTag(tags::BALL);
     if (engine::GameObject* ball = _ball.get()) {
         if (const BallControl* bc = ball->getComponent<BallControl>()) {
             _ballRadius = bc->radius;
@@ -70,7 +69,7 @@ void BallObsticalControl::update() {
         return;
     }
     // An incoming snowball vanishes as soon as the bear has been hit by anything.
-    engine::GameObject* bear = gc->_player ? gc->_player.get() : scene().findWithTag("Player");
+    engine::GameObject* bear = gc->_player ? gc->_player.get() : scene().findWithTag(tags::PLAYER);
     const PlayerControl* pc = bear != nullptr ? bear->getComponent<PlayerControl>() : nullptr;
     if (ball != nullptr && (bear == nullptr || (pc != nullptr && pc->isDead))) {
         scene().destroy(gameObject());

@@ -20,9 +20,7 @@ constexpr float SNOW_BELOW_TOP = 0.1f;
 void BeaverControl::awake() {
     _frames = {sf_00, sf_01, sf_02, sf_03, sf_04, sf_05, sf_06, sf_07, sf_08};
     _numFrames = static_cast<int>(_frames.size());
-    if (engine::GameObject* go = scene().findWithTag("GameController")) {
-        _gc = go->getComponent<GameController>();
-    }
+    _gc = GameController::find(scene());
     _ob = gameObject().getComponent<ObsticalBasic>();
     _sr = gameObject().getComponent<engine::SpriteRenderer>();
     _index = 0;

@@ -15,9 +15,7 @@ BirdMotion BirdControl::motion() const {
 void BirdControl::flyAway() { _inversed = true; }
 
 void BirdControl::start() {
-    if (engine::GameObject* go = scene().findWithTag("GameController")) {
-        _gc = go->getComponent<GameController>();
-    }
+    _gc = GameController::find(scene());
     if (GameController* gc = _gc.get()) {
         if (engine::GameObject* ball = gc->_ball.get()) {
             _ballX = ball->transform().position().x;

@@ -18,9 +18,7 @@ void HelpControl::awake() {
     _double = {touch_double_00, touch_double_01, touch_double_02, touch_double_03, touch_double_04,
                touch_double_05, touch_double_06, touch_double_07, touch_double_08, touch_double_09,
                touch_double_10, touch_double_11, touch_double_12, touch_double_13};
-    if (engine::GameObject* go = scene().findWithTag("GameController")) {
-        _gc = go->getComponent<GameController>();
-    }
+    _gc = GameController::find(scene());
     _sr = gameObject().getComponent<engine::SpriteRenderer>();
     // The first hint of a launch is always the single tap, whoever asked for it.
     if (!GameController::singleHelpDone || GameController::doubleHelpDone) {

@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "game/GameController.h"
+#include "game/Tags.h"
 #include "game/Utils.h"
 #include "player/BallControl.h"
 #include "player/PlayerControl.h"
@@ -39,14 +40,12 @@ void ObsticalBasic::setSlideSpeed(float speed) {
 // At creation
 
 void ObsticalBasic::awake() {
-    if (engine::GameObject* go = scene().findWithTag("GameController")) {
-        _gc = go->getComponent<GameController>();
-    }
+    _gc = GameController::find(scene());
     _sr = gameObject().getComponent<engine::SpriteRenderer>();
     if (engine::SpriteRenderer* sr = _sr.get(); sr != nullptr && spriteNorm) {
         sr->sprite = spriteNorm;
     }
-    _ball = scene().findWithTag("Ball");
+    _ball = scene().findWithTag(tags::BALL);
     if (engine::GameObject* ball = _ball.get()) {
         _ballX = ball->transform().position().x;
         const BallControl* bc = ball->getComponent<BallControl>();
@@ -57,33 +56,36 @@ void ObsticalBasic::awake() {
         _w = size.x;
         _h = size.y;
     }
-    _player = scene().findWithTag("Player");
+    _player = scene().findWithTag(tags::PLAYER);
     if (engine::GameObject* player = _player.get()) {
         _pc = player->getComponent<PlayerControl>();
     }
 
-    const std::string kind = gameObject().name.substr(0, 4);
-    if (kind == "Tree") {
-        _isTree = true;
-        if (!GameController::doubleHelpDone && _gc) {
-            _gc->addHelp();
-        }
-    } else if (kind == "Rock") {
-        _isRock = true;
-        if (!GameController::singleHelpDone && _gc) {
-            _gc->addHelp();
-        }
-        transform().translate({0, 0.05f, 0});
-    } else if (kind == "Moos") {
-        _isMoose = true;
-        SoundManager::PlaySFX(SFX::cow_bell, 1, 1);
-    } else if (kind == "Peng") {
-        _isPenguin = true;
-        SoundManager::PlaySFX(SFX::penguin_run, 0.9f, Utils::varyPitch());
-    } else if (kind == "Beav") {
-        _isBeaver = true;
-    } else if (kind == "Coin") {
-        _isCoin = true;
+    _kind = obsticalKindOf(gameObject().name);
+    switch (_kind) {
+        case ObsticalKind::Tree:
+            if (!GameController::doubleHelpDone && _gc) {
+                _gc->addHelp();
+            }
+            break;
+        case ObsticalKind::Rock:
+            if (!GameController::singleHelpDone && _gc) {
+                _gc->addHelp();
+            }
+            transform().translate({0, 0.05f, 0});
+            break;
+        case ObsticalKind::Moose:
+            SoundManager::PlaySFX(SFX::cow_bell, 1, 1);
+            break;
+        case ObsticalKind::Penguin:
+            SoundManager::PlaySFX(SFX::penguin_run, 0.9f, Utils::varyPitch());
+            break;
+        case ObsticalKind::Beaver:
+        case ObsticalKind::Snowman:
+        case ObsticalKind::Bird:
+        case ObsticalKind::Coin:
+        case ObsticalKind::Other:
+            break;
     }
 }
 
@@ -116,7 +118,7 @@ void ObsticalBasic::update() {
         if (picked) {
             // The ball picks it up at its bottom.
             _contactPos = {m.pos.x, m.pos.y, z};
-            if (_isTree) {
+            if (_kind == ObsticalKind::Tree) {
                 createStump();
             }
             if (engine::SpriteRenderer* sr = _sr.get(); sr != nullptr && spriteAroundBall) {
@@ -151,7 +153,8 @@ void ObsticalBasic::update() {
 
 ObsticalMotion ObsticalBasic::motion() const {
     ObsticalMotion m;
-    m.kind = {_isLooping, _isTree, _isMoose, _isPenguin, _isBeaver};
+    m.kind = _kind;
+    m.looping = _isLooping;
     m.ballX = _ballX;
     m.ballRadius = _ballRadius;
     m.h = _h;
@@ -206,7 +209,7 @@ void ObsticalBasic::rotateAroundBall(float dt) {
     // The point of this turn, just past the top: none for coins, none once the bear is down.
     if (!_scoreTriggered && _angle > SCORE_ANGLE) {
         const PlayerControl* pc = _pc.get();
-        if (_player && pc != nullptr && !pc->isDead && !_isCoin) {
+        if (_player && pc != nullptr && !pc->isDead && _kind != ObsticalKind::Coin) {
             gc.addToScore(1);
         }
         _scoreTriggered = true;
@@ -231,7 +234,7 @@ void ObsticalBasic::ballFinished() {
     vy = 2.5f;
     hitball = false;
     transform().setRotation(0);
-    if (_isBeaver) {
+    if (_kind == ObsticalKind::Beaver) {
         vy = 3;
         _contactPos.y += 1;
     } else if (_isLooping) {
@@ -244,27 +247,46 @@ void ObsticalBasic::ballFinished() {
 }
 
 void ObsticalBasic::swingSFX() {
-    if (_isTree) {
-        return;
-    }
-    if (_isBeaver) {
-        SoundManager::PlaySFX(SFX::beaver_fly, 1, 1);
-    } else if (_isMoose) {
-        SoundManager::PlaySFX(SFX::cow_fly, 0.8f, Utils::varyPitch());
-    } else if (_isPenguin) {
-        SoundManager::PlaySFX(SFX::penguin_fly, 0.5f, Utils::varyPitch());
+    switch (_kind) {
+        case ObsticalKind::Beaver:
+            SoundManager::PlaySFX(SFX::beaver_fly, 1, 1);
+            break;
+        case ObsticalKind::Moose:
+            SoundManager::PlaySFX(SFX::cow_fly, 0.8f, Utils::varyPitch());
+            break;
+        case ObsticalKind::Penguin:
+            SoundManager::PlaySFX(SFX::penguin_fly, 0.5f, Utils::varyPitch());
+            break;
+        case ObsticalKind::Tree:
+        case ObsticalKind::Rock:
+        case ObsticalKind::Snowman:
+        case ObsticalKind::Bird:
+        case ObsticalKind::Coin:
+        case ObsticalKind::Other:
+            break;
     }
 }
 
 void ObsticalBasic::achievementGrindNumbers() {
-    if (_isTree) {
-        Achievements::treeHandler();
-    } else if (_isMoose) {
-        Achievements::mooseHandler();
-    } else if (_isBeaver) {
-        Achievements::beaverHandler();
-    } else if (_isRock) {
-        Achievements::rockHandler();
+    switch (_kind) {
+        case ObsticalKind::Tree:
+            Achievements::treeHandler();
+            break;
+        case ObsticalKind::Moose:
+            Achievements::mooseHandler();
+            break;
+        case ObsticalKind::Beaver:
+            Achievements::beaverHandler();
+            break;
+        case ObsticalKind::Rock:
+            Achievements::rockHandler();
+            break;
+        case ObsticalKind::Penguin:
+        case ObsticalKind::Snowman:
+        case ObsticalKind::Bird:
+        case ObsticalKind::Coin:
+        case ObsticalKind::Other:
+            break;
     }
 }
 
@@ -273,7 +295,7 @@ void ObsticalBasic::hitPlayer() {
     vy = 1;
     hitball = false;
     SoundManager::PlaySFX(SFX::swing_small, 0.5f, Utils::varyPitch());
-    if (_isBeaver || _isPenguin) {
+    if (_kind == ObsticalKind::Beaver || _kind == ObsticalKind::Penguin) {
         transform().translate({0, -0.35f, 0});
     }
 }

@@ -8,14 +8,15 @@
 // deeper each time and leaving a rock on the slope after each. When a new run
 // starts, or once the game is over and the ball has gone, it fades away.
 //
-// The kind comes from the first four characters of the object's name
-// ("Tree", "Rock", "Moos", "Peng", "Beav", "Coin"; anything else, like the
-// snowman's "Snow", is no kind). Angles are degrees round the ball, 0 at its
-// top, growing counter-clockwise the way the ball spins.
+// The kind is read once from the object's name (see ObsticalKind); the
+// snowman's own turns come from `setLoops`, not from its kind. Angles are
+// degrees round the ball, 0 at its top, growing counter-clockwise the way the
+// ball spins.
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Sprite.h"
+#include "obstacles/ObsticalKind.h"
 #include "obstacles/ObsticalMotion.h"
 
 #include <memory>
@@ -68,12 +69,7 @@ public:
     float vy = 0;
 
 private:
-    bool _isRock = false;
-    bool _isTree = false;
-    bool _isMoose = false;
-    bool _isPenguin = false;
-    bool _isBeaver = false;
-    bool _isCoin = false;
+    ObsticalKind _kind = ObsticalKind::Other;
 
 public:
     // Makes the obstacle loop round the ball `num` extra times (the snowman).
@@ -93,12 +89,7 @@ public:
     bool isSliding() const { return _isSliding; }
     float slideSpeed() const { return _slideSpeed; }
     bool isLooping() const { return _isLooping; }
-    bool isRock() const { return _isRock; }
-    bool isTree() const { return _isTree; }
-    bool isMoose() const { return _isMoose; }
-    bool isPenguin() const { return _isPenguin; }
-    bool isBeaver() const { return _isBeaver; }
-    bool isCoin() const { return _isCoin; }
+    ObsticalKind kind() const { return _kind; }
     bool isFading() const { return _fading; }
     // The radius the obstacle rides at now (by kind and loops left).
     float rideRadius() const;

@@ -51,30 +51,34 @@ bool ObsticalMotion::nextTurn() {
 
 float ObsticalMotion::rideRadius() const {
     const float r = ballRadius;
-    if (kind.looping) {
+    if (looping) {
         // The snowman sinks deeper into the ball with every turn.
         if (numLoops >= 2) {
             return r - 0.05f;
         }
         return numLoops == 1 ? r - 0.26f : r - 0.42f;
     }
-    if (kind.tree) {
-        return r + h - 0.18f;
-    }
-    if (kind.moose) {
-        return r - 0.2f;
-    }
-    if (kind.penguin) {
-        return r + h - 0.3f;
-    }
-    if (kind.beaver) {
-        return r + 0.25f;
+    switch (kind) {
+        case ObsticalKind::Tree:
+            return r + h - 0.18f;
+        case ObsticalKind::Moose:
+            return r - 0.2f;
+        case ObsticalKind::Penguin:
+            return r + h - 0.3f;
+        case ObsticalKind::Beaver:
+            return r + 0.25f;
+        case ObsticalKind::Rock:
+        case ObsticalKind::Snowman:
+        case ObsticalKind::Bird:
+        case ObsticalKind::Coin:
+        case ObsticalKind::Other:
+            return r;
     }
     return r;
 }
 
 float ObsticalMotion::carriedRotation() const {
-    if (!kind.looping && (kind.tree || kind.penguin || kind.beaver)) {
+    if (!looping && (kind == ObsticalKind::Tree || kind == ObsticalKind::Penguin || kind == ObsticalKind::Beaver)) {
         return angle + 180;
     }
     return angle;

@@ -12,18 +12,11 @@
 // growing counter-clockwise.
 
 #include "engine/Math.h"
+#include "obstacles/ObsticalKind.h"
 
 #include <vector>
 
 struct ObsticalMotion final {
-    // What the obstacle is, for its ride round the ball.
-    struct Kind {
-        bool looping = false;
-        bool tree = false;
-        bool moose = false;
-        bool penguin = false;
-        bool beaver = false;
-    };
     // The scenery this frame.
     struct Slope {
         float speed = 0;
@@ -39,7 +32,9 @@ struct ObsticalMotion final {
         bool live = false;  // false once it has been thrown off
     };
 
-    Kind kind;
+    // What the obstacle is, for its ride round the ball.
+    ObsticalKind kind = ObsticalKind::Other;
+    bool looping = false;  // rides extra turns, sinking deeper (the snowman)
     float ballX = 0;       // the pick-up line
     float ballRadius = 0;  // base carrying radius
     float h = 0;           // rendered height at creation

@@ -16,9 +16,7 @@ constexpr float KICK_BOOST = 1.5f;
 
 void SlopeRunAnim::awake() {
     _frames = {sf_00, sf_01, sf_02, sf_03, sf_04, sf_05};
-    if (engine::GameObject* go = scene().findWithTag("GameController")) {
-        _gc = go->getComponent<GameController>();
-    }
+    _gc = GameController::find(scene());
     _ob = gameObject().getComponent<ObsticalBasic>();
     _sr = gameObject().getComponent<engine::SpriteRenderer>();
 }

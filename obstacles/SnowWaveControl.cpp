@@ -2,6 +2,7 @@
 
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "game/Tags.h"
 
 #include <cmath>
 
@@ -18,7 +19,7 @@ void SnowWaveControl::awake() {
     _riseFrames = {sf_rise_00, sf_rise_01, sf_rise_02, sf_rise_03, sf_rise_04,
                    sf_rise_05, sf_rise_06, sf_rise_07, sf_rise_08};
     _sr = gameObject().getComponent<engine::SpriteRenderer>();
-    _ball = scene().findWithTag("Ball");
+    _ball = scene().findWithTag(tags::BALL);
     _t = 0;
 }
 

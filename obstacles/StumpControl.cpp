@@ -6,9 +6,7 @@
 #include "game/GameController.h"
 
 void StumpControl::awake() {
-    if (engine::GameObject* go = scene().findWithTag("GameController")) {
-        _gc = go->getComponent<GameController>();
-    }
+    _gc = GameController::find(scene());
 }
 
 void StumpControl::update() {

@@ -7,6 +7,7 @@
 #include "engine/Sprite.h"
 #include "engine/Time.h"
 #include "game/GameController.h"
+#include "game/Tags.h"
 #include "obstacles/SnowWaveControl.h"
 
 namespace {
@@ -34,17 +35,15 @@ engine::GameObject* findChildWithTag(engine::GameObject& root, const std::string
 
 void BallControl::awake() {
     engine::Scene& sc = scene();
-    if (engine::GameObject* gcObject = sc.findWithTag("GameController")) {
-        _gc = gcObject->getComponent<GameController>();
-    }
+    _gc = GameController::find(sc);
     if (!_gc) {
         engine::logLine("BallControl: no GameController found; the ball stays put");
     }
     // The layers are this ball's own; another snowball's layers must not be taken.
-    engine::GameObject* overlay = findChildWithTag(gameObject(), "BallOverlay");
-    _bo = overlay != nullptr ? overlay : sc.findWithTag("BallOverlay");
-    engine::GameObject* rotLayer = findChildWithTag(gameObject(), "BallRotLayer");
-    _br = rotLayer != nullptr ? rotLayer : sc.findWithTag("BallRotLayer");
+    engine::GameObject* overlay = findChildWithTag(gameObject(), tags::BALL_OVERLAY);
+    _bo = overlay != nullptr ? overlay : sc.findWithTag(tags::BALL_OVERLAY);
+    engine::GameObject* rotLayer = findChildWithTag(gameObject(), tags::BALL_ROT_LAYER);
+    _br = rotLayer != nullptr ? rotLayer : sc.findWithTag(tags::BALL_ROT_LAYER);
 
     radius = DEFAULT_RADIUS;
     engine::SpriteRenderer* overlaySr = _bo ? _bo->getComponent<engine::SpriteRenderer>() : nullptr;

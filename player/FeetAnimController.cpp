@@ -18,9 +18,7 @@ void FeetAnimController::loadFrames(FeetAnimController& feet) {
 }
 
 void FeetAnimController::awake() {
-    if (engine::GameObject* gcObject = scene().findWithTag("GameController")) {
-        _gc = gcObject->getComponent<GameController>();
-    }
+    _gc = GameController::find(scene());
     if (!_gc) {
         engine::logLine("FeetAnimController: no GameController found; the prints stay put");
     }

@@ -10,8 +10,10 @@
 #include "game/CameraControl.h"
 #include "game/GameController.h"
 #include "game/InputHandler.h"
+#include "game/Tags.h"
 #include "game/Utils.h"
 #include "obstacles/ObsticalBasic.h"
+#include "obstacles/ObsticalKind.h"
 #include "player/BallControl.h"
 #include "player/BearDisplay.h"
 #include "progress/Achievements.h"
@@ -30,16 +32,14 @@ constexpr float SCARED_SECONDS = 2.0f;
 
 void PlayerControl::awake() {
     engine::Scene& sc = scene();
-    if (engine::GameObject* gcObject = sc.findWithTag("GameController")) {
-        _gc = gcObject->getComponent<GameController>();
-    }
+    _gc = GameController::find(sc);
     if (!_gc) {
         engine::logLine("PlayerControl: no GameController found; the bear runs on defaults");
     }
-    if (engine::GameObject* cog = sc.findWithTag("Cog")) {
+    if (engine::GameObject* cog = sc.findWithTag(tags::COG)) {
         _cc = cog->getComponent<CogControl>();
     }
-    _ball = sc.findWithTag("Ball");
+    _ball = sc.findWithTag(tags::BALL);
     if (_ball) {
         _bc = _ball->getComponent<BallControl>();
     }
@@ -260,11 +260,10 @@ void PlayerControl::onTriggerEnter2D(engine::Collider2D& other) {
         return;
     }
     engine::GameObject& obj = other.gameObject();
-    if (obj.tag == "Obstical") {
+    if (obj.tag == tags::OBSTICAL) {
         if (_gc) {
             _gc->shakeScreen();
         }
-        const std::string kind = obj.name.substr(0, 4);
         ObsticalBasic* ob = obj.getComponent<ObsticalBasic>();
         const auto thrownSounds = [] {
             SoundManager::PlaySFX(SoundManager::thud, 0.5f, Utils::varyPitch());
@@ -277,64 +276,74 @@ void PlayerControl::onTriggerEnter2D(engine::Collider2D& other) {
                 ob->hitPlayer();
             }
         };
-        if (kind == "Tree") {
-            _vy = 0.2f;
-            _displayState = TREE;
-            thrownSounds();
-            if (_gc) {
-                _gc->playBearFlySFX();
-            }
-            beenKilled();
-        } else if (kind == "Rock") {
-            caughtSetUp();
-            beenKilled();
-        } else if (kind == "Bird") {
-            _vy = 1;
-            _displayState = BIRD;
-            thrownSounds();
-            if (_gc) {
-                _gc->playBearFlyBackSFX();
-            }
-            Achievements::tripped(Achievements::id_TripBird);
-            beenKilled();
-        } else if (kind == "Peng") {
-            caughtSetUp();
-            Achievements::tripped(Achievements::id_TripPenguin);
-            beenKilled();
-        } else if (kind == "Beav") {
-            // A beaver already flying off does not hurt (the screen has shaken all the same).
-            if (ob != nullptr && ob->exiting) {
-                return;
-            }
-            caughtSetUp();
-            beenKilled();
-        } else if (kind == "Moos") {
-            _displayState = TREE;
-            thrownSounds();
-            if (_gc) {
-                _gc->playBearFlySFX();
-            }
-            beenKilled();
-        } else if (kind == "Snow") {
-            beenKilled();
-            if (ob != nullptr && ob->getLoops() >= 1) {
+        switch (obsticalKindOf(obj.name)) {
+            case ObsticalKind::Tree:
+                _vy = 0.2f;
                 _displayState = TREE;
                 thrownSounds();
                 if (_gc) {
                     _gc->playBearFlySFX();
                 }
-            } else {
-                // The snowman's last pass catches the bear; it is not thrown off.
-                _displayState = ROCK;
-                getBallRadius();
-                SoundManager::PlaySFX(SoundManager::swing_small, 0.5f, Utils::varyPitch());
-                Achievements::tripped(Achievements::id_TripHat);
-            }
-        } else {
-            _displayState = TREE;
-            beenKilled();
+                beenKilled();
+                break;
+            case ObsticalKind::Rock:
+                caughtSetUp();
+                beenKilled();
+                break;
+            case ObsticalKind::Bird:
+                _vy = 1;
+                _displayState = BIRD;
+                thrownSounds();
+                if (_gc) {
+                    _gc->playBearFlyBackSFX();
+                }
+                Achievements::tripped(Achievements::id_TripBird);
+                beenKilled();
+                break;
+            case ObsticalKind::Penguin:
+                caughtSetUp();
+                Achievements::tripped(Achievements::id_TripPenguin);
+                beenKilled();
+                break;
+            case ObsticalKind::Beaver:
+                // A beaver already flying off does not hurt (the screen has shaken all the same).
+                if (ob != nullptr && ob->exiting) {
+                    return;
+                }
+                caughtSetUp();
+                beenKilled();
+                break;
+            case ObsticalKind::Moose:
+                _displayState = TREE;
+                thrownSounds();
+                if (_gc) {
+                    _gc->playBearFlySFX();
+                }
+                beenKilled();
+                break;
+            case ObsticalKind::Snowman:
+                beenKilled();
+                if (ob != nullptr && ob->getLoops() >= 1) {
+                    _displayState = TREE;
+                    thrownSounds();
+                    if (_gc) {
+                        _gc->playBearFlySFX();
+                    }
+                } else {
+                    // The snowman's last pass catches the bear; it is not thrown off.
+                    _displayState = ROCK;
+                    getBallRadius();
+                    SoundManager::PlaySFX(SoundManager::swing_small, 0.5f, Utils::varyPitch());
+                    Achievements::tripped(Achievements::id_TripHat);
+                }
+                break;
+            case ObsticalKind::Coin:
+            case ObsticalKind::Other:
+                _displayState = TREE;
+                beenKilled();
+                break;
         }
-    } else if (obj.tag == "Coin") {
+    } else if (obj.tag == tags::COIN) {
         if (_gc) {
             _gc->coinCollected(obj.transform().position());
         }

@@ -6,6 +6,7 @@
 #include "engine/Sprite.h"
 #include "engine/Time.h"
 #include "game/GameController.h"
+#include "game/Tags.h"
 #include "progress/SaveData.h"
 #include "progress/ShopCurtainControl.h"
 #include "ui/BearPriceDisplay.h"
@@ -57,9 +58,7 @@ engine::GameObject* ShopControl::spawnAttached(const std::string& templateName, 
 
 void ShopControl::awake() {
     engine::Scene& s = scene();
-    if (engine::GameObject* master = s.findWithTag("GameController")) {
-        _gc = master->getComponent<GameController>();
-    }
+    _gc = GameController::find(s);
     const engine::Vec3 at = transform().position();
 
     _homeBtn = spawnAttached(HomeBtnPF, {HOME_AT.x, HOME_AT.y, at.z});
@@ -118,7 +117,7 @@ void ShopControl::showMenuSprite(bool shown) {
     // The game-over menu's panel would show round the shop's edges, and its
     // lowest buttons below it: the whole menu goes out of sight, and exactly
     // what was shown comes back when the shop goes.
-    engine::GameObject* menu = scene().findWithTag("Menu");
+    engine::GameObject* menu = scene().findWithTag(tags::MENU);
     if (menu == nullptr) {
         return;
     }
@@ -222,7 +221,7 @@ void ShopControl::update() {
                     display->resetDisplay();
                     display->displayInt(GameController::coins);
                 }
-                engine::GameObject* menu = scene().findWithTag("Menu");
+                engine::GameObject* menu = scene().findWithTag(tags::MENU);
                 if (auto* mc = menu != nullptr ? menu->getComponent<MenuControl>() : nullptr) {
                     mc->updateCoinDisplay();
                 }

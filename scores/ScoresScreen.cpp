@@ -50,9 +50,7 @@ SubmitController* ScoresScreen::submitPanel() const {
 }
 
 void ScoresScreen::start() {
-    if (engine::GameObject* master = scene().findWithTag("GameController")) {
-        _gc = master->getComponent<GameController>();
-    }
+    _gc = GameController::find(scene());
     const GameController* gc = _gc.get();
     if (gc == nullptr) {
         engine::logLine("ScoresScreen: no game controller; the score table closes at once");

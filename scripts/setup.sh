@@ -32,6 +32,13 @@ test_packages=(
   libbenchmark-dev
   libcpp-httplib-dev
   libsqlite3-dev
+  # The score server's HTTP (libmicrohttpd) and PostgreSQL client (libpq);
+  # its tests and benchmark start a real PostgreSQL (initdb, pg_ctl, psql) and
+  # fill an SQLite table with the sqlite3 shell.
+  libmicrohttpd-dev
+  libpq-dev
+  postgresql
+  sqlite3
   clang-14
   libclang-rt-14-dev
   # The score server's HTTP (libmicrohttpd) and PostgreSQL client (libpq); its

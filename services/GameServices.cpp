@@ -8,6 +8,7 @@
 #include "engine/platform/DesktopServices.h"
 #include "game/GameController.h"
 #include "game/GameSettings.h"
+#include "game/Tags.h"
 #include "services/AdMediationBridge.h"
 
 #include <array>
@@ -40,11 +41,12 @@ std::string today() {
 }
 
 // The game controller hears of the player's "yes" the way the phone's native
-// side would tell it: by name, on the object tagged "GameController".
+// side would tell it: by name, on the object tagged "GameController". A scene
+// without one (the intro) just quits.
 void quitTheGame() {
     engine::Scene* scene = engine::Scene::active();
-    engine::GameObject* go = scene != nullptr ? scene->findWithTag("GameController") : nullptr;
-    if (GameController* gc = go != nullptr ? go->getComponent<GameController>() : nullptr) {
+    if (GameController* gc =
+            scene != nullptr ? scene->findComponentWithTag<GameController>(tags::GAME_CONTROLLER) : nullptr) {
         gc->ExternalQuit();
     } else {
         engine::Application::quit();

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
+#include "engine/platform/RecordingServices.h"
 #include "services/AdsManager.h"
 #include "services/GameServices.h"
 

@@ -1,18 +1,22 @@
 #include "ui/BasicButton.h"
 
 #include "audio/SoundManager.h"
+#include "content/BuildSettings.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "game/GameController.h"
 #include "game/GameSettings.h"
 #include "game/InputHandler.h"
+#include "game/Tags.h"
 #include "progress/SaveData.h"
 #include "progress/ShopBearAnimControl.h"
 #include "progress/ShopControl.h"
 #include "scores/ScoresScreen.h"
 #include "services/GameServices.h"
 #include "ui/GamepadNavigator.h"
+#include "ui/MenuControl.h"
 
 #include <utility>
 
@@ -27,6 +31,54 @@ bool onWeb() {
 }
 
 }  // namespace
+
+std::string BasicButton::downloadHost = content::build::DOWNLOAD_HOST;
+
+BasicButton::Kind BasicButton::kindOf(const std::string& type) {
+    static const std::pair<const std::string*, Kind> KINDS[] = {
+        {&PLAY, Kind::Play},
+        {&RETRY, Kind::Retry},
+        {&CONTINUE, Kind::Continue},
+        {&HOME, Kind::Home},
+        {&FACEBOOK, Kind::Facebook},
+        {&TWITTER, Kind::Twitter},
+        {&SHARE, Kind::Share},
+        {&SFX, Kind::Sfx},
+        {&MUSIC, Kind::Music},
+        {&SCORES, Kind::Scores},
+        {&ACHIEVE, Kind::Achievements},
+        {&GOOGLE_PLUS, Kind::GooglePlus},
+        {&ZENTAVO, Kind::Zentavo},
+        {&COPYRIGHT, Kind::Copyright},
+        {&AVAIL_MOBILE, Kind::AvailMobile},
+        {&STORE_APPLE, Kind::StoreApple},
+        {&STORE_GOOGLE, Kind::StoreGoogle},
+        {&SUBMIT_SCORE, Kind::SubmitScore},
+        {&SCORE_NEXT, Kind::ScoreNext},
+        {&SCORE_PREV, Kind::ScorePrev},
+        {&KEY_DELETE, Kind::KeyDelete},
+        {&SHOP, Kind::Shop},
+        {&BEAR_NEXT, Kind::BearNext},
+        {&BEAR_PREV, Kind::BearPrev},
+        {&SHOP_SELECT, Kind::ShopSelect},
+        {&SHOP_BUY, Kind::ShopBuy},
+        {&SHOP_SELECTED, Kind::ShopSelected},
+        {&CANNOT_BUY, Kind::CannotBuy},
+    };
+    for (const auto& [name, kind] : KINDS) {
+        if (type == *name) {
+            return kind;
+        }
+    }
+    if (type.empty()) {
+        return Kind::None;
+    }
+    // "key_" and one character types that character.
+    if (type.size() == KEY_LETTER.size() + 1 && type.rfind(KEY_LETTER, 0) == 0) {
+        return Kind::KeyLetter;
+    }
+    return Kind::Unknown;
+}
 
 std::string BasicButton::kindForName(const std::string& objectName) {
     static const std::pair<const char*, const std::string*> NAMES[] = {
@@ -54,9 +106,9 @@ std::string BasicButton::shareMessage(int score) {
 }
 
 void BasicButton::start() {
-    if (engine::GameObject* master = scene().findWithTag("GameController")) {
-        _master = master;
-        _gc = master->getComponent<GameController>();
+    _gc = GameController::find(scene());
+    if (GameController* gc = _gc.get()) {
+        _master = &gc->gameObject();
     }
     _sr = gameObject().getComponent<engine::SpriteRenderer>();
     if (engine::SpriteRenderer* sr = _sr.get()) {
@@ -65,8 +117,12 @@ void BasicButton::start() {
     _isOver = false;
 
     _type = kindForName(gameObject().name);
+    _kind = kindOf(_type);
+    if (_kind == Kind::Unknown) {
+        engine::logLine("BasicButton \"%s\": no such kind; the button only highlights", _type.c_str());
+    }
     if (gameObject().name == "ButtonPlay") {
-        if (engine::GameObject* menu = scene().findWithTag("Menu")) {
+        if (engine::GameObject* menu = scene().findWithTag(tags::MENU)) {
             _mc = menu->getComponent<MenuControl>();
         }
     } else if (gameObject().name == "sfx") {
@@ -102,7 +158,7 @@ bool BasicButton::vectorIntersect(engine::Vec3 point) const {
 bool BasicButton::takesTapAt(engine::Vec3 point) const {
     // Only on the web does the copyright line open anything; elsewhere a tap
     // on it is a tap on the title.
-    if (_type == COPYRIGHT && !onWeb()) {
+    if (_kind == Kind::Copyright && !onWeb()) {
         return false;
     }
     return vectorIntersect(point);
@@ -115,9 +171,9 @@ bool BasicButton::owns(engine::Vec3 point) const {
 void BasicButton::update() {
     GameController* gc = _gc.get();
     // Space plays; with a gamepad highlight up, space clicks the highlighted button instead.
-    if (_type == PLAY && engine::Input::getKeyDown("space") && GamepadNavigator::highlighted() == nullptr) {
+    if (_kind == Kind::Play && engine::Input::getKeyDown("space") && GamepadNavigator::highlighted() == nullptr) {
         clickHandler();
-    } else if (_type == SHOP && imageHidden() && gc != nullptr && gc->state == GameController::START_MENU) {
+    } else if (_kind == Kind::Shop && imageHidden() && gc != nullptr && gc->state == GameController::START_MENU) {
         // The title's shop button comes back when the shop closes to the title.
         if (engine::SpriteRenderer* sr = _sr.get()) {
             sr->setEnabled(true);
@@ -180,148 +236,189 @@ void BasicButton::clickHandler() {
     const int state = gc->state;
     const bool gameOver = state == GameController::GAME_OVER;
 
-    if (_type == PLAY) {
-        // Not while the game-over menu is still sliding in.
-        const MenuControl* mc = _mc.get();
-        const bool ready = mc != nullptr && mc->isReady;
-        if (ready && state != GameController::CREDITS && state != GameController::SCORES &&
-            state != GameController::SHOP) {
-            clickSound();
-            gc->startNewGameHandler();
-        }
-    } else if (_type == RETRY) {
-        clickSound();
-        gc->restartGame();
-    } else if (_type == CONTINUE) {
-        clickSound();
-        gc->pauseToggle();
-    } else if (_type == HOME) {
-        SoundManager::PlaySFX(SoundManager::SFXTypes::btn_back, 1, 1, false, false);
-        if (state == GameController::CREDITS) {
-            gc->hideCredits();
-        } else if (state == GameController::SCORES) {
-            gc->hideScores();
-        } else if (state == GameController::SHOP) {
-            // Back to the bear chosen before the shop opened.
-            gc->setBearType(true);
-            gc->hideShop();
-        } else {
-            SoundManager::stopLoopingSFX(SoundManager::SFXTypes::rolling_loop);
-            gc->quitGame();
-        }
-    } else if (_type == FACEBOOK) {
-        if (gameOver) {
-            clickSound();
-            share("facebook");
-        }
-    } else if (_type == TWITTER || _type == SHARE) {
-        if (gameOver) {
-            clickSound();
-            share("twitter");
-        }
-    } else if (_type == SFX) {
-        clickSound();
-        SoundManager::toggleSFX();
-        _alt = SoundManager::getSFXMute();
-        updateGraphic();
-    } else if (_type == MUSIC) {
-        clickSound();
-        SoundManager::toggleMusic();
-        _alt = SoundManager::getMusicMute();
-        updateGraphic();
-    } else if (_type == SCORES) {
-        if (gameOver) {
-            clickSound();
-            if (onWeb()) {
-                gc->openScores();
+    switch (_kind) {
+        case Kind::Play: {
+            // Not while the game-over menu is still sliding in.
+            const MenuControl* mc = _mc.get();
+            const bool ready = mc != nullptr && mc->isReady;
+            if (ready && state != GameController::CREDITS && state != GameController::SCORES &&
+                state != GameController::SHOP) {
+                clickSound();
+                gc->startNewGameHandler();
             }
-            GameServices::ShowLeaderboard("");
+            break;
         }
-    } else if (_type == ACHIEVE) {
-        if (gameOver) {
+        case Kind::Retry:
             clickSound();
-            GameServices::ShowAchievements();
-        }
-    } else if (_type == GOOGLE_PLUS) {
-        clickSound();
-    } else if (_type == ZENTAVO) {
-        if (gameOver) {
+            gc->restartGame();
+            break;
+        case Kind::Continue:
             clickSound();
-            if (!onWeb()) {
-                GameServices::OpenMoreZentavo();
+            gc->pauseToggle();
+            break;
+        case Kind::Home:
+            SoundManager::PlaySFX(SoundManager::SFXTypes::btn_back, 1, 1, false, false);
+            if (state == GameController::CREDITS) {
+                gc->hideCredits();
+            } else if (state == GameController::SCORES) {
+                gc->hideScores();
+            } else if (state == GameController::SHOP) {
+                // Back to the bear chosen before the shop opened.
+                gc->setBearType(true);
+                gc->hideShop();
+            } else {
+                SoundManager::stopLoopingSFX(SoundManager::SFXTypes::rolling_loop);
+                gc->quitGame();
             }
-        }
-    } else if (_type == COPYRIGHT) {
-        if (onWeb()) {
-            clickSound();
-            GameServices::OpenMoreZentavo();
-        }
-    } else if (_type == AVAIL_MOBILE) {
-        if (state != GameController::SCORES && state != GameController::SHOP) {
-            clickSound();
-        }
-    } else if (_type == STORE_APPLE || _type == STORE_GOOGLE) {
-        if (state != GameController::SCORES && state != GameController::SHOP) {
-            clickSound();
-            if (!onWeb()) {
-                GameServices::OpenMoreZentavo();
+            break;
+        case Kind::Facebook:
+            if (gameOver) {
+                clickSound();
+                share("facebook");
             }
-        }
-    } else if (_type == KEY_DELETE || (_type.size() == KEY_LETTER.size() + 1 && _type.rfind(KEY_LETTER, 0) == 0)) {
-        clickSound();
-        engine::GameObject* table = scene().findWithTag("HighScoreTable");
-        ScoresScreen* screen = table != nullptr ? table->getComponent<ScoresScreen>() : nullptr;
-        if (screen == nullptr) {
-            engine::logLine("BasicButton \"%s\": no score table", _type.c_str());
-        } else if (_type == KEY_DELETE) {
-            screen->deleteLetter();
-        } else {
-            screen->typeLetter(_type.back());
-        }
-    } else if (_type == SUBMIT_SCORE || _type == SCORE_NEXT || _type == SCORE_PREV) {
-        clickSound();
-        engine::GameObject* table = scene().findWithTag("HighScoreTable");
-        ScoresScreen* screen = table != nullptr ? table->getComponent<ScoresScreen>() : nullptr;
-        if (screen == nullptr) {
-            engine::logLine("BasicButton \"%s\": no score table", _type.c_str());
-        } else if (_type == SUBMIT_SCORE) {
-            screen->submitScore();
-        } else if (_type == SCORE_NEXT) {
-            screen->viewNextScores();
-        } else {
-            screen->viewPrevScores();
-        }
-    } else if (_type == SHOP) {
-        if (state != GameController::SHOP && state != GameController::CREDITS) {
+            break;
+        case Kind::Twitter:
+        case Kind::Share:
+            if (gameOver) {
+                clickSound();
+                share("twitter");
+            }
+            break;
+        case Kind::Sfx:
             clickSound();
-            if (state == GameController::START_MENU) {
-                if (engine::SpriteRenderer* sr = _sr.get()) {
-                    sr->setEnabled(false);
+            SoundManager::toggleSFX();
+            _alt = SoundManager::getSFXMute();
+            updateGraphic();
+            break;
+        case Kind::Music:
+            clickSound();
+            SoundManager::toggleMusic();
+            _alt = SoundManager::getMusicMute();
+            updateGraphic();
+            break;
+        case Kind::Scores:
+            if (gameOver) {
+                clickSound();
+                if (onWeb()) {
+                    gc->openScores();
+                }
+                GameServices::ShowLeaderboard("");
+            }
+            break;
+        case Kind::Achievements:
+            if (gameOver) {
+                clickSound();
+                GameServices::ShowAchievements();
+            }
+            break;
+        case Kind::GooglePlus:
+            clickSound();
+            break;
+        case Kind::Zentavo:
+            if (gameOver) {
+                clickSound();
+                if (!onWeb()) {
+                    GameServices::OpenMoreZentavo();
                 }
             }
-            gc->showShop();
+            break;
+        case Kind::Copyright:
+            if (onWeb()) {
+                clickSound();
+                GameServices::OpenMoreZentavo();
+            }
+            break;
+        case Kind::AvailMobile:
+            if (state != GameController::SCORES && state != GameController::SHOP) {
+                clickSound();
+            }
+            break;
+        case Kind::StoreApple:
+        case Kind::StoreGoogle:
+            if (state != GameController::SCORES && state != GameController::SHOP) {
+                clickSound();
+                if (!onWeb()) {
+                    GameServices::OpenMoreZentavo();
+                }
+            }
+            break;
+        case Kind::KeyLetter:
+        case Kind::KeyDelete:
+        case Kind::SubmitScore:
+        case Kind::ScoreNext:
+        case Kind::ScorePrev:
+            clickSound();
+            scoreTableCommand();
+            break;
+        case Kind::Shop:
+            if (state != GameController::SHOP && state != GameController::CREDITS) {
+                clickSound();
+                if (state == GameController::START_MENU) {
+                    if (engine::SpriteRenderer* sr = _sr.get()) {
+                        sr->setEnabled(false);
+                    }
+                }
+                gc->showShop();
+            }
+            break;
+        case Kind::BearNext:
+        case Kind::BearPrev: {
+            clickSound();
+            engine::Transform* parent = transform().parent();
+            ShopControl* shop = parent != nullptr ? parent->gameObject().getComponent<ShopControl>() : nullptr;
+            if (shop == nullptr) {
+                engine::logLine("BasicButton \"%s\": no shop above the button", _type.c_str());
+            } else if (_kind == Kind::BearNext) {
+                shop->changeToNextBearType();
+            } else {
+                shop->changeToPrevBearType();
+            }
+            break;
         }
-    } else if (_type == BEAR_NEXT || _type == BEAR_PREV) {
-        clickSound();
-        engine::Transform* parent = transform().parent();
-        ShopControl* shop = parent != nullptr ? parent->gameObject().getComponent<ShopControl>() : nullptr;
-        if (shop == nullptr) {
-            engine::logLine("BasicButton \"%s\": no shop above the button", _type.c_str());
-        } else if (_type == BEAR_NEXT) {
-            shop->changeToNextBearType();
-        } else {
-            shop->changeToPrevBearType();
-        }
-    } else if (_type == SHOP_SELECT || _type == SHOP_SELECTED) {
-        clickSound();
-        // Keep the bear shown in the shop and play it at once.
-        gc->setBearType(false);
-        gc->hideShop();
-        gc->startNewGameHandler();
-    } else if (_type == SHOP_BUY) {
-        buyShownBear();
+        case Kind::ShopSelect:
+        case Kind::ShopSelected:
+            clickSound();
+            // Keep the bear shown in the shop and play it at once.
+            gc->setBearType(false);
+            gc->hideShop();
+            gc->startNewGameHandler();
+            break;
+        case Kind::ShopBuy:
+            buyShownBear();
+            break;
+        case Kind::CannotBuy:
+        case Kind::None:
+        case Kind::Unknown:
+            // Highlights, but does nothing.
+            break;
     }
-    // Any other kind ("cannot_buy", an empty name) highlights but does nothing.
+}
+
+void BasicButton::scoreTableCommand() {
+    ScoresScreen* screen = scene().findComponentWithTag<ScoresScreen>(tags::HIGH_SCORE_TABLE);
+    if (screen == nullptr) {
+        engine::logLine("BasicButton \"%s\": no score table", _type.c_str());
+        return;
+    }
+    switch (_kind) {
+        case Kind::KeyLetter:
+            screen->typeLetter(_type.back());
+            break;
+        case Kind::KeyDelete:
+            screen->deleteLetter();
+            break;
+        case Kind::SubmitScore:
+            screen->submitScore();
+            break;
+        case Kind::ScoreNext:
+            screen->viewNextScores();
+            break;
+        case Kind::ScorePrev:
+            screen->viewPrevScores();
+            break;
+        default:  // only the score table's kinds come here
+            break;
+    }
 }
 
 void BasicButton::buyShownBear() {

@@ -1,22 +1,23 @@
 #pragma once
 // Every tappable button of every screen. A button knows its command only by a
 // short kind string, taken from its object's name on its first frame (screens
-// name a button in the same step that makes it). It shows its up picture, or
+// name a button in the same step that makes it) and read once into a `Kind`;
+// a name that is no kind says so in the log then. It shows its up picture, or
 // its over picture while the pointer is on it (the mute toggles have an
 // alternate pair shown while muted), turns a press and a release over it into
 // a click, and runs its kind's command in clickHandler — the one place where
 // the menus reach the rest of the game.
 
-#include "content/BuildSettings.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Sprite.h"
-#include "game/GameController.h"
-#include "ui/MenuControl.h"
 #include "ui/TapTarget.h"
 
 #include <memory>
 #include <string>
+
+class GameController;
+class MenuControl;
 
 class BasicButton final : public engine::Component, public TapTarget {
 public:
@@ -56,6 +57,46 @@ public:
     static inline const std::string SHOP_SELECT = "shop_select";
     static inline const std::string SHOP_BUY = "shop_buy";
     static inline const std::string SHOP_SELECTED = "shop_selected";
+    // The shop's face for a bear the coins do not reach: it only highlights.
+    static inline const std::string CANNOT_BUY = "cannot_buy";
+
+    // What a click does, read from `_type` once the button starts.
+    enum class Kind {
+        Play,
+        Retry,
+        Continue,
+        Home,
+        Facebook,
+        Twitter,
+        Share,
+        Sfx,
+        Music,
+        Scores,
+        Achievements,
+        GooglePlus,
+        Zentavo,
+        Copyright,
+        AvailMobile,
+        StoreApple,
+        StoreGoogle,
+        SubmitScore,
+        ScoreNext,
+        ScorePrev,
+        KeyLetter,  // the letter is the last character of `_type`
+        KeyDelete,
+        Shop,
+        BearNext,
+        BearPrev,
+        ShopSelect,
+        ShopBuy,
+        ShopSelected,
+        CannotBuy,
+        None,     // an empty name (the credits logo): it only highlights
+        Unknown,  // a name that is no kind: it only highlights, and the log says so once
+    };
+    Kind kind() const { return _kind; }
+    // The kind a `_type` string names.
+    static Kind kindOf(const std::string& type);
 
     // The four faces (filled by the button templates from Sprites/UI/Buttons/...).
     std::shared_ptr<engine::Sprite> up_sprite;
@@ -74,7 +115,7 @@ public:
     float hitMargin = 0.05f;
 
     // The host of the game's download link in the share text (a build setting).
-    static inline std::string downloadHost = content::build::DOWNLOAD_HOST;
+    static std::string downloadHost;
 
     void start() override;
     void update() override;
@@ -93,9 +134,13 @@ public:
     static std::string shareMessage(int score);
 
 private:
+    Kind _kind = Kind::Unknown;
+
     bool imageHidden() const;
     // The pointer at this point is this button's: on it and on top.
     bool owns(engine::Vec3 point) const;
     void share(const std::string& service);
+    // The score table's keys and buttons.
+    void scoreTableCommand();
     void buyShownBear();
 };

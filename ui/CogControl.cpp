@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "game/GameController.h"
 #include "game/InputHandler.h"
+#include "game/Tags.h"
 
 namespace {
 constexpr float WIDE_SCREEN_ASPECT = 2.15f;
@@ -15,9 +16,7 @@ constexpr float CORNER_SHARE = 0.6f;
 }  // namespace
 
 void CogControl::start() {
-    if (engine::GameObject* master = scene().findWithTag("GameController")) {
-        _gc = master->getComponent<GameController>();
-    }
+    _gc = GameController::find(scene());
     _sr = gameObject().getComponent<engine::SpriteRenderer>();
     engine::SpriteRenderer* sr = _sr.get();
     if (sr == nullptr) {
@@ -115,7 +114,7 @@ void CogControl::clickHandler() {
         case GameController::SCORES: gc->hideScores(); break;
         case GameController::GAME_OVER:
             // Not while the run's snowball is still coasting behind the menu.
-            if (scene().findWithTag("Ball") == nullptr) {
+            if (scene().findWithTag(tags::BALL) == nullptr) {
                 gc->showCredits();
             }
             break;

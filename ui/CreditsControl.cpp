@@ -32,9 +32,7 @@ void CreditsControl::fitToScreen() {
 }
 
 void CreditsControl::start() {
-    if (engine::GameObject* master = scene().findWithTag("GameController")) {
-        _gc = master->getComponent<GameController>();
-    }
+    _gc = GameController::find(scene());
     if (!_gc) {
         engine::logLine("CreditsControl: no game controller; the credits close at once");
     }

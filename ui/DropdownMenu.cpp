@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 #include "game/GameController.h"
 #include "game/InputHandler.h"
+#include "game/Tags.h"
 #include "ui/BasicButton.h"
 #include "ui/TitleMenu.h"
 
@@ -37,9 +38,7 @@ void applySize(engine::GameObject& button, float s) {
 }  // namespace
 
 void DropdownMenu::start() {
-    if (engine::GameObject* master = scene().findWithTag("GameController")) {
-        _gc = master->getComponent<GameController>();
-    }
+    _gc = GameController::find(scene());
     _sr = gameObject().getComponent<engine::SpriteRenderer>();
     if (engine::SpriteRenderer* sr = _sr.get()) {
         sr->sprite = up_sprite;
@@ -183,7 +182,7 @@ void DropdownMenu::update() {
         }
     } else if (state == GameController::GAME_OVER) {
         // Only once the bear has gone from the screen.
-        if (!_isOn && scene().findWithTag("Player") == nullptr) {
+        if (!_isOn && scene().findWithTag(tags::PLAYER) == nullptr) {
             slideIn();
         }
     }

@@ -54,7 +54,7 @@ BasicButton* GamepadNavigator::next(const std::vector<BasicButton*>& buttons, co
         BasicButton* best = nullptr;
         float bestDistance = std::numeric_limits<float>::max();
         for (BasicButton* b : buttons) {
-            if (b->_type == BasicButton::PLAY) {
+            if (b->kind() == BasicButton::Kind::Play) {
                 return b;
             }
             const float d = centreOf(*b).magnitude();

@@ -96,9 +96,7 @@ engine::GameObject* MenuControl::makeChild(const std::string& templateName, cons
 }
 
 void MenuControl::start() {
-    if (engine::GameObject* master = scene().findWithTag("GameController")) {
-        _gc = master->getComponent<GameController>();
-    }
+    _gc = GameController::find(scene());
     if (!_gc) {
         engine::logLine("MenuControl: no game controller, the menu stays where it is");
     }

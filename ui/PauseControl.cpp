@@ -17,9 +17,7 @@ engine::GameObject* named(engine::GameObject* button, const char* name) {
 }  // namespace
 
 void PauseControl::start() {
-    if (engine::GameObject* master = scene().findWithTag("GameController")) {
-        _gc = master->getComponent<GameController>();
-    }
+    _gc = GameController::find(scene());
     if (!_gc) {
         engine::logLine("PauseControl: no game controller, the pause panel goes at once");
     }

@@ -2,6 +2,7 @@
 
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "game/Tags.h"
 
 namespace {
 constexpr int DIGIT_COUNT = 3;
@@ -73,7 +74,7 @@ void ScoreDisplayController::update() {
         const engine::Vec3 b = ball->transform().position();
         transform().setPosition({b.x + relativePos.x, b.y, b.z});
     } else {
-        _ball = scene().findWithTag("Ball");
+        _ball = scene().findWithTag(tags::BALL);
     }
 
     // Counted in frames, like the music fade: the step does not follow the frame time.

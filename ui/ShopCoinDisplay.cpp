@@ -9,9 +9,7 @@ void ShopCoinDisplay::start() {
     _startPos = transform().position();
     addDigits(static_cast<int>(digitrow::decimalText(GameController::coins).size()));
     displayInt(GameController::coins);
-    if (engine::GameObject* master = scene().findWithTag("GameController")) {
-        _gc = master->getComponent<GameController>();
-    }
+    _gc = GameController::find(scene());
     if (GameController* gc = _gc.get(); gc != nullptr && gc->state == GameController::GAME_OVER) {
         zeroSortingOrder();
     }

@@ -10,6 +10,7 @@
 #include "game/GameController.h"
 #include "game/InputHandler.h"
 #include "game/ScreenFill.h"
+#include "game/Tags.h"
 #include "services/AdMediationBridge.h"
 #include "ui/FadeControl.h"
 #include "ui/GamepadNavigator.h"
@@ -63,10 +64,8 @@ void sendOff(engine::GameObject* piece) {
 }  // namespace
 
 void TitleMenu::start() {
-    if (engine::GameObject* go = scene().findWithTag("GameController")) {
-        _gc = go->getComponent<GameController>();
-    }
-    _start = scene().findWithTag("Start");
+    _gc = GameController::find(scene());
+    _start = scene().findWithTag(tags::START);
     init();
 }
 
@@ -275,7 +274,7 @@ void TitleMenu::beginStartSequence() {
 }
 
 bool TitleMenu::cogIntersect(engine::Vec3 point) const {
-    return onSprite(scene().findWithTag("Cog"), point);
+    return onSprite(scene().findWithTag(tags::COG), point);
 }
 
 bool TitleMenu::shopBtnIntersect(engine::Vec3 point) const {

@@ -12,9 +12,7 @@ constexpr float CORNER_INSET = 0.5f;  // from the left and top screen edges
 }  // namespace
 
 void WarningAlert::start() {
-    if (engine::GameObject* go = scene().findWithTag("GameController")) {
-        _gc = go->getComponent<GameController>();
-    }
+    _gc = GameController::find(scene());
     _sr = gameObject().getComponent<engine::SpriteRenderer>();
     _alpha = 0;
     _step = STEP;

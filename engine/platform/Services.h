@@ -6,7 +6,9 @@
 // game (its own views, the exit question, the advert itself).
 //
 // Each is an interface with a desktop implementation (DesktopServices.h and
-// the SDL ones below) and a test one in this file. None names a library.
+// the SDL ones below); the headless run's clipboard and opener are in
+// RecordingServices.h, the tests' advert SDK in the tests' support folder.
+// None names a library.
 
 #include "engine/platform/Platform.h"
 
@@ -99,25 +101,6 @@ public:
     virtual bool open(const std::string& url) = 0;
 };
 
-// Test clipboard and opener: they remember what they were given.
-class RecordingClipboard final : public Clipboard {
-public:
-    bool setText(const std::string& text) override {
-        texts.push_back(text);
-        return true;
-    }
-    std::vector<std::string> texts;
-};
-
-class RecordingUrlOpener final : public UrlOpener {
-public:
-    bool open(const std::string& url) override {
-        urls.push_back(url);
-        return true;
-    }
-    std::vector<std::string> urls;
-};
-
 // The system clipboard and browser through SDL (SdlServices.cpp). They need
 // SDL's video to be running, as it is with a desktop window; otherwise they
 // log one line and return false.
@@ -184,57 +167,6 @@ protected:
 private:
     std::vector<std::pair<AdEvent, std::function<void()>>> _handlers;
     std::vector<AdEvent> _queued;
-};
-
-// A test SDK: every call is recorded; loads succeed when `fillLoads` is set
-// and shows then succeed; `close()` ends the advert on screen.
-class ScriptedAdSdk final : public AdSdk {
-public:
-    void init(const std::string& appKey) override {
-        calls.push_back("init " + appKey);
-        queue(AdEvent::Initialised);
-    }
-    void validateIntegration() override { calls.emplace_back("validateIntegration"); }
-    void loadInterstitial() override {
-        calls.emplace_back("loadInterstitial");
-        if (fillLoads) {
-            _ready = true;
-            queue(AdEvent::InterstitialReady);
-        } else {
-            queue(AdEvent::InterstitialLoadFailed);
-        }
-    }
-    bool isInterstitialReady() const override { return _ready; }
-    void showInterstitial() override {
-        calls.emplace_back("showInterstitial");
-        if (!_ready) {
-            queue(AdEvent::InterstitialShowFailed);
-            return;
-        }
-        _ready = false;
-        _showing = true;
-        queue(AdEvent::InterstitialOpened);
-        queue(AdEvent::InterstitialShowSucceeded);
-    }
-    void showRewardedVideo() override {
-        calls.emplace_back("showRewardedVideo");
-        queue(AdEvent::RewardedShowFailed);
-    }
-    void close() {
-        if (_showing) {
-            _showing = false;
-            queue(AdEvent::InterstitialClosed);
-        }
-    }
-    void fire(AdEvent event) { queue(event); }
-    bool showing() const { return _showing; }
-
-    bool fillLoads = true;
-    std::vector<std::string> calls;
-
-private:
-    bool _ready = false;
-    bool _showing = false;
 };
 
 // ---------------------------------------------------------------------------

@@ -7,7 +7,9 @@
 //   build/skellow-brumb --headless --seed 11 --frames 16000
 //       --input tests/app/replay/seed11.input --data-dir "$(mktemp -d)"
 //       --trace tests/app/replay/seed11.trace.jsonl
-// (one command line).
+// (one command line). The trace's "log" events are the log's own lines (they
+// name the temporary data folder, and their wording is free to change), so
+// they are left out of the comparison.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -13,6 +13,7 @@
 #include "content/Content.h"
 #include "engine/Random.h"
 #include "engine/Trace.h"
+#include "game/Tags.h"
 #include "ui/MenuControl.h"
 
 #include <gtest/gtest.h>
@@ -109,7 +110,7 @@ protected:
         }
         engine::Templates::add("ObSmallPF1", [](engine::Scene& s) -> engine::GameObject& {
             engine::GameObject& rock = s.createObject("Rock1");
-            rock.tag = "Obstical";
+            rock.tag = tags::OBSTICAL;
             auto& sr = rock.addComponent<engine::SpriteRenderer>();
             sr.sprite = playertest::boxSprite(0.3f, 0.22f, "rock");
             rock.addComponent<engine::BoxCollider2D>().size = {0.3f, 0.22f};
@@ -136,7 +137,7 @@ protected:
     }
 
     PlayerControl* bear() {
-        engine::GameObject* go = scene().findWithTag("Player");
+        engine::GameObject* go = scene().findWithTag(tags::PLAYER);
         return go != nullptr ? go->getComponent<PlayerControl>() : nullptr;
     }
 
@@ -243,13 +244,13 @@ protected:
                 if (object->isDestroyed()) {
                     continue;
                 }
-                if (object->tag == "Obstical" || object->tag == "Coin") {
+                if (object->tag == tags::OBSTICAL || object->tag == tags::COIN) {
                     o.kinds.insert(object->name.substr(0, 4));
                 } else if (object->getComponent<BallObsticalControl>() != nullptr) {
                     o.kinds.insert("Ball");
                 }
             }
-            if (engine::GameObject* menu = scene().findWithTag("Menu")) {
+            if (engine::GameObject* menu = scene().findWithTag(tags::MENU)) {
                 const MenuControl* mc = menu->getComponent<MenuControl>();
                 o.menuWasReady = o.menuWasReady || (mc != nullptr && mc->isReady);
             }
@@ -273,9 +274,9 @@ protected:
 // How far the top of a tree's trigger, carried to the top of the ball, is above
 // the highest the bear's feet can get (positive: no jump clears it).
 float treeOutOfReach(titletest::GameScene& game, engine::Scene& s) {
-    GameController* gc = s.findWithTag("GameController")->getComponent<GameController>();
-    engine::GameObject* ball = s.findWithTag("Ball");
-    engine::GameObject* bearObject = s.findWithTag("Player");
+    GameController* gc = GameController::find(s);
+    engine::GameObject* ball = s.findWithTag(tags::BALL);
+    engine::GameObject* bearObject = s.findWithTag(tags::PLAYER);
     auto* bearBox = bearObject->getComponent<engine::BoxCollider2D>();
     engine::Vec2 c, h, ax, ay;
     bearBox->worldBox(c, h, ax, ay);

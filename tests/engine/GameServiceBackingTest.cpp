@@ -1,6 +1,6 @@
 // The page keeps its local leaderboard where it keeps its saves: the store's
 // text in a backing (local storage there, a plain struct here).
-#include "engine/platform/DesktopServices.h"
+#include "engine/platform/FileGameServiceStore.h"
 
 #include <gtest/gtest.h>
 

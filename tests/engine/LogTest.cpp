@@ -1,4 +1,6 @@
-// What reaches the player's terminal and what only the trace and --verbose see.
+// What reaches the player's terminal and what only the trace and --verbose see;
+// what reaches the log from outside (a name from the score server, a line of a
+// file) can never drive the terminal or fake a second line.
 #include "engine/Log.h"
 #include "engine/Trace.h"
 
@@ -93,4 +95,27 @@ TEST_F(Log, EveryLineGoesIntoTheTrace) {
     EXPECT_NE(a.find(R"("event":"log","text":"raw data = \"x\"","detail":true})"), std::string::npos) << a;
     EXPECT_NE(b.find(R"("event":"log","text":"cannot save"})"), std::string::npos) << b;
     std::filesystem::remove(file);
+}
+
+TEST_F(Log, ControlBytesAndBrokenUtf8AreWrittenAsEscapes) {
+    const struct {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"Bear Grylls\t42", "Bear Grylls\t42"},
+        {"caf\xc3\xa9 \xf0\x9f\x90\xbb", "caf\xc3\xa9 \xf0\x9f\x90\xbb"},
+        {"\x1b]0;owned\x07name", "\\x1b]0;owned\\x07name"},
+        {"\x1b[2J\x1b[31mred", "\\x1b[2J\\x1b[31mred"},
+        {"one\ntwo\r", "one\\x0atwo\\x0d"},
+        {"del\x7f", "del\\x7f"},
+        {"c1 \xc2\x9b" "31m", "c1 \\xc2\\x9b31m"},  // U+009B, the one-byte CSI
+        {"raw \x9b" "31m", "raw \\x9b31m"},
+        {"cut \xe2\x82", "cut \\xe2\\x82"},
+    };
+    engine::setLogSink([](const char* line) { heard().assign(1, line); });
+    for (const auto& c : cases) {
+        engine::logLine("%s", c.in.c_str());
+        ASSERT_EQ(heard().size(), 1u);
+        EXPECT_EQ(heard()[0], c.out) << c.in;
+    }
 }

@@ -3,7 +3,7 @@
 // a click or Escape closes it, the exit question's buttons answer it, the
 // advert waits its three seconds, and what is open is drawn after the scene.
 
-#include "engine/platform/DesktopServices.h"
+#include "engine/platform/OverlayLayer.h"
 
 #include "engine/Input.h"
 #include "support/EngineFixture.h"

@@ -128,6 +128,25 @@ TEST_F(SceneTest, DestroyingAParentTakesItsChildren) {
     EXPECT_TRUE(scene().objects().empty());
 }
 
+TEST_F(SceneTest, ComponentWithTagComesFromTheFirstActiveObjectWithThatTag) {
+    EXPECT_EQ(scene().findComponentWithTag<Recorder>("Session"), nullptr) << "no such object";
+    auto& off = scene().createObject("Off");
+    off.tag = "Session";
+    off.addComponent<Recorder>();
+    off.setActive(false);
+    auto& bare = scene().createObject("Bare");
+    bare.tag = "Session";
+    EXPECT_EQ(scene().findComponentWithTag<Recorder>("Session"), nullptr)
+        << "the first active object so tagged has none, and a later one is not looked at";
+    auto& later = scene().createObject("Later");
+    later.tag = "Session";
+    later.addComponent<Recorder>();
+    EXPECT_EQ(scene().findComponentWithTag<Recorder>("Session"), nullptr);
+    scene().destroy(bare);
+    EXPECT_EQ(scene().findComponentWithTag<Recorder>("Session"), later.getComponent<Recorder>());
+    EXPECT_EQ(scene().findComponentWithTag<ReadsInAwake>("Session"), nullptr) << "another type";
+}
+
 TEST_F(SceneTest, ObjectsMadeDuringUpdateStartOnTheNextFrame) {
     class Spawner final : public engine::Component {
     public:

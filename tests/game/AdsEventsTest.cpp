@@ -7,6 +7,7 @@
 #include "engine/Trace.h"
 #include "engine/platform/Services.h"
 #include "services/GameServices.h"
+#include "support/ScriptedAdSdk.h"
 
 #include <gtest/gtest.h>
 

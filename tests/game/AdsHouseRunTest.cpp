@@ -9,6 +9,7 @@
 #include "audio/SoundManager.h"
 #include "engine/Audio.h"
 #include "engine/Trace.h"
+#include "game/Tags.h"
 #include "tests/game/TitleTestScene.h"
 #include "ui/MenuControl.h"
 
@@ -95,7 +96,7 @@ TEST_F(HouseAdverts, EveryGameOverBringsTheAdvertAndTheMenuWaitsBehindIt) {
         EXPECT_TRUE(GameServices::InterstitialAdIsDisplayed);
         EXPECT_TRUE(gc()->adDisplayed);
         EXPECT_FALSE(musicPlaying()) << "run " << run;
-        engine::GameObject* menu = scene().findWithTag("Menu");
+        engine::GameObject* menu = scene().findWithTag(tags::MENU);
         ASSERT_NE(menu, nullptr);
         const float menuY = menu->transform().position().y;
 
@@ -165,7 +166,7 @@ TEST_F(HouseAdvertsOnRestart, ARunCannotEndBehindTheAdvert) {
     step(30);
     gc()->gameOver();
     ASSERT_TRUE(stepUntil([this] {
-        engine::GameObject* menu = scene().findWithTag("Menu");
+        engine::GameObject* menu = scene().findWithTag(tags::MENU);
         return menu != nullptr && menu->getComponent<MenuControl>()->isReady;
     }, 600));
     EXPECT_FALSE(overlay.isOpen()) << "this policy shows adverts as a game starts";
@@ -175,7 +176,7 @@ TEST_F(HouseAdvertsOnRestart, ARunCannotEndBehindTheAdvert) {
     const int stateUnder = gc()->state;
     ASSERT_TRUE(stateUnder == GameController::ROLL_IN || stateUnder == GameController::IN_GAME) << stateUnder;
     const int scoreUnder = GameController::score;
-    engine::GameObject* ball = scene().findWithTag("Ball");
+    engine::GameObject* ball = scene().findWithTag(tags::BALL);
     ASSERT_NE(ball, nullptr);
     const engine::Vec3 ballUnder = ball->transform().position();
     const float speedUnder = gc()->speed;

@@ -2,6 +2,7 @@
 // rolling back after a swap, rolling away after the game is over.
 
 #include "PlayerTestScene.h"
+#include "game/Tags.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ protected:
 TEST_F(BallControlTest, MeasuresItsRadiusFromTheOverlayAndStartsRolling) {
     makeBallAndBear();
     EXPECT_FLOAT_EQ(bc->radius, 0.5f);
-    engine::GameObject* overlay = scene().findWithTag("BallOverlay");
+    engine::GameObject* overlay = scene().findWithTag(tags::BALL_OVERLAY);
     EXPECT_FLOAT_EQ(overlay->getComponent<engine::SpriteRenderer>()->color.a, 0.5f);
     ASSERT_NE(bc->wave(), nullptr);
     engine::AudioSource* rolling = rollingSound();
@@ -62,10 +63,10 @@ TEST_F(BallControlTest, MeasuresItsRadiusFromTheOverlayAndStartsRolling) {
 TEST_F(BallControlTest, ABiggerOverlayMeansABiggerBall) {
     engine::Templates::add("bigBallPF", [](engine::Scene& sc) -> engine::GameObject& {
         engine::GameObject& b = sc.createObject("Ball");
-        b.tag = "Ball";
+        b.tag = tags::BALL;
         b.transform().localScale = {1.2f, 1.2f, 1};
         engine::GameObject& overlay = sc.createObject("Overlay", &b);
-        overlay.tag = "BallOverlay";
+        overlay.tag = tags::BALL_OVERLAY;
         overlay.addComponent<engine::SpriteRenderer>().sprite = playertest::boxSprite(1, 1);
         b.addComponent<BallControl>();
         return b;
@@ -101,7 +102,7 @@ TEST_F(BallControlTest, RollsInDownTheSlope) {
 
 TEST_F(BallControlTest, SpinsWithTheSpeed) {
     makeBallAndBear();
-    engine::GameObject* rot = scene().findWithTag("BallRotLayer");
+    engine::GameObject* rot = scene().findWithTag(tags::BALL_ROT_LAYER);
     const float before = rot->transform().localRotation;
     gc->speed = 2.0f;
     step(6);  // five fixed steps of 0.02 s
@@ -114,8 +115,8 @@ TEST_F(BallControlTest, WhilePausedNothingMovesSpinsOrJitters) {
     makeBallAndBear(offScreenRight());
     step(3);
     gc->isPaused = true;
-    engine::GameObject* rot = scene().findWithTag("BallRotLayer");
-    engine::GameObject* overlay = scene().findWithTag("BallOverlay");
+    engine::GameObject* rot = scene().findWithTag(tags::BALL_ROT_LAYER);
+    engine::GameObject* overlay = scene().findWithTag(tags::BALL_OVERLAY);
     const engine::Vec3 pos = ball->transform().position();
     const float turn = rot->transform().localRotation;
     const engine::Vec3 jitter = overlay->transform().localPosition;
@@ -127,7 +128,7 @@ TEST_F(BallControlTest, WhilePausedNothingMovesSpinsOrJitters) {
 
 TEST_F(BallControlTest, SurfaceJittersByAHundredthOnOneAxisAtMost) {
     makeBallAndBear();
-    engine::GameObject* overlay = scene().findWithTag("BallOverlay");
+    engine::GameObject* overlay = scene().findWithTag(tags::BALL_OVERLAY);
     bool moved = false;
     for (int i = 0; i < 120; ++i) {
         step();
@@ -163,7 +164,7 @@ TEST_F(BallControlTest, AfterGameOverRollsOutAndIsRemovedOncePastTheLeftEdge) {
     step(2);
     touchBear("Rock1");  // a caught bear rides the ball out
     ASSERT_TRUE(stepUntil([&] { return gc->state == GameController::GAME_OVER; }, 300));
-    engine::GameObject* rot = scene().findWithTag("BallRotLayer");
+    engine::GameObject* rot = scene().findWithTag(tags::BALL_ROT_LAYER);
 
     float lastX = ball->transform().position().x;
     float lastTurn = rot->transform().localRotation;

@@ -5,6 +5,7 @@
 
 #include "game/CameraControl.h"
 #include "game/SnowBallParticle.h"
+#include "game/Tags.h"
 #include "obstacles/BallObsticalControl.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ class BallObsticalTest : public PlayerScene {
 protected:
     void SetUp() override {
         PlayerScene::SetUp();
-        scene().findWithTag("MainCamera")->addComponent<CameraControl>();
+        scene().findWithTag(tags::MAIN_CAMERA)->addComponent<CameraControl>();
         engine::Templates::add("BallExplodeAnimPF",
                                [](engine::Scene& s) -> engine::GameObject& { return s.createObject("Burst"); });
         for (int i = 1; i <= 5; ++i) {

@@ -3,8 +3,10 @@
 #include "audio/SoundManager.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
+#include "engine/Log.h"
 #include "game/GameControllerTestScene.h"
 #include "game/InputHandler.h"
+#include "game/Tags.h"
 #include "progress/ShopBearAnimControl.h"
 #include "progress/ShopControl.h"
 #include "services/GameServices.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -166,7 +169,7 @@ TEST_F(Buttons, ObjectNamesMapToKinds) {
 
 TEST_F(Buttons, PlayOnlyWhenNoOverlayIsOpenAndTheSpaceKeyObeysTheSame) {
     engine::GameObject& menu = scene().createObject("GameOverMenu");
-    menu.tag = "Menu";
+    menu.tag = tags::MENU;
     auto& mc = menu.addComponent<MenuControl>();
     BasicButton& play = makeButton("ButtonPlay");
     step();
@@ -350,6 +353,80 @@ TEST_F(Buttons, KindsWithoutACommandOnlyHighlight) {
         EXPECT_EQ(_gc->state, state);
         EXPECT_TRUE(GameServices::requests.empty());
     }
+}
+
+TEST(ButtonKinds, EveryKindStringIsReadAsItsKind) {
+    using K = BasicButton::Kind;
+    const std::pair<std::string, K> table[] = {
+        {"play", K::Play},
+        {"retry", K::Retry},
+        {"cont", K::Continue},
+        {"home", K::Home},
+        {"facebook", K::Facebook},
+        {"twitter", K::Twitter},
+        {"share", K::Share},
+        {"sfx", K::Sfx},
+        {"music", K::Music},
+        {"scores", K::Scores},
+        {"achievements", K::Achievements},
+        {"google_plus", K::GooglePlus},
+        {"zentavo", K::Zentavo},
+        {"copyright", K::Copyright},
+        {"avail_mobile", K::AvailMobile},
+        {"apple_store", K::StoreApple},
+        {"google_store", K::StoreGoogle},
+        {"submit_score", K::SubmitScore},
+        {"next_score", K::ScoreNext},
+        {"prev_score", K::ScorePrev},
+        {"key_A", K::KeyLetter},
+        {"key_Z", K::KeyLetter},
+        {"key_delete", K::KeyDelete},
+        {"shop", K::Shop},
+        {"next_bear", K::BearNext},
+        {"prev_bear", K::BearPrev},
+        {"shop_select", K::ShopSelect},
+        {"shop_buy", K::ShopBuy},
+        {"shop_selected", K::ShopSelected},
+        {"cannot_buy", K::CannotBuy},
+        {"", K::None},
+        // Compared exactly: no case folding, no prefixes, one letter per key.
+        {"Play", K::Unknown},
+        {"play ", K::Unknown},
+        {"key_", K::Unknown},
+        {"key_AB", K::Unknown},
+        {"ButtonPlay", K::Unknown},
+    };
+    for (const auto& [type, kind] : table) {
+        EXPECT_EQ(BasicButton::kindOf(type), kind) << '"' << type << '"';
+    }
+}
+
+std::vector<std::string>& logged() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+TEST_F(Buttons, AKindThatIsNoneOfTheTableLogsOnceAndOnlyHighlights) {
+    logged().clear();
+    engine::setLogSink([](const char* line) { logged().emplace_back(line); });
+    BasicButton& bogus = makeButton("plya");
+    makeButton("");
+    makeButton("cannot_buy");
+    step();
+    const int before = clickSounds();
+    bogus.clickHandler();
+    bogus.clickHandler();
+    step();
+    engine::setLogSink(std::getenv("SB_TEST_LOG") != nullptr ? nullptr : +[](const char*) {});
+    const auto aboutButtons = std::count_if(logged().begin(), logged().end(), [](const std::string& l) {
+        return l.rfind("BasicButton", 0) == 0;
+    });
+    EXPECT_EQ(aboutButtons, 1);
+    EXPECT_NE(std::find_if(logged().begin(), logged().end(),
+                           [](const std::string& l) { return l.find("\"plya\"") != std::string::npos; }),
+              logged().end());
+    EXPECT_EQ(clickSounds(), before);
+    EXPECT_TRUE(GameServices::requests.empty());
 }
 
 }  // namespace

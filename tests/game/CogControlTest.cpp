@@ -4,6 +4,7 @@
 
 #include "engine/Camera.h"
 #include "game/GameController.h"
+#include "game/Tags.h"
 #include "tests/game/MenusTestScene.h"
 #include "ui/CogControl.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 class Cog : public MenusScene {
 protected:
-    engine::GameObject* cogObject() { return scene().findWithTag("Cog"); }
+    engine::GameObject* cogObject() { return scene().findWithTag(tags::COG); }
     CogControl* cog() {
         engine::GameObject* go = cogObject();
         return go != nullptr ? go->getComponent<CogControl>() : nullptr;
@@ -72,7 +73,7 @@ TEST_P(CogClick, ActsByState) {
     const ClickCase c = GetParam();
     startRun();
     if (!c.ballThere) {
-        scene().destroy(*scene().findWithTag("Ball"));
+        scene().destroy(*scene().findWithTag(tags::BALL));
         step(1);
     }
     gc()->_prevState = GameController::GAME_OVER;
@@ -137,7 +138,7 @@ TEST_F(Cog, HiddenInTheShopAndBackWhenItCloses) {
 TEST_F(Cog, PressRules) {
     // The game-over screen with the snowball gone: a click opens the credits.
     startRun();
-    scene().destroy(*scene().findWithTag("Ball"));
+    scene().destroy(*scene().findWithTag(tags::BALL));
     gc()->state = GameController::GAME_OVER;
     step(1);
     const engine::Vec2 on = cogCentre();

@@ -3,6 +3,7 @@
 
 #include "CreatureTestScene.h"
 
+#include "game/Tags.h"
 #include "obstacles/AttentionControl.h"
 #include "tests/game/MenusTestScene.h"
 
@@ -54,7 +55,7 @@ protected:
     // Something of the run (not the bubble, not a snowflake) has come into view at the left.
     bool obstacleInView() {
         for (const auto& o : scene().objects()) {
-            if (o->isDestroyed() || (o->tag != "Obstical" && o->tag != "Coin")) {
+            if (o->isDestroyed() || (o->tag != tags::OBSTICAL && o->tag != tags::COIN)) {
                 continue;
             }
             if (const auto* sr = o->getComponent<engine::SpriteRenderer>()) {
@@ -97,7 +98,7 @@ TEST_F(FirstRunWarning, WhistlesBeforeTheFirstObstacleComesAndGoesWhenItHasPasse
 
     // It goes with the first point (the bear is kept alive for it).
     for (int frame = 0; frame < 600 && GameController::score == 0; ++frame) {
-        if (engine::GameObject* player = scene().findWithTag("Player")) {
+        if (engine::GameObject* player = scene().findWithTag(tags::PLAYER)) {
             player->transform().setPosition({0, 3, 0});
         }
         step();

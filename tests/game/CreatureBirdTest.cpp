@@ -3,6 +3,7 @@
 
 #include "CreatureTestScene.h"
 
+#include "game/Tags.h"
 #include "obstacles/BirdAnimDisplay.h"
 #include "obstacles/BirdControl.h"
 
@@ -14,7 +15,7 @@ class BirdTest : public CreatureScene {
 protected:
     BirdControl& makeBird(engine::Vec3 at, bool flyAway = false) {
         engine::GameObject& bird = boxObject("Bird", 0.22f, 0.2f, at);
-        bird.tag = "Obstical";
+        bird.tag = tags::OBSTICAL;
         auto& anim = bird.addComponent<BirdAnimDisplay>();
         anim.flySprites = {sessiontest::boxSprite(0.22f, 0.2f), sessiontest::boxSprite(0.22f, 0.2f)};
         anim.startleSprites = {sessiontest::boxSprite(0.22f, 0.2f), sessiontest::boxSprite(0.22f, 0.2f)};

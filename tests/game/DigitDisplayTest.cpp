@@ -2,6 +2,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "game/GameController.h"
+#include "game/Tags.h"
 #include "support/EngineFixture.h"
 #include "ui/BearPriceDisplay.h"
 #include "ui/CharFrame.h"
@@ -53,7 +54,7 @@ protected:
 
     engine::GameObject& makeBall(engine::Vec3 pos) {
         engine::GameObject& ball = scene().createObject("Ball");
-        ball.tag = "Ball";
+        ball.tag = tags::BALL;
         ball.transform().localPosition = pos;
         return ball;
     }

@@ -4,6 +4,7 @@
 // column when a run starts.
 
 #include "game/GameController.h"
+#include "game/Tags.h"
 #include "tests/game/MenusTestScene.h"
 #include "ui/DropdownMenu.h"
 
@@ -84,7 +85,7 @@ TEST_F(Dropdown, OnTheGameOverScreenItRestsInTheCorner) {
     _dropdown = sceneDropdown();
     ASSERT_TRUE(stepUntil([&] { return y() >= dd()._posOff.y; }, 300));
     endRun(1);
-    scene().destroy(*scene().findWithTag("Player"));
+    scene().destroy(*scene().findWithTag(tags::PLAYER));
     ASSERT_TRUE(stepUntil([&] { return dd()._isOn; }, 120));
     const float w = 0.7f * spriteOf(&dd().gameObject())->bounds().size().x;
     EXPECT_FLOAT_EQ(dd().transform().position().x, gc()->edgeLeft + w);
@@ -224,7 +225,7 @@ TEST_F(Dropdown, OnTheGameOverScreenWaitsForTheBearToGo) {
     step(60);
     EXPECT_FALSE(dd()._isOn) << "the bear is still there";
     EXPECT_FLOAT_EQ(y(), dd()._posOff.y);
-    scene().destroy(*scene().findWithTag("Player"));
+    scene().destroy(*scene().findWithTag(tags::PLAYER));
     EXPECT_TRUE(stepUntil([&] { return dd()._isOn; }, 60));
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/InputScript.h"
 #include "engine/platform/Headless.h"
+#include "game/Tags.h"
 #include "player/PlayerControl.h"
 #include "tests/game/TitleTestScene.h"
 #include "ui/ZentavoIntroControl.h"
@@ -65,7 +66,7 @@ constexpr long BETWEEN_PRESSES = 42;
 class RunScene : public titletest::GameScene {
 protected:
     PlayerControl* bear() {
-        engine::GameObject* go = scene().findWithTag("Player");
+        engine::GameObject* go = scene().findWithTag(tags::PLAYER);
         return go != nullptr ? go->getComponent<PlayerControl>() : nullptr;
     }
 

@@ -3,6 +3,7 @@
 #include "audio/SoundManager.h"
 #include "engine/Audio.h"
 #include "engine/Time.h"
+#include "game/Tags.h"
 #include "progress/SaveData.h"
 #include "services/AdsManager.h"
 #include "engine/Trace.h"
@@ -336,14 +337,14 @@ TEST_F(GameControllerRun, EscapeLeavesCreditsAndAsksToQuitFromTheMenus) {
 TEST_F(GameControllerRun, QuittingAPausedRunLeavesItUnpausedWithTheStillMenuAndNoBall) {
     buildSession();
     startPlaying();
-    ASSERT_NE(scene().findWithTag("Ball"), nullptr);
+    ASSERT_NE(scene().findWithTag(tags::BALL), nullptr);
     _gc->pauseToggle();
     _gc->quitGame();
     step();
     EXPECT_FALSE(_gc->isPaused);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_EQ(_gc->state, GameController::GAME_OVER);
-    EXPECT_EQ(scene().findWithTag("Ball"), nullptr);
+    EXPECT_EQ(scene().findWithTag(tags::BALL), nullptr);
     EXPECT_EQ(countNamed("GameOverMenu"), 1);
     EXPECT_EQ(_gc->speed, 0.0f);
     EXPECT_FALSE(SoundManager::isAlreadyPlaying("rolling_loop"));
@@ -376,18 +377,18 @@ TEST_F(GameControllerRun, NewGameRollsTheBallInFromOffScreenRightOnTheSlopeLine)
     buildSession();
     _gc->startNewGame();
     EXPECT_EQ(_gc->state, GameController::ROLL_IN);
-    engine::GameObject* ball = scene().findWithTag("Ball");
+    engine::GameObject* ball = scene().findWithTag(tags::BALL);
     ASSERT_NE(ball, nullptr);
     const float off = _gc->edgeRight + 0.4f;
     EXPECT_FLOAT_EQ(ball->transform().position().x, off);
     EXPECT_FLOAT_EQ(ball->transform().position().y, -0.4f + off * _gc->slopeRatio);
-    EXPECT_NE(scene().findWithTag("Player"), nullptr);
+    EXPECT_NE(scene().findWithTag(tags::PLAYER), nullptr);
     // A second run reuses the ball and the bear.
     _gc->startGameplay();
     _gc->gameOver();
     _gc->startNewGameHandler();
-    EXPECT_EQ(scene().findAllWithTag("Ball").size(), 1u);
-    EXPECT_EQ(scene().findAllWithTag("Player").size(), 1u);
+    EXPECT_EQ(scene().findAllWithTag(tags::BALL).size(), 1u);
+    EXPECT_EQ(scene().findAllWithTag(tags::PLAYER).size(), 1u);
 }
 
 TEST_F(GameControllerRun, ShopHomeRestoresTheBearAndSelectKeepsTheOneShown) {
@@ -596,7 +597,7 @@ TEST_F(GameControllerRun, RetryFromThePauseMenuStartsAfreshWithoutRoarOrAdvert) 
     EXPECT_EQ(_gc->speed, 1.5f);
     EXPECT_EQ(ads.endOfGameCount, 0);
     EXPECT_EQ(Achievements::calls.back(), "resetGrindNumbers");
-    EXPECT_FLOAT_EQ(scene().findWithTag("Ball")->transform().position().x, _gc->edgeRight + 0.4f);
+    EXPECT_FLOAT_EQ(scene().findWithTag(tags::BALL)->transform().position().x, _gc->edgeRight + 0.4f);
     EXPECT_EQ(roars(), roarsBefore);
 }
 

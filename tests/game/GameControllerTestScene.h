@@ -18,6 +18,7 @@
 #include "game/InputHandler.h"
 #include "game/ParticleControl.h"
 #include "game/SnowFlakeControl.h"
+#include "game/Tags.h"
 #include "game/TinySnowParticleControl.h"
 #include "progress/Achievements.h"
 #include "services/GameServices.h"
@@ -124,17 +125,17 @@ protected:
     // runs the controller's init.
     GameController& buildSession(bool runFirstFrame = true) {
         engine::GameObject& cam = scene().createObject("Main Camera");
-        cam.tag = "MainCamera";
+        cam.tag = tags::MAIN_CAMERA;
         cam.transform().localPosition = {0, 0, -10};
         cam.addComponent<engine::Camera>();
         _cc = &cam.addComponent<CameraControl>();
 
         engine::GameObject& hill = scene().createObject("Hill");
-        hill.tag = "Hill";
+        hill.tag = tags::HILL;
         hill.addComponent<engine::SpriteRenderer>().sprite = boxSprite(4, 1);
 
         engine::GameObject& go = scene().createObject("GameController");
-        go.tag = "GameController";
+        go.tag = tags::GAME_CONTROLLER;
         _gc = &go.addComponent<GameController>();
         if (runFirstFrame) {
             step();

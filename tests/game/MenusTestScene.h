@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Trace.h"
+#include "game/Tags.h"
 #include "tests/game/TitleTestScene.h"
 #include "ui/MenuControl.h"
 
@@ -99,7 +100,7 @@ protected:
         gc()->gameOver();
     }
 
-    engine::GameObject* menuObject() { return scene().findWithTag("Menu"); }
+    engine::GameObject* menuObject() { return scene().findWithTag(tags::MENU); }
     MenuControl* menu() {
         engine::GameObject* go = menuObject();
         return go != nullptr ? go->getComponent<MenuControl>() : nullptr;

@@ -6,6 +6,7 @@
 // overlapping.
 
 #include "engine/Sprite.h"
+#include "game/Tags.h"
 #include "tests/game/MenusTestScene.h"
 #include "ui/BasicButton.h"
 #include "ui/CogControl.h"
@@ -70,7 +71,7 @@ public:
         return nullptr;
     }
     CogControl* cog() {
-        engine::GameObject* go = scene().findWithTag("Cog");
+        engine::GameObject* go = scene().findWithTag(tags::COG);
         return go != nullptr ? go->getComponent<CogControl>() : nullptr;
     }
 
@@ -89,8 +90,8 @@ public:
         startRun();
         ASSERT_TRUE(stepUntil([&] { return dropdown()->transform().position().y >= dropdown()->_posOff.y; }, 300));
         endRun(7);
-        scene().destroy(*scene().findWithTag("Player"));
-        if (engine::GameObject* ball = scene().findWithTag("Ball")) {
+        scene().destroy(*scene().findWithTag(tags::PLAYER));
+        if (engine::GameObject* ball = scene().findWithTag(tags::BALL)) {
             scene().destroy(*ball);
         }
         ASSERT_TRUE(stepUntil([&] { return menu() != nullptr && menu()->isReady && dropdown()->_isOn; }, 400));
@@ -348,8 +349,8 @@ class OneTap : public menustest::MenusScene {};
 TEST_F(OneTap, OnTheGameOverMenuWithTheColumnOutFiresOneCommand) {
     startRun();
     endRun(3);
-    scene().destroy(*scene().findWithTag("Player"));
-    scene().destroy(*scene().findWithTag("Ball"));
+    scene().destroy(*scene().findWithTag(tags::PLAYER));
+    scene().destroy(*scene().findWithTag(tags::BALL));
     for (int i = 0; i < 400 && !(menu() != nullptr && menu()->isReady); ++i) {
         step();
     }
@@ -418,7 +419,7 @@ TEST_F(OneTap, APressThatStartsTheTitleIsNoTapOnAButtonItSlidesOnTo) {
         EXPECT_EQ(gc()->state, GameController::ROLL_IN) << "the run started";
         // A fresh press on the cog is a tap on it again.
         gc()->state = GameController::GAME_OVER;
-        scene().destroy(*scene().findWithTag("Ball"));
+        scene().destroy(*scene().findWithTag(tags::BALL));
         step(2);
         const engine::Vec2 cog = centreOf(scene().findByName("Cog"));
         pointer({{0, Kind::Press, cog}, {2, Kind::Release, cog}});

@@ -5,6 +5,7 @@
 
 #include "engine/platform/Platform.h"
 #include "game/CameraControl.h"
+#include "game/Tags.h"
 #include "ui/CogControl.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ class PlayerControlTest : public PlayerScene {
 protected:
     void SetUp() override {
         PlayerScene::SetUp();
-        engine::GameObject* cam = scene().findWithTag("MainCamera");
+        engine::GameObject* cam = scene().findWithTag(tags::MAIN_CAMERA);
         cc = &cam->addComponent<CameraControl>();
         makeBallAndBear();
         step(2);
@@ -127,7 +128,7 @@ TEST_F(PlayerControlTest, WhilePausedNoInputIsRead) {
 
 TEST_F(PlayerControlTest, TapsOverTheCogAreIgnored) {
     engine::GameObject& cogObject = scene().createObject("Cog");
-    cogObject.tag = "Cog";
+    cogObject.tag = tags::COG;
     CogControl& cog = cogObject.addComponent<CogControl>();
     cog.isOver = true;
     scene().destroy(*bear.get());
@@ -230,7 +231,7 @@ TEST_F(PlayerControlTest, TrophiesForTheTrips) {
 
 TEST_F(PlayerControlTest, CoinIsCollectedWhileAliveAndIgnoredOnceDead) {
     const int before = GameController::coins;
-    engine::Ref<engine::GameObject> coin = &touchBear("Coin", "Coin");
+    engine::Ref<engine::GameObject> coin = &touchBear("Coin", tags::COIN);
     step(3);
     EXPECT_EQ(GameController::coins, before + 1);
     EXPECT_FALSE(coin);
@@ -238,7 +239,7 @@ TEST_F(PlayerControlTest, CoinIsCollectedWhileAliveAndIgnoredOnceDead) {
     touchBear("Tree1");
     step(3);
     ASSERT_TRUE(pc->isDead);
-    engine::Ref<engine::GameObject> late = &touchBear("Coin", "Coin");
+    engine::Ref<engine::GameObject> late = &touchBear("Coin", tags::COIN);
     step(3);
     EXPECT_EQ(GameController::coins, before + 1);
     EXPECT_TRUE(late);

@@ -16,6 +16,7 @@
 #include "engine/Trace.h"
 #include "game/GameController.h"
 #include "game/InputHandler.h"
+#include "game/Tags.h"
 #include "obstacles/ObsticalBasic.h"
 #include "player/BallControl.h"
 #include "player/BearDisplay.h"
@@ -95,11 +96,11 @@ protected:
         registerTemplates();
 
         engine::GameObject& cam = scene().createObject("Main Camera");
-        cam.tag = "MainCamera";
+        cam.tag = tags::MAIN_CAMERA;
         cam.addComponent<engine::Camera>();
 
         engine::GameObject& gcObject = scene().createObject("GameController");
-        gcObject.tag = "GameController";
+        gcObject.tag = tags::GAME_CONTROLLER;
         gc = &gcObject.addComponent<GameController>();
         // The controller only holds the run's values here: the test plays its part.
         gc->setEnabled(false);
@@ -125,13 +126,13 @@ protected:
     static void registerTemplates() {
         engine::Templates::add("ballPF", [](engine::Scene& sc) -> engine::GameObject& {
             engine::GameObject& ball = sc.createObject("Ball");
-            ball.tag = "Ball";
+            ball.tag = tags::BALL;
             ball.addComponent<engine::SpriteRenderer>().sprite = boxSprite(1, 1, "ball");
             engine::GameObject& rot = sc.createObject("RotLayer", &ball);
-            rot.tag = "BallRotLayer";
+            rot.tag = tags::BALL_ROT_LAYER;
             rot.addComponent<engine::SpriteRenderer>().sprite = boxSprite(1, 1, "rot");
             engine::GameObject& overlay = sc.createObject("Overlay", &ball);
-            overlay.tag = "BallOverlay";
+            overlay.tag = tags::BALL_OVERLAY;
             overlay.addComponent<engine::SpriteRenderer>().sprite = boxSprite(1, 1, "overlay");
             ball.addComponent<BallControl>();
             return ball;
@@ -141,7 +142,7 @@ protected:
         });
         engine::Templates::add("playerPF", [](engine::Scene& sc) -> engine::GameObject& {
             engine::GameObject& bear = sc.createObject("Player");
-            bear.tag = "Player";
+            bear.tag = tags::PLAYER;
             bear.addComponent<engine::SpriteRenderer>();
             bear.addComponent<engine::BoxCollider2D>().size = {0.3f, 0.4f};
             fillFakeFrames(bear.addComponent<BearDisplay>());
@@ -160,7 +161,7 @@ protected:
     }
 
     // An obstacle of that object name touching the bear where it stands.
-    engine::GameObject& touchBear(const std::string& name, const std::string& tag = "Obstical") {
+    engine::GameObject& touchBear(const std::string& name, const std::string& tag = tags::OBSTICAL) {
         engine::GameObject& ob = scene().createObject(name);
         ob.tag = tag;
         ob.transform().setPosition(bear->transform().position());

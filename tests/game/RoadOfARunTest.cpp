@@ -6,6 +6,7 @@
 #include "engine/Sprite.h"
 #include "engine/platform/Backends.h"
 #include "game/CameraControl.h"
+#include "game/Tags.h"
 #include "player/PlayerControl.h"
 #include "tests/game/TitleTestScene.h"
 #include "ui/TitleBearControl.h"
@@ -47,7 +48,7 @@ protected:
     }
 
     PlayerControl* bear() {
-        engine::GameObject* go = scene().findWithTag("Player");
+        engine::GameObject* go = scene().findWithTag(tags::PLAYER);
         return go != nullptr ? go->getComponent<PlayerControl>() : nullptr;
     }
 };
@@ -79,11 +80,11 @@ TEST_F(RoadOfARun, IntroTitleRollInPlayAndAJump) {
     EXPECT_EQ(states, (std::vector<int>{GameController::START_MENU, GameController::ROLL_IN, GameController::IN_GAME}));
     EXPECT_EQ(title(), nullptr);
 
-    engine::GameObject* ball = scene().findWithTag("Ball");
+    engine::GameObject* ball = scene().findWithTag(tags::BALL);
     ASSERT_NE(ball, nullptr);
     EXPECT_EQ(ball->transform().position(), gc()->ballStart) << "the ball rests where play starts";
-    EXPECT_NE(scene().findWithTag("BallOverlay"), nullptr);
-    EXPECT_NE(scene().findWithTag("BallRotLayer"), nullptr);
+    EXPECT_NE(scene().findWithTag(tags::BALL_OVERLAY), nullptr);
+    EXPECT_NE(scene().findWithTag(tags::BALL_ROT_LAYER), nullptr);
     PlayerControl* pc = bear();
     ASSERT_NE(pc, nullptr);
     step(30);  // running

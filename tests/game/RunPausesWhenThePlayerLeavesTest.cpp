@@ -4,6 +4,7 @@
 // gamepad is pulled out mid-run. Escape then resumes it, also in the roll-in.
 
 #include "engine/platform/Headless.h"
+#include "game/Tags.h"
 #include "tests/game/TitleTestScene.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ protected:
     }
 
     engine::Vec3 ballAt() {
-        engine::GameObject* ball = scene().findWithTag("Ball");
+        engine::GameObject* ball = scene().findWithTag(tags::BALL);
         return ball != nullptr ? ball->transform().position() : engine::Vec3{};
     }
 };

@@ -8,6 +8,7 @@
 #include "engine/Http.h"
 #include "engine/InputScript.h"
 #include "engine/platform/FakeHttp.h"
+#include "game/Tags.h"
 #include "game/TitleTestScene.h"
 #include "scores/HighScore.h"
 #include "scores/HighScoreLine.h"
@@ -65,7 +66,7 @@ protected:
         gc()->newHighScore = newBest;
         gc()->openScores();
         step(3);
-        engine::GameObject* table = scene().findWithTag("HighScoreTable");
+        engine::GameObject* table = scene().findWithTag(tags::HIGH_SCORE_TABLE);
         EXPECT_NE(table, nullptr);
         return *table->getComponent<ScoresScreen>();
     }
@@ -437,7 +438,7 @@ TEST_F(ScoresScreenTest, LeavingTheStateTakesEverythingAwayInTheSameFrame) {
     EXPECT_GT(s._tiles.size(), 10u);
     gc()->hideScores();
     step(1);
-    EXPECT_EQ(scene().findWithTag("HighScoreTable"), nullptr);
+    EXPECT_EQ(scene().findWithTag(tags::HIGH_SCORE_TABLE), nullptr);
     for (const auto& part : parts) {
         EXPECT_FALSE(part);
     }

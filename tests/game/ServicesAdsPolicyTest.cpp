@@ -15,6 +15,7 @@
 #include "services/AdMediationBridge.h"
 #include "services/GameServices.h"
 #include "support/EngineFixture.h"
+#include "support/ScriptedAdSdk.h"
 
 #include <gtest/gtest.h>
 

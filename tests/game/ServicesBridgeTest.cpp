@@ -6,6 +6,8 @@
 #include "services/ServicesInstallation.h"
 
 #include "engine/Trace.h"
+#include "engine/platform/RecordingServices.h"
+#include "game/Tags.h"
 #include "progress/Achievements.h"
 #include "tests/game/TitleTestScene.h"
 #include "ui/BasicButton.h"
@@ -179,7 +181,7 @@ TEST_F(ServicesOnTheGame, OnTheWebTheScoresButtonLeavesTheOnlineTableInView) {
     clickButton("scores");
     step(2);
     EXPECT_EQ(gc()->state, GameController::SCORES);
-    EXPECT_NE(scene().findWithTag("HighScoreTable"), nullptr);
+    EXPECT_NE(scene().findWithTag(tags::HIGH_SCORE_TABLE), nullptr);
     EXPECT_FALSE(services->overlay().isOpen());
     EXPECT_EQ(traceLines("service").size(), 1u) << "the leaderboard call is still made";
     engine::Application::setOption("platform", "");

@@ -2,7 +2,7 @@
 // their dates, achievement progress, kept in the data folder across launches,
 // replaced whole on every change, and a damaged file kept aside.
 
-#include "engine/platform/DesktopServices.h"
+#include "engine/platform/FileGameServiceStore.h"
 
 #include <gtest/gtest.h>
 

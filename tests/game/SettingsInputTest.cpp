@@ -2,6 +2,7 @@
 
 #include "engine/Application.h"
 #include "engine/Input.h"
+#include "game/Tags.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ protected:
     void SetUp() override {
         SessionScene::SetUp();
         engine::GameObject& cam = scene().createObject("Main Camera");
-        cam.tag = "MainCamera";
+        cam.tag = tags::MAIN_CAMERA;
         cam.addComponent<engine::Camera>();
     }
     void pointer(engine::platform::InputEvent::Type type, float x, float y, bool touch = false) {
@@ -104,7 +105,7 @@ TEST_F(InputHandlerScene, SurvivesASceneLoadAndTheNewScenesCopyGoes) {
     step();
     engine::Scenes::add("Again", [](engine::Scene& s) {
         engine::GameObject& cam = s.createObject("Main Camera");
-        cam.tag = "MainCamera";
+        cam.tag = tags::MAIN_CAMERA;
         cam.addComponent<engine::Camera>();
         s.createObject("Input").addComponent<InputHandler>();
     });

@@ -4,6 +4,7 @@
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
 #include "engine/Trace.h"
+#include "game/Tags.h"
 #include "game/TitleTestScene.h"
 #include "progress/ShopBearAnimControl.h"
 #include "progress/ShopControl.h"
@@ -322,7 +323,7 @@ TEST_F(Shop, ABuyFromTheGameOverMenuUpdatesTheMenusCoins) {
     step(3);
     gc()->addMenu(false);
     step(3);
-    MenuControl* menu = scene().findWithTag("Menu")->getComponent<MenuControl>();
+    MenuControl* menu = scene().findWithTag(tags::MENU)->getComponent<MenuControl>();
     ASSERT_NE(menu, nullptr);
     gc()->showShop();
     GC::bearType = GC::BEAR_KUALA;
@@ -400,7 +401,7 @@ TEST_F(Shop, TheMenuUnderneathIsHiddenWhileTheShopIsOpen) {
     loadGame();
     step(3);
     engine::GameObject& menu = scene().createObject("StandInMenu");
-    menu.tag = "Menu";
+    menu.tag = tags::MENU;
     auto& panel = menu.addComponent<engine::SpriteRenderer>();
     auto& button = scene().createObject("MenuButton", &menu).addComponent<engine::SpriteRenderer>();
     auto& badge = scene().createObject("MenuBadge", &menu).addComponent<engine::SpriteRenderer>();

@@ -1,6 +1,7 @@
 #include "tests/game/GameControllerTestScene.h"
 
 #include "game/SnowBallParticle.h"
+#include "game/Tags.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,7 @@ TEST_F(SnowScene, SprayIsPooled) {
     buildSession();
     startPlaying();
     _gc->speed = 2.0f;  // every frame sprays
-    scene().findWithTag("Ball")->transform().setPosition(_gc->ballStart);  // rolled in
+    scene().findWithTag(tags::BALL)->transform().setPosition(_gc->ballStart);  // rolled in
     step(60 * 20);
     const auto particles = live<ParticleControl>();
     // The pool keeps the count to the most on screen at once, far below one per frame.

@@ -4,6 +4,7 @@
 #include "tests/game/GameControllerTestScene.h"
 
 #include "engine/Random.h"
+#include "game/Tags.h"
 #include "obstacles/BirdControl.h"
 #include "obstacles/ObsticalBasic.h"
 
@@ -34,7 +35,7 @@ void registerObstacleStandIns() {
     }
     engine::Templates::add("ObBird1", [](engine::Scene& s) -> engine::GameObject& {
         engine::GameObject& o = s.createObject("ObBird1");
-        o.tag = "Obstical";
+        o.tag = tags::OBSTICAL;
         o.addComponent<BirdControl>();
         return o;
     });
@@ -85,7 +86,7 @@ protected:
     // Removes every obstacle made so far (without running a frame).
     void clearSlope() {
         for (const auto& o : engine_->scene().objects()) {
-            if (o->tag == "Obstical" || o->tag == "Coin" || o->name == "BallObsticalPF" || o->name == "warningPF") {
+            if (o->tag == tags::OBSTICAL || o->tag == tags::COIN || o->name == "BallObsticalPF" || o->name == "warningPF") {
                 engine_->scene().destroy(*o);
             }
         }

@@ -5,6 +5,7 @@
 #include "engine/Collider2D.h"
 #include "engine/Sprite.h"
 #include "game/GameSettings.h"
+#include "game/Tags.h"
 #include "tests/game/TitleTestScene.h"
 #include "ui/FadeControl.h"
 #include "ui/TitleBallControl.h"
@@ -132,7 +133,7 @@ TEST_F(TitleScreen, TapOnTheShopButtonOpensTheShopInsteadOfARun) {
     EXPECT_EQ(gc()->state, GameController::SHOP);
 
     step(90);  // past several blinks
-    EXPECT_FALSE(spriteOf(scene().findWithTag("Start"))->enabled());
+    EXPECT_FALSE(spriteOf(scene().findWithTag(tags::START))->enabled());
     tap({0, 0}, 2);
     step(5);
     EXPECT_FALSE(title()->_clicked) << "taps outside the shop do not start a run while it is open";
@@ -142,8 +143,8 @@ TEST_F(TitleScreen, TapOnTheShopButtonOpensTheShopInsteadOfARun) {
 TEST_F(TitleScreen, TapOnTheCogDoesNotStartTheRun) {
     loadGame();
     // The scene's own cog, moved out of its corner once it has settled there.
-    ASSERT_NE(scene().findWithTag("Cog"), nullptr);
-    engine::GameObject& cog = *scene().findWithTag("Cog");
+    ASSERT_NE(scene().findWithTag(tags::COG), nullptr);
+    engine::GameObject& cog = *scene().findWithTag(tags::COG);
     step(3);
     cog.transform().setPosition({-1.2f, -0.6f, 0});
     auto& sr = *cog.getComponent<engine::SpriteRenderer>();
@@ -190,7 +191,7 @@ TEST_F(TitleScreen, StartPromptBlinksHalfASecondOnHalfOff) {
     for (const Sample& s : samples) {
         step(s.frame - done);
         done = s.frame;
-        prompt = spriteOf(scene().findWithTag("Start"));
+        prompt = spriteOf(scene().findWithTag(tags::START));
         ASSERT_NE(prompt, nullptr);
         EXPECT_EQ(prompt->enabled(), s.shown) << "frame " << s.frame;
     }

@@ -14,6 +14,7 @@
 #include "game/GameController.h"
 #include "game/GameSettings.h"
 #include "game/InputHandler.h"
+#include "game/Tags.h"
 #include "player/PlayerControl.h"
 #include "progress/Achievements.h"
 #include "services/AdMediationBridge.h"
@@ -94,8 +95,7 @@ protected:
     }
 
     GameController* gc() {
-        engine::GameObject* go = scene().findWithTag("GameController");
-        return go != nullptr ? go->getComponent<GameController>() : nullptr;
+        return scene().findComponentWithTag<GameController>(tags::GAME_CONTROLLER);
     }
 
     TitleMenu* title() {

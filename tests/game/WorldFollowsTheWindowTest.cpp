@@ -8,6 +8,7 @@
 #include "engine/Camera.h"
 #include "engine/Sprite.h"
 #include "engine/platform/Headless.h"
+#include "game/Tags.h"
 #include "tests/game/TitleTestScene.h"
 
 #include <gtest/gtest.h>
@@ -168,7 +169,7 @@ TEST_F(WorldFollowsTheWindowInPlay, ObstaclesEnterAtTheNewLeftEdgeAndTheSceneryC
         step();
         // The first obstacle of the run comes in at the new left edge, out of sight.
         if (!obstacleSeen) {
-            const std::vector<engine::GameObject*> obstacles = scene().findAllWithTag("Obstical");
+            const std::vector<engine::GameObject*> obstacles = scene().findAllWithTag(tags::OBSTICAL);
             if (!obstacles.empty()) {
                 obstacleSeen = true;
                 for (const engine::GameObject* o : obstacles) {
