@@ -64,7 +64,7 @@ BearDisplay::Frames* BearDisplay::frames(int set, int variant) {
 
 namespace {
 std::string framePath(int set, int variant, int n) {
-    char number[8];
+    char number[16];  // room for any int, so the compiler can see nothing is cut
     std::snprintf(number, sizeof number, "%02d", n);
     return "Sprites/Bears/" + BearDisplay::variantNames()[static_cast<size_t>(variant)] + "/" +
            BearDisplay::setNames()[static_cast<size_t>(set)] + "_" + number;
