@@ -7,6 +7,7 @@
 #include "content/Content.h"
 #include "services/ServicesInstallation.h"
 #include "ui/SaveProblemNotice.h"
+#include "ui/ZentavoIntroControl.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -118,6 +119,13 @@ int launch(const std::vector<std::string>& args, const std::string& executablePa
     engine::Preferences::setActive(&prefs);
 
     const std::string assetsRoot = o.assetsDir.empty() ? findAssets(executablePath) : o.assetsDir;
+    engine::Resources::setRoot(assetsRoot);
+    if (!o.headless) {
+        // Opening a window is mostly waiting on the display and the GL driver:
+        // the intro's first picture decodes meanwhile. Headless runs decode in the call.
+        engine::Resources::decodeEarly(std::string(ZentavoIntroControl::FRAME_PREFIX) + "1",
+                                       engine::platform::createSdlDecoders());
+    }
 
     // Window and sound.
     std::unique_ptr<engine::platform::Window> window;
@@ -144,8 +152,6 @@ int launch(const std::vector<std::string>& args, const std::string& executablePa
     }
     std::unique_ptr<engine::platform::AudioDevice> audio =
         o.headless ? engine::platform::makeSilentAudioDevice() : engine::platform::createOpenAlDevice();
-
-    engine::Resources::setRoot(assetsRoot);
 
     engine::EngineConfig config;
     config.headless = o.headless;

@@ -7,6 +7,8 @@
 #include "GameRun.h"
 
 #include "engine/Application.h"
+#include "engine/Resources.h"
+#include "ui/ZentavoIntroControl.h"
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +27,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: frame_pacing [seconds] [intervals.csv]\n");
         return 2;
     }
+    // As a launch does it: the intro's first picture decodes while the window opens.
+    engine::Resources::setRoot(SB_ASSETS_DIR);
+    engine::Resources::decodeEarly(std::string(ZentavoIntroControl::FRAME_PREFIX) + "1",
+                                   engine::platform::createSdlDecoders());
     engine::platform::WindowOptions wo;
     std::string error;
     auto window = engine::platform::createDesktopWindow(wo, &error);

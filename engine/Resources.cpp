@@ -55,6 +55,19 @@ std::map<std::string, std::shared_ptr<const platform::Image>>& decodedAhead() {
     return images;
 }
 
+// A picture decoded at full size while the window opened, with the size prepare gives.
+struct EarlyPicture {
+    bool ok = false;
+    platform::Image image;
+    int width = 0;
+    int height = 0;
+};
+// Not dropped by clear(): the engine attaches (and clears) after the decoding starts.
+std::map<std::string, std::future<EarlyPicture>>& earlyPictures() {
+    static std::map<std::string, std::future<EarlyPicture>> pictures;
+    return pictures;
+}
+
 // Paths handed to the loader and not yet back.
 std::set<std::string>& inLoader() {
     static std::set<std::string> paths;
@@ -295,6 +308,15 @@ void Resources::submitWanted() {
 
 void Resources::pump() {
     collectSounds(false);
+    // The first frame is out: an early picture it did not take (the intro
+    // skipped) is not held for the rest of the run.
+    for (auto it = earlyPictures().begin(); it != earlyPictures().end();) {
+        if (it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            it = earlyPictures().erase(it);
+        } else {
+            ++it;
+        }
+    }
     if (!loader()) {
         return;
     }
@@ -408,6 +430,19 @@ std::shared_ptr<Sprite> Resources::loadSprite(const std::string& path) {
     return sprite;
 }
 
+void Resources::decodeEarly(const std::string& path, std::unique_ptr<platform::Decoders> decoders) {
+    if (!decoders || earlyPictures().count(path) != 0) {
+        return;
+    }
+    earlyPictures()[path] =
+        std::async(std::launch::async, [file = fileOf(path), owned = std::shared_ptr<platform::Decoders>(
+                                                                  std::move(decoders))] {
+            EarlyPicture early;
+            early.ok = PictureLoader::prepare(*owned, file, 1.0f, early.image, &early.width, &early.height);
+            return early;
+        });
+}
+
 std::shared_ptr<Sprite> Resources::loadSpriteNow(const std::string& path) {
     auto& cache = sprites();
     if (auto it = cache.find(path); it != cache.end()) {
@@ -422,8 +457,21 @@ std::shared_ptr<Sprite> Resources::loadSpriteNow(const std::string& path) {
     // the screen's density, while the picture already shows.
     const bool later = _async && loader() && scaleFor(*sprite) < 1.0f;
     platform::Image image;
-    if (_decoders == nullptr || !PictureLoader::prepare(*_decoders, file, later ? 1.0f : scaleFor(*sprite), image,
-                                                        &sprite->width, &sprite->height)) {
+    bool decoded = false;
+    if (auto early = earlyPictures().find(path); early != earlyPictures().end()) {
+        EarlyPicture got = early->second.get();
+        earlyPictures().erase(early);
+        // Full-size pixels are what this call decodes too when the worker shrinks them later.
+        if (got.ok && (later || scaleFor(*sprite) >= 1.0f)) {
+            image = std::move(got.image);
+            sprite->width = got.width;
+            sprite->height = got.height;
+            decoded = true;
+        }
+    }
+    if (!decoded && (_decoders == nullptr ||
+                     !PictureLoader::prepare(*_decoders, file, later ? 1.0f : scaleFor(*sprite), image,
+                                             &sprite->width, &sprite->height))) {
         logLine("missing picture \"%s\" (%s)", path.c_str(), file.c_str());
         cache[path] = nullptr;
         return nullptr;

@@ -45,6 +45,10 @@ public:
     static std::shared_ptr<Sprite> loadSprite(const std::string& path);
     // The same, but decoded before it returns, whatever the mode (what the very first frame shows).
     static std::shared_ptr<Sprite> loadSpriteNow(const std::string& path);
+    // Starts decoding, on a thread of its own with decoders of its own, the
+    // picture the first frame will show, while the window is still opening.
+    // loadSpriteNow takes it from there; nothing else waits for it.
+    static void decodeEarly(const std::string& path, std::unique_ptr<platform::Decoders> decoders);
     // Starts decoding a picture that will be needed soon, behind every picture needed now.
     // Does nothing where pictures are decoded in the call (headless), or for one already loaded.
     static void preload(const std::string& path);

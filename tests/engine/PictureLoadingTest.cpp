@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -145,6 +146,59 @@ TEST_F(PictureLoading, InAWindowTheSpriteComesFirstAndItsTextureAfter) {
 
     // A missing picture is nothing at once, as before.
     EXPECT_FALSE(engine::Resources::loadSprite("Pics/none"));
+}
+
+// Counts the pictures it is asked to decode, for telling whose decoders did the work.
+class CountingDecoders final : public engine::platform::Decoders {
+public:
+    explicit CountingDecoders(std::shared_ptr<std::atomic<int>> count) : decoded(std::move(count)) {}
+    bool decodeImage(const std::string& path, Image& out) override {
+        ++*decoded;
+        return _inner->decodeImage(path, out);
+    }
+    bool encodePng(const std::string& path, const Image& image) override { return _inner->encodePng(path, image); }
+    bool renderText(const std::string& text, int pixelSize, bool bold, Image& out) override {
+        return _inner->renderText(text, pixelSize, bold, out);
+    }
+    std::shared_ptr<std::atomic<int>> decoded;
+
+private:
+    std::unique_ptr<engine::platform::Decoders> _inner = engine::platform::createSdlDecoders();
+};
+
+TEST_F(PictureLoading, TheFirstPictureDecodedWhileTheWindowOpensIsTheOneShown) {
+    // Started before the engine attaches (which clears the cache): it must survive that.
+    engine::Resources::attach(nullptr, nullptr, nullptr);
+    // The early decoders go with the thread that used them; the counts stay here.
+    auto earlyCount = std::make_shared<std::atomic<int>>(0);
+    auto ownCount = std::make_shared<std::atomic<int>>(0);
+    engine::Resources::decodeEarly("Pics/wide", std::make_unique<CountingDecoders>(earlyCount));
+    engine::Resources::decodeEarly("Pics/none",
+                                   std::make_unique<CountingDecoders>(std::make_shared<std::atomic<int>>(0)));
+    CountingDecoders own(ownCount);
+    engine::Resources::attach(&own, &_renderer, nullptr);
+    engine::Resources::setDrawDensity(360);
+    engine::Resources::setAsync(true);
+
+    auto wide = engine::Resources::loadSpriteNow("Pics/wide");
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(earlyCount->load(), 1);
+    EXPECT_EQ(ownCount->load(), 0);  // not decoded a second time
+    EXPECT_EQ(wide->width, 540);
+    EXPECT_EQ(wide->height, 270);
+    EXPECT_FALSE(wide->texture->pending);
+    EXPECT_EQ(textureSize(*wide), std::make_pair(540, 270));  // shown at once, at full size
+    for (int frame = 0; frame < 500 && engine::Resources::picturesPending() > 0; ++frame) {
+        engine::Resources::pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(textureSize(*wide), std::make_pair(360, 180));  // then at the screen's density
+    EXPECT_EQ(ownCount->load(), 0);
+
+    // An early picture that failed leaves the ordinary path to say so.
+    EXPECT_FALSE(engine::Resources::loadSpriteNow("Pics/none"));
+    EXPECT_EQ(ownCount->load(), 1);
+    engine::Resources::attach(nullptr, nullptr, nullptr);
 }
 
 }  // namespace

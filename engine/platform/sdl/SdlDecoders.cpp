@@ -30,7 +30,10 @@ constexpr std::uintmax_t MAX_FILE_BYTES = std::uintmax_t(256) << 20;
 
 // Copies any surface into tightly packed straight RGBA rows, top row first.
 bool copySurface(SDL_Surface* surface, Image& out) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    // Most art decodes straight to RGBA: converting it anyway would hold a third
+    // full-size copy of the picture while it is copied out.
+    const bool already = surface->format != nullptr && surface->format->format == SDL_PIXELFORMAT_RGBA32;
+    SDL_Surface* rgba = already ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (rgba == nullptr) {
         return false;
     }
@@ -49,7 +52,9 @@ bool copySurface(SDL_Surface* surface, Image& out) {
     if (SDL_MUSTLOCK(rgba)) {
         SDL_UnlockSurface(rgba);
     }
-    SDL_FreeSurface(rgba);
+    if (!already) {
+        SDL_FreeSurface(rgba);
+    }
     out = std::move(image);
     return true;
 }
