@@ -4,6 +4,8 @@
 // the server keeps it and the table shows it when the page loads again. With
 // the server down, the same score is sent at the next chance.
 
+#include "support/ScoreServerProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -64,62 +66,17 @@ std::vector<std::string> lines(const std::string& text, const std::string& needl
     return out;
 }
 
-// The reference server as a child process on a port the system picks.
-class ServerProcess {
+// The reference server beside the game.
+class ServerProcess final {
 public:
     bool start(const fs::path& db) {
-        const fs::path exe = fs::path(SB_EXECUTABLE).parent_path() / "skellow-score-server";
-        if (!fs::exists(exe)) {
-            return false;
-        }
-        int out[2];
-        if (::pipe(out) != 0) {
-            return false;
-        }
-        _pid = ::fork();
-        if (_pid == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
-            ::close(out[0]);
-            ::close(out[1]);
-            ::execl(exe.c_str(), exe.c_str(), "--port", "0", "--db", db.c_str(), static_cast<char*>(nullptr));
-            std::_Exit(127);
-        }
-        ::close(out[1]);
-        // "skellow-score-server: listening on 127.0.0.1:P, ..."
-        std::string banner;
-        char ch = 0;
-        while (::read(out[0], &ch, 1) == 1 && ch != '\n') {
-            banner += ch;
-        }
-        ::close(out[0]);
-        const std::size_t at = banner.find("127.0.0.1:");
-        if (at == std::string::npos) {
-            return false;
-        }
-        _port = std::atoi(banner.c_str() + at + 10);
-        return _port > 0;
+        return _process.start(fs::path(SB_EXECUTABLE).parent_path() / "skellow-score-server", db.string());
     }
-    void stop() {
-        if (_pid > 0) {
-            ::kill(_pid, SIGTERM);
-            // A server that does not go within five seconds is made to.
-            int status = 0;
-            for (int waited = 0; waited < 500 && ::waitpid(_pid, &status, WNOHANG) == 0; ++waited) {
-                ::usleep(10000);
-            }
-            if (::waitpid(_pid, &status, WNOHANG) == 0) {
-                ::kill(_pid, SIGKILL);
-                ::waitpid(_pid, &status, 0);
-            }
-            _pid = -1;
-        }
-    }
-    ~ServerProcess() { stop(); }
-    int port() const { return _port; }
+    void stop() { _process.stop(); }
+    int port() const { return _process.port(); }
 
 private:
-    pid_t _pid = -1;
-    int _port = 0;
+    testsupport::ScoreServerProcess _process;
 };
 
 struct GameRun {

@@ -4,6 +4,7 @@
 
 #include "scoreserver/ScratchPostgres.h"
 #include "scoreserver/Submissions.h"
+#include "support/ScoreServerProcess.h"
 #include "tools/score-server/ScoreServer.h"
 
 #include <gtest/gtest.h>
@@ -27,53 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A server process on a port the system picks; killed when it goes out of scope.
-class ServerProcess final {
-public:
-    explicit ServerProcess(const std::string& db) {
-        const fs::path exe = fs::path(SB_EXECUTABLE).parent_path() / "skellow-score-server";
-        int out[2];
-        if (!fs::exists(exe) || ::pipe(out) != 0) {
-            return;
-        }
-        _pid = ::fork();
-        if (_pid == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
-            ::close(out[0]);
-            ::close(out[1]);
-            ::execl(exe.c_str(), exe.c_str(), "--port", "0", "--db", db.c_str(), "--per-ip-limit", "0",
-                    static_cast<char*>(nullptr));
-            std::_Exit(127);
-        }
-        ::close(out[1]);
-        // "skellow-score-server: listening on 127.0.0.1:P, ..."
-        std::string banner;
-        char ch = 0;
-        while (::read(out[0], &ch, 1) == 1 && ch != '\n') {
-            banner += ch;
-        }
-        ::close(out[0]);
-        const std::size_t at = banner.find("127.0.0.1:");
-        _port = at == std::string::npos ? -1 : std::atoi(banner.c_str() + at + 10);
-    }
-    ~ServerProcess() { kill(SIGTERM); }
-    ServerProcess(const ServerProcess&) = delete;
-    ServerProcess& operator=(const ServerProcess&) = delete;
-
-    int port() const { return _port; }
-    void kill(int signal) {
-        if (_pid > 0) {
-            ::kill(_pid, signal);
-            int status = 0;
-            ::waitpid(_pid, &status, 0);
-            _pid = -1;
-        }
-    }
-
-private:
-    pid_t _pid = -1;
-    int _port = -1;
-};
+std::filesystem::path serverExecutable() {
+    return std::filesystem::path(SB_EXECUTABLE).parent_path() / "skellow-score-server";
+}
 
 TEST(ScoreServerProcesses, KillingOneOfTwoInstancesLosesNoAcceptedSubmission) {
     REQUIRE_POSTGRES();
@@ -81,8 +38,10 @@ TEST(ScoreServerProcesses, KillingOneOfTwoInstancesLosesNoAcceptedSubmission) {
     std::string error;
     auto table = scoreserver::ScoreServer::open(db, &error);  // makes the table before both start
     ASSERT_TRUE(table) << error;
-    ServerProcess first(db);
-    ServerProcess second(db);
+    testsupport::ScoreServerProcess first;
+    testsupport::ScoreServerProcess second;
+    first.start(serverExecutable(), db, {"--per-ip-limit", "0"});
+    second.start(serverExecutable(), db, {"--per-ip-limit", "0"});
     ASSERT_GT(first.port(), 0);
     ASSERT_GT(second.port(), 0);
 
