@@ -134,10 +134,22 @@ void SdlRenderer::beginFrame(Color bars, Color background, int viewX, int viewY,
 
 void SdlRenderer::clear(const FrameStart& start) {
     SDL_RenderSetClipRect(_renderer, nullptr);
-    setDrawColor(_renderer, start.bars);
-    SDL_RenderClear(_renderer);
-    setDrawColor(_renderer, start.background);
-    SDL_RenderFillRect(_renderer, &start.view);
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    const bool bars = start.view.x > 0 || start.view.y > 0 || start.view.x + start.view.w < w ||
+                      start.view.y + start.view.h < h;
+    if (bars) {
+        setDrawColor(_renderer, start.bars);
+        SDL_RenderClear(_renderer);
+        setDrawColor(_renderer, start.background);
+        SDL_RenderFillRect(_renderer, &start.view);
+    } else {
+        // No bars show: one clear to the background is the whole picture, and
+        // a software GL spends no time on a second full-screen fill.
+        setDrawColor(_renderer, start.background);
+        SDL_RenderClear(_renderer);
+    }
     SDL_RenderSetClipRect(_renderer, &start.view);
 }
 

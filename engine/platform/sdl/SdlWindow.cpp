@@ -38,6 +38,11 @@ SDL_Renderer* openRenderer(SDL_Window* window, bool vsync) {
     Uint32 pacing = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     int opengl = findRenderDriver("opengl");
     if (opengl >= 0) {
+        // Pictures are drawn back to front and never depth-tested: a window
+        // without depth and stencil buffers is smaller, and a software GL can
+        // then fill whole tiles of opaque pictures on its fast path.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
         if (SDL_Renderer* renderer = SDL_CreateRenderer(window, opengl, SDL_RENDERER_ACCELERATED | pacing)) {
             return renderer;
         }
