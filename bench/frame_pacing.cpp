@@ -45,11 +45,11 @@ int main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
     std::vector<Clock::time_point> stamps;
     stamps.reserve(static_cast<std::size_t>(config.maxFrames) + 1);
-    // The second frame's hook runs once the first frame is on the screen.
+    run.engine->addFrameHook([&stamps] { stamps.push_back(Clock::now()); });
+    // The moment the first frame is handed to the screen, as the floor stamps its own.
     long long firstPresentNs = 0;
-    run.engine->addFrameHook([&stamps, &firstPresentNs] {
-        stamps.push_back(Clock::now());
-        if (stamps.size() == 2) {
+    run.engine->addPresentHook([&firstPresentNs] {
+        if (firstPresentNs == 0) {
             timespec now{};
             clock_gettime(CLOCK_REALTIME, &now);
             firstPresentNs = (long long)now.tv_sec * 1000000000LL + now.tv_nsec;

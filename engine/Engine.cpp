@@ -285,6 +285,9 @@ void Engine::draw() {
             _overlay->draw(renderer, *_decoders);
         }
         renderer.endFrame();
+        for (auto& hook : _presentHooks) {
+            hook();
+        }
         return;
     }
     renderer.beginFrame({0, 0, 0, 1}, cam->backgroundColor, int(cam->viewX), int(cam->viewY), int(cam->viewW),
@@ -358,6 +361,9 @@ void Engine::draw() {
         _overlay->draw(renderer, *_decoders);
     }
     renderer.endFrame();
+    for (auto& hook : _presentHooks) {
+        hook();
+    }
 }
 
 void Engine::writeScreenshot() {

@@ -70,6 +70,8 @@ public:
 
     // Work for the "finished network requests" phase of every frame.
     void addFrameHook(std::function<void()> hook) { _frameHooks.push_back(std::move(hook)); }
+    // Called right after each drawn frame is handed to the screen (benchmarks time start-up by it).
+    void addPresentHook(std::function<void()> hook) { _presentHooks.push_back(std::move(hook)); }
 
     platform::Window& window() { return *_window; }
     platform::Decoders& decoders() { return *_decoders; }
@@ -90,6 +92,7 @@ private:
     std::unique_ptr<Scene> _scene;
     std::optional<InputScript> _script;
     std::vector<std::function<void()>> _frameHooks;
+    std::vector<std::function<void()>> _presentHooks;
     std::function<void(std::vector<platform::InputEvent>&)> _inputHook;
     platform::Overlay* _overlay = nullptr;
     std::vector<platform::InputEvent> _synthetic;

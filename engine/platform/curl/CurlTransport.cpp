@@ -2,15 +2,15 @@
 // hands the transfer to the multi handle, and poll (once per frame) lets curl
 // do whatever reading and writing is ready, then collects finished transfers.
 // DNS lookups run on curl's resolver thread, so they do not stall the frame.
+// libcurl itself is opened with the first transport (see CurlLibrary.h).
 
 #include "engine/Log.h"
 #include "engine/platform/Backends.h"
 
-#include <curl/curl.h>
+#include "engine/platform/curl/CurlLibrary.h"
 
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,6 +22,7 @@ constexpr const char* USER_AGENT = "SkellowBrumb/1";
 constexpr const char* ALLOWED_PROTOCOLS = "http,https";
 
 struct Transfer {
+    const CurlLibrary* curl = nullptr;
     HttpTransport::RequestId id = 0;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
@@ -35,10 +36,10 @@ struct Transfer {
     Transfer& operator=(const Transfer&) = delete;
     ~Transfer() {
         if (easy != nullptr) {
-            curl_easy_cleanup(easy);
+            curl->easy_cleanup(easy);
         }
         if (headers != nullptr) {
-            curl_slist_free_all(headers);
+            curl->slist_free_all(headers);
         }
     }
 };
@@ -58,8 +59,9 @@ size_t writeReply(char* data, size_t size, size_t count, void* user) {
 
 class CurlTransport final : public HttpTransport {
 public:
-    explicit CurlTransport(const HttpLimits& limits) : _limits(limits), _multi(curl_multi_init()) {
-        if (_multi == nullptr) {
+    explicit CurlTransport(const HttpLimits& limits)
+        : _limits(limits), _curl(CurlLibrary::get()), _multi(_curl != nullptr ? _curl->multi_init() : nullptr) {
+        if (_curl != nullptr && _multi == nullptr) {
             logLine("http: libcurl could not start; every request will fail");
         }
     }
@@ -67,12 +69,12 @@ public:
     ~CurlTransport() override {
         for (auto& [id, t] : _live) {
             if (_multi != nullptr) {
-                curl_multi_remove_handle(_multi, t->easy);
+                _curl->multi_remove_handle(_multi, t->easy);
             }
         }
         _live.clear();
         if (_multi != nullptr) {
-            curl_multi_cleanup(_multi);
+            _curl->multi_cleanup(_multi);
         }
     }
 
@@ -82,6 +84,7 @@ public:
     RequestId start(const HttpRequestSpec& request) override {
         const RequestId id = _nextId++;
         auto t = std::make_unique<Transfer>();
+        t->curl = _curl;
         t->id = id;
         t->cap = _limits.maxReplyBytes;
         const std::string problem = prepare(*t, request);
@@ -102,22 +105,22 @@ public:
             return;
         }
         int running = 0;
-        const CURLMcode pc = curl_multi_perform(_multi, &running);
+        const CURLMcode pc = _curl->multi_perform(_multi, &running);
         if (pc != CURLM_OK) {
-            logLine("http: curl_multi_perform: %s", curl_multi_strerror(pc));
+            logLine("http: curl_multi_perform: %s", _curl->multi_strerror(pc));
         }
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(_multi, &left)) {
+        while (CURLMsg* msg = _curl->multi_info_read(_multi, &left)) {
             if (msg->msg != CURLMSG_DONE) {
                 continue;
             }
             Transfer* t = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+            _curl->easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
             if (t == nullptr) {
                 continue;
             }
             finished.push_back({t->id, result(*t, msg->data.result)});
-            curl_multi_remove_handle(_multi, t->easy);
+            _curl->multi_remove_handle(_multi, t->easy);
             _live.erase(t->id);
         }
     }
@@ -125,7 +128,7 @@ public:
     void cancel(RequestId id) override {
         auto it = _live.find(id);
         if (it != _live.end()) {
-            curl_multi_remove_handle(_multi, it->second->easy);
+            _curl->multi_remove_handle(_multi, it->second->easy);
             _live.erase(it);
             return;
         }
@@ -146,48 +149,48 @@ private:
         if (request.method != "GET" && request.method != "POST") {
             return "method " + request.method + " is not supported";
         }
-        t.easy = curl_easy_init();
+        t.easy = _curl->easy_init();
         if (t.easy == nullptr) {
             return "libcurl could not make a transfer";
         }
         CURL* e = t.easy;
         bool ok = true;
         auto set = [&ok](CURLcode c) { ok = ok && c == CURLE_OK; };
-        set(curl_easy_setopt(e, CURLOPT_URL, request.url.c_str()));
-        set(curl_easy_setopt(e, CURLOPT_PRIVATE, &t));
-        set(curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText));
-        set(curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &writeReply));
-        set(curl_easy_setopt(e, CURLOPT_WRITEDATA, &t));
-        set(curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L));
-        set(curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, ALLOWED_PROTOCOLS));
-        set(curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, ALLOWED_PROTOCOLS));
+        set(_curl->easy_setopt(e, CURLOPT_URL, request.url.c_str()));
+        set(_curl->easy_setopt(e, CURLOPT_PRIVATE, &t));
+        set(_curl->easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText));
+        set(_curl->easy_setopt(e, CURLOPT_WRITEFUNCTION, &writeReply));
+        set(_curl->easy_setopt(e, CURLOPT_WRITEDATA, &t));
+        set(_curl->easy_setopt(e, CURLOPT_NOSIGNAL, 1L));
+        set(_curl->easy_setopt(e, CURLOPT_PROTOCOLS_STR, ALLOWED_PROTOCOLS));
+        set(_curl->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, ALLOWED_PROTOCOLS));
         // A form sent with POST (a score, enciphered) goes to the address it was
         // meant for or nowhere: a 3xx answer is the answer, never a cue to send
         // it, or a GET in its place, to wherever the reply points.
-        set(curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, request.method == "POST" ? 0L : 1L));
-        set(curl_easy_setopt(e, CURLOPT_MAXREDIRS, _limits.maxRedirects));
-        set(curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, _limits.connectTimeoutMs));
-        set(curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, _limits.totalTimeoutMs));
-        set(curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(_limits.maxReplyBytes)));
-        set(curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L));
-        set(curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L));
-        set(curl_easy_setopt(e, CURLOPT_USERAGENT, USER_AGENT));
+        set(_curl->easy_setopt(e, CURLOPT_FOLLOWLOCATION, request.method == "POST" ? 0L : 1L));
+        set(_curl->easy_setopt(e, CURLOPT_MAXREDIRS, _limits.maxRedirects));
+        set(_curl->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, _limits.connectTimeoutMs));
+        set(_curl->easy_setopt(e, CURLOPT_TIMEOUT_MS, _limits.totalTimeoutMs));
+        set(_curl->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(_limits.maxReplyBytes)));
+        set(_curl->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L));
+        set(_curl->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L));
+        set(_curl->easy_setopt(e, CURLOPT_USERAGENT, USER_AGENT));
         if (request.method == "POST") {
-            set(curl_easy_setopt(e, CURLOPT_POST, 1L));
-            set(curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size())));
-            set(curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, request.body.c_str()));
+            set(_curl->easy_setopt(e, CURLOPT_POST, 1L));
+            set(_curl->easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size())));
+            set(_curl->easy_setopt(e, CURLOPT_COPYPOSTFIELDS, request.body.c_str()));
             // No "100 continue" round trip: the bodies are small.
-            t.headers = curl_slist_append(t.headers, "Expect:");
+            t.headers = _curl->slist_append(t.headers, "Expect:");
             if (!request.contentType.empty()) {
                 const std::string header = "Content-Type: " + request.contentType;
-                t.headers = curl_slist_append(t.headers, header.c_str());
+                t.headers = _curl->slist_append(t.headers, header.c_str());
             }
-            set(curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers));
+            set(_curl->easy_setopt(e, CURLOPT_HTTPHEADER, t.headers));
         }
         if (!ok) {
             return "the request could not be set up";
         }
-        if (curl_multi_add_handle(_multi, e) != CURLM_OK) {
+        if (_curl->multi_add_handle(_multi, e) != CURLM_OK) {
             return "libcurl refused the request";
         }
         return {};
@@ -197,7 +200,7 @@ private:
         HttpResponse r;
         if (code == CURLE_OK) {
             long status = 0;
-            curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+            _curl->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
             r.status = static_cast<int>(status);
             r.body = std::move(t.body);
             return r;
@@ -207,7 +210,7 @@ private:
         } else if (t.errorText[0] != '\0') {
             r.error = t.errorText;
         } else {
-            r.error = curl_easy_strerror(code);
+            r.error = _curl->easy_strerror(code);
         }
         t.body.clear();
         t.body.shrink_to_fit();
@@ -215,6 +218,7 @@ private:
     }
 
     HttpLimits _limits;
+    const CurlLibrary* _curl = nullptr;
     CURLM* _multi = nullptr;
     RequestId _nextId = 1;
     std::map<RequestId, std::unique_ptr<Transfer>> _live;
@@ -224,8 +228,6 @@ private:
 }  // namespace
 
 std::unique_ptr<HttpTransport> createCurlTransport(const HttpLimits& limits) {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     return std::make_unique<CurlTransport>(limits);
 }
 
