@@ -120,13 +120,6 @@ int launch(const std::vector<std::string>& args, const std::string& executablePa
 
     const std::string assetsRoot = o.assetsDir.empty() ? findAssets(executablePath) : o.assetsDir;
     engine::Resources::setRoot(assetsRoot);
-    if (!o.headless) {
-        // Opening a window is mostly waiting on the display and the GL driver:
-        // the intro's first picture decodes meanwhile. Headless runs decode in the call.
-        engine::Resources::decodeEarly(std::string(ZentavoIntroControl::FRAME_PREFIX) + "1",
-                                       engine::platform::createSdlDecoders());
-    }
-
     // Window and sound.
     std::unique_ptr<engine::platform::Window> window;
     std::string error;
@@ -137,6 +130,13 @@ int launch(const std::vector<std::string>& args, const std::string& executablePa
         WindowState remembered;
         const bool haveRemembered = loadWindowState(dataDir / WINDOW_STATE_FILE, remembered);
         engine::platform::WindowOptions wo = chooseWindowOptions(o, haveRemembered ? &remembered : nullptr);
+        // Opening a window is mostly waiting on the display and the GL driver:
+        // the intro's first picture decodes meanwhile, already shrunk to the
+        // size the window is asked for. Headless runs decode in the call.
+        const bool sizeKnown = !wo.fullscreen && !wo.maximized;
+        engine::Resources::decodeEarly(
+            std::string(ZentavoIntroControl::FRAME_PREFIX) + "1", engine::platform::createSdlDecoders(),
+            sizeKnown ? engine::Engine::drawDensityFor(wo.width, wo.height, engine::EngineConfig{}) : 0.0f);
         wo.iconFile = (fs::path(assetsRoot) / "icon.png").string();
         // Desktops match a window to its menu entry and icon by this name (the X11
         // class, the Wayland app id); a value already in the environment wins.

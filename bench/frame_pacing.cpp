@@ -29,9 +29,10 @@ int main(int argc, char** argv) {
     }
     // As a launch does it: the intro's first picture decodes while the window opens.
     engine::Resources::setRoot(SB_ASSETS_DIR);
-    engine::Resources::decodeEarly(std::string(ZentavoIntroControl::FRAME_PREFIX) + "1",
-                                   engine::platform::createSdlDecoders());
     engine::platform::WindowOptions wo;
+    engine::Resources::decodeEarly(std::string(ZentavoIntroControl::FRAME_PREFIX) + "1",
+                                   engine::platform::createSdlDecoders(),
+                                   engine::Engine::drawDensityFor(wo.width, wo.height, engine::EngineConfig{}));
     std::string error;
     auto window = engine::platform::createDesktopWindow(wo, &error);
     if (!window) {

@@ -35,6 +35,11 @@ Engine::Engine(std::unique_ptr<platform::Window> window, std::unique_ptr<platfor
     // A window decodes pictures beside the frame loop; a headless run decodes
     // them in the call, so that its frames and screenshots replay exactly.
     Resources::setAsync(_window->paced() && !_config.headless);
+    // Nor does a window's first frame wait on the network library opening.
+    _holdingHttp = _window->paced() && !_config.headless;
+    if (_holdingHttp) {
+        Http::hold(true);
+    }
     Scene::setActive(_scene.get());
     // The size the window opens at is no change.
     updateViewport();
@@ -42,6 +47,9 @@ Engine::Engine(std::unique_ptr<platform::Window> window, std::unique_ptr<platfor
 }
 
 Engine::~Engine() {
+    if (_holdingHttp) {
+        Http::hold(false, false);
+    }
     // The scene's parts let go of their pictures and sounds before the devices go.
     _scene.reset();
     Scene::setActive(nullptr);
@@ -81,17 +89,34 @@ void Engine::switchScene(const std::string& name) {
     _viewChanged = false;
 }
 
+void Engine::viewSize(float w, float h, const EngineConfig& config, float& vw, float& vh) {
+    vw = w;
+    vh = h;
+    // Keep the camera's vertical extent; bars only where the shape is outside what the game is made for.
+    if (w / h > config.maxAspect) {
+        vw = std::round(h * config.maxAspect);
+    } else if (w / h < config.minAspect) {
+        vh = std::round(w / config.minAspect);
+    }
+}
+
+float Engine::drawDensityFor(int outputW, int outputH, const EngineConfig& config) {
+    if (outputW <= 0 || outputH <= 0) {
+        return 0.0f;
+    }
+    float vw = 0.0f;
+    float vh = 0.0f;
+    viewSize(float(outputW), float(outputH), config, vw, vh);
+    // The usual view: one unit is half its height.
+    return vh * 0.5f;
+}
+
 void Engine::updateViewport() {
     const float w = static_cast<float>(std::max(1, _window->renderer().outputWidth()));
     const float h = static_cast<float>(std::max(1, _window->renderer().outputHeight()));
     float vw = w;
     float vh = h;
-    // Keep the camera's vertical extent; bars only where the shape is outside what the game is made for.
-    if (w / h > _config.maxAspect) {
-        vw = std::round(h * _config.maxAspect);
-    } else if (w / h < _config.minAspect) {
-        vh = std::round(w / _config.minAspect);
-    }
+    viewSize(w, h, _config, vw, vh);
     const float vx = std::floor((w - vw) * 0.5f);
     const float vy = std::floor((h - vh) * 0.5f);
     if (vw != _viewW || vh != _viewH) {
@@ -221,9 +246,6 @@ bool Engine::stepFrame(float seconds) {
     _scene->flushDestroyed();
     AudioSource::advanceAll(Time::unscaledDeltaTime());
 
-    // After a failed save this waits a while before trying again.
-    Preferences::active().autoFlush(Time::realtimeSinceStartup());
-
     if (!Application::pendingScene().empty()) {
         const std::string next = Application::pendingScene();
         Application::clearPendingScene();
@@ -237,9 +259,18 @@ bool Engine::stepFrame(float seconds) {
     if (shotNow) {
         writeScreenshot();
     }
+    // What this frame changed is saved once its picture is out: a durable
+    // write waits on the disk. After a failed save this waits a while before
+    // trying again.
+    Preferences::active().autoFlush(Time::realtimeSinceStartup());
     // Textures from pictures decoded since the last frame, and more pictures
     // handed to the decoder, once this frame is out.
     Resources::pump();
+    // Requests made before the first frame start now that it is out.
+    if (_holdingHttp) {
+        _holdingHttp = false;
+        Http::hold(false);
+    }
 
     Time::endFrame();
     ++_framesRun;

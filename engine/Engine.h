@@ -44,6 +44,10 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // Pixels per world unit that pictures are drawn at in an output of that size,
+    // before any scene's camera says otherwise (0 for an unknown size).
+    static float drawDensityFor(int outputW, int outputH, const EngineConfig& config);
+
     // Replaces the window's pointer and keys with a script.
     void setInputScript(InputScript script) { _script = std::move(script); }
 
@@ -81,6 +85,7 @@ public:
 private:
     void readInput();
     void updateViewport();
+    static void viewSize(float outputW, float outputH, const EngineConfig& config, float& viewW, float& viewH);
     void draw();
     void writeScreenshot();
     void switchScene(const std::string& name);
@@ -93,6 +98,7 @@ private:
     std::optional<InputScript> _script;
     std::vector<std::function<void()>> _frameHooks;
     std::vector<std::function<void()>> _presentHooks;
+    bool _holdingHttp = false;
     std::function<void(std::vector<platform::InputEvent>&)> _inputHook;
     platform::Overlay* _overlay = nullptr;
     std::vector<platform::InputEvent> _synthetic;

@@ -20,8 +20,15 @@ struct Pending {
     bool hasOwner = false;
 };
 
+struct Held {
+    platform::HttpRequestSpec spec;
+    Pending pending;
+};
+
 struct ClientState {
     std::unique_ptr<platform::HttpTransport> transport;
+    bool holding = false;
+    std::vector<Held> held;
     std::map<platform::HttpTransport::RequestId, Pending> pending;
     std::vector<platform::HttpTransport::Finished> finished;  // reused every frame
 };
@@ -53,7 +60,6 @@ std::shared_ptr<HttpRequest> Http::start(platform::HttpRequestSpec spec, HttpCal
     auto request = std::make_shared<HttpRequest>();
     request->_method = spec.method;
     request->_url = spec.url;
-    const auto id = transport().start(spec);
     Pending p;
     p.request = request;
     p.onDone = std::move(onDone);
@@ -61,8 +67,31 @@ std::shared_ptr<HttpRequest> Http::start(platform::HttpRequestSpec spec, HttpCal
         p.owner = Ref<Component>(owner);
         p.hasOwner = true;
     }
-    state().pending[id] = std::move(p);
+    ClientState& s = state();
+    if (s.holding) {
+        s.held.push_back({std::move(spec), std::move(p)});
+        return request;
+    }
+    const auto id = transport().start(spec);
+    s.pending[id] = std::move(p);
     return request;
+}
+
+void Http::hold(bool held, bool startHeld) {
+    ClientState& s = state();
+    s.holding = held;
+    if (!held && !startHeld) {
+        s.held.clear();
+    }
+    if (held || s.held.empty()) {
+        return;
+    }
+    auto waiting = std::move(s.held);
+    s.held.clear();
+    for (auto& h : waiting) {
+        const auto id = transport().start(h.spec);
+        s.pending[id] = std::move(h.pending);
+    }
 }
 
 platform::HttpRequestSpec Http::formPost(const std::string& url, const HttpFields& fields) {
@@ -93,6 +122,12 @@ std::shared_ptr<HttpRequest> Http::post(const std::string& url, const HttpFields
 
 void Http::cancel(const std::shared_ptr<HttpRequest>& request) {
     ClientState& s = state();
+    for (auto it = s.held.begin(); it != s.held.end(); ++it) {
+        if (it->pending.request == request) {
+            s.held.erase(it);
+            return;
+        }
+    }
     for (auto it = s.pending.begin(); it != s.pending.end(); ++it) {
         if (it->second.request == request) {
             if (s.transport) {
@@ -147,7 +182,7 @@ void Http::poll() {
 }
 
 std::size_t Http::pending() {
-    return state().pending.size();
+    return state().pending.size() + state().held.size();
 }
 
 void Http::setTransport(std::unique_ptr<platform::HttpTransport> transport) {
@@ -163,6 +198,8 @@ void Http::reset() {
         }
     }
     s.pending.clear();
+    s.holding = false;
+    s.held.clear();
     s.finished.clear();
     s.transport.reset();
 }

@@ -90,6 +90,11 @@ public:
 
     // Installs the transport (tests); nullptr goes back to libcurl, made when first needed.
     static void setTransport(std::unique_ptr<platform::HttpTransport> transport);
+    // While held, requests wait here and no transport is made (nor its library
+    // opened): a window's first frame goes out before any network work begins.
+    // Letting go starts the waiting requests, in the order they were made, or
+    // drops them (`startHeld` false: the program is closing before its first frame).
+    static void hold(bool held, bool startHeld = true);
     // Cancels every request and drops the transport (between tests).
     static void reset();
 

@@ -12,11 +12,6 @@
 
 namespace engine {
 
-namespace {
-// Shrinking by less than this would not save enough to be worth a second copy.
-constexpr float KEEP_SCALE = 0.97f;
-}  // namespace
-
 PictureLoader::PictureLoader(platform::Decoders& decoders, std::size_t capacity)
     : _decoders(decoders), _capacity(std::max<std::size_t>(1, capacity)) {
 #if defined(__GLIBC__)

@@ -26,6 +26,9 @@ namespace engine {
 
 class PictureLoader final {
 public:
+    // Shrinking by less than this would not save enough to be worth a second copy.
+    static constexpr float KEEP_SCALE = 0.97f;
+
     struct Job {
         std::string path;   // resource path, for the cache and log lines
         std::string file;   // file on disk

@@ -59,9 +59,18 @@ std::map<std::string, std::shared_ptr<const platform::Image>>& decodedAhead() {
 struct EarlyPicture {
     bool ok = false;
     platform::Image image;
-    int width = 0;
+    int width = 0;   // of the picture as made, before any shrinking
     int height = 0;
+    float scale = 1.0f;  // what the pixels were shrunk by
 };
+
+// Whether two scales give a picture the same pixels (as PictureLoader::shrink sizes them).
+bool sameShrink(int width, int height, float a, float b) {
+    const auto side = [](int n, float scale) {
+        return scale < PictureLoader::KEEP_SCALE && scale > 0.0f ? std::max(1L, std::lround(float(n) * scale)) : long(n);
+    };
+    return side(width, a) == side(width, b) && side(height, a) == side(height, b);
+}
 // Not dropped by clear(): the engine attaches (and clears) after the decoding starts.
 std::map<std::string, std::future<EarlyPicture>>& earlyPictures() {
     static std::map<std::string, std::future<EarlyPicture>> pictures;
@@ -182,14 +191,21 @@ void Resources::setAsync(bool async) {
 }
 
 float Resources::scaleFor(const Sprite& sprite) {
-    if (_renderer == nullptr || !_renderer->drawsPixels() || !(_density > 0.0f) || !(sprite.pixelsPerUnit > 0.0f)) {
+    if (_renderer == nullptr || !_renderer->drawsPixels()) {
+        return 1.0f;
+    }
+    return scaleAt(sprite, _density);
+}
+
+float Resources::scaleAt(const Sprite& sprite, float density) {
+    if (!(density > 0.0f) || !std::isfinite(density) || !(sprite.pixelsPerUnit > 0.0f)) {
         return 1.0f;
     }
     // A smaller copy of the art (the page's) already holds fewer pixels per unit.
     const float filePixelsPerUnit = sprite.designWidth > 0
                                         ? sprite.pixelsPerUnit * float(sprite.width) / float(sprite.designWidth)
                                         : sprite.pixelsPerUnit;
-    return std::min(1.0f, _density / filePixelsPerUnit);
+    return std::min(1.0f, density / filePixelsPerUnit);
 }
 
 void Resources::setDrawDensity(float pixelsPerUnit) {
@@ -430,15 +446,26 @@ std::shared_ptr<Sprite> Resources::loadSprite(const std::string& path) {
     return sprite;
 }
 
-void Resources::decodeEarly(const std::string& path, std::unique_ptr<platform::Decoders> decoders) {
+void Resources::decodeEarly(const std::string& path, std::unique_ptr<platform::Decoders> decoders,
+                            float expectedDensity) {
     if (!decoders || earlyPictures().count(path) != 0) {
         return;
     }
-    earlyPictures()[path] =
-        std::async(std::launch::async, [file = fileOf(path), owned = std::shared_ptr<platform::Decoders>(
-                                                                  std::move(decoders))] {
+    const std::string file = fileOf(path);
+    float scale = 1.0f;
+    if (expectedDensity > 0.0f) {
+        // The header is enough to know the shrink; a bad file fails in the decode, as it would anyway.
+        ImageHeader header;
+        std::string why;
+        if (readFileHeader(file, header, why)) {
+            scale = scaleAt(*makeSprite(path, header.width, header.height), expectedDensity);
+        }
+    }
+    earlyPictures()[path] = std::async(
+        std::launch::async, [file, scale, owned = std::shared_ptr<platform::Decoders>(std::move(decoders))] {
             EarlyPicture early;
-            early.ok = PictureLoader::prepare(*owned, file, 1.0f, early.image, &early.width, &early.height);
+            early.ok = PictureLoader::prepare(*owned, file, scale, early.image, &early.width, &early.height);
+            early.scale = scale;
             return early;
         });
 }
@@ -455,17 +482,23 @@ std::shared_ptr<Sprite> Resources::loadSpriteNow(const std::string& path) {
     const std::string file = fileOf(path);
     // In a window only the decoding is done now; the worker makes it again at
     // the screen's density, while the picture already shows.
-    const bool later = _async && loader() && scaleFor(*sprite) < 1.0f;
+    bool later = _async && loader() && scaleFor(*sprite) < 1.0f;
     platform::Image image;
     bool decoded = false;
     if (auto early = earlyPictures().find(path); early != earlyPictures().end()) {
         EarlyPicture got = early->second.get();
         earlyPictures().erase(early);
-        // Full-size pixels are what this call decodes too when the worker shrinks them later.
-        if (got.ok && (later || scaleFor(*sprite) >= 1.0f)) {
+        sprite->width = got.width;
+        sprite->height = got.height;
+        const float wanted = scaleFor(*sprite);
+        if (got.ok && got.scale < 1.0f && sameShrink(got.width, got.height, got.scale, wanted)) {
+            // Already shrunk to this window's density: nothing is left for the worker.
             image = std::move(got.image);
-            sprite->width = got.width;
-            sprite->height = got.height;
+            decoded = true;
+            later = false;
+        } else if (got.ok && got.scale >= 1.0f && (later || wanted >= 1.0f)) {
+            // Full-size pixels are what this call decodes too when the worker shrinks them later.
+            image = std::move(got.image);
             decoded = true;
         }
     }

@@ -48,7 +48,12 @@ public:
     // Starts decoding, on a thread of its own with decoders of its own, the
     // picture the first frame will show, while the window is still opening.
     // loadSpriteNow takes it from there; nothing else waits for it.
-    static void decodeEarly(const std::string& path, std::unique_ptr<platform::Decoders> decoders);
+    // Given the density the window will draw at (pixels per world unit, from
+    // the size it is about to open at), it is also shrunk to it there, so the
+    // first frame uploads and draws screen-sized pixels; a window that opens at
+    // another density gets the full-size picture, shrunk later as any other.
+    static void decodeEarly(const std::string& path, std::unique_ptr<platform::Decoders> decoders,
+                            float expectedDensity = 0.0f);
     // Starts decoding a picture that will be needed soon, behind every picture needed now.
     // Does nothing where pictures are decoded in the call (headless), or for one already loaded.
     static void preload(const std::string& path);
@@ -93,6 +98,7 @@ private:
     static void submitWanted();
     static void setTexture(Sprite& sprite, const platform::Image& image);
     static float scaleFor(const Sprite& sprite);
+    static float scaleAt(const Sprite& sprite, float density);
     static std::shared_ptr<Sprite> makeSprite(const std::string& path, int width, int height);
     static std::shared_ptr<AudioClip> makeClip(const std::string& path, const platform::Pcm* pcm);
     // Makes clips of sounds read ahead: the finished ones, or all of them (waiting) when `wait`.

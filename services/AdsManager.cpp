@@ -143,7 +143,9 @@ void AdsManager::Init() {
     // the count stops at the top of the range rather than wrapping negative.
     currentSession = std::max(0, prefs.getInt(SESSION_KEY, 0));
     prefs.setInt(SESSION_KEY, engine::addSaturating(currentSession, 1));
-    prefs.flush();
+    // Saved by the frame loop as soon as the first frame is out: a durable
+    // write waits on the disk, and the launch should not.
+    prefs.saveSoon();
 
     if (GameSettings::getPlatform() == PlatformTypes::android) {
         platformFilter = "android";

@@ -196,3 +196,38 @@ TEST_F(HttpClient, EveryFinishedRequestIsTracedWithoutItsBody) {
 }
 
 }  // namespace
+
+TEST_F(HttpClient, HeldRequestsStartInOrderWhenLetGoAndCancelledOnesNever) {
+    fake_->answer("GET", "http://cfg.test/a", {200, "a"});
+    fake_->answer("GET", "http://cfg.test/c", {200, "c"});
+    Http::hold(true);
+    auto a = Http::get("http://cfg.test/a");
+    auto b = Http::get("http://cfg.test/b");
+    auto c = Http::get("http://cfg.test/c");
+    Http::cancel(b);
+    EXPECT_TRUE(fake_->requests().empty()) << "nothing reaches the transport while held";
+    EXPECT_EQ(Http::pending(), 2u);
+    step(3);
+    EXPECT_FALSE(a->isDone());
+    Http::hold(false);
+    ASSERT_EQ(fake_->requests().size(), 2u);
+    EXPECT_EQ(fake_->requests()[0].url, "http://cfg.test/a");
+    EXPECT_EQ(fake_->requests()[1].url, "http://cfg.test/c");
+    step();
+    EXPECT_EQ(a->text(), "a");
+    EXPECT_EQ(c->text(), "c");
+    EXPECT_FALSE(b->isDone());
+    EXPECT_EQ(Http::pending(), 0u);
+}
+
+TEST_F(HttpClient, HeldRequestsAreDroppedWhenLetGoWithoutStarting) {
+    Http::hold(true);
+    auto a = Http::get("http://cfg.test/a");
+    Http::hold(false, false);
+    EXPECT_TRUE(fake_->requests().empty());
+    EXPECT_EQ(Http::pending(), 0u);
+    // And later requests go straight out again.
+    fake_->answer("GET", "http://cfg.test/a", {200, "a"});
+    auto again = Http::get("http://cfg.test/a");
+    EXPECT_EQ(fake_->requests().size(), 1u);
+}

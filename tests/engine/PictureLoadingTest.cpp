@@ -201,4 +201,41 @@ TEST_F(PictureLoading, TheFirstPictureDecodedWhileTheWindowOpensIsTheOneShown) {
     engine::Resources::attach(nullptr, nullptr, nullptr);
 }
 
+TEST_F(PictureLoading, AnEarlyPictureShrunkForTheWindowIsShownAtItsDensityWithNothingLeftToDo) {
+    struct Case {
+        float expected;             // the density the launch expected
+        std::pair<int, int> first;  // the texture the first frame shows
+        int ownDecodes;             // decodes by the engine's own decoders
+    };
+    const Case cases[] = {
+        {360.0f, {360, 180}, 0},  // the window opened as asked: shrunk once, beside the window's opening
+        {200.0f, {540, 270}, 1},  // it opened at another density: decoded again, full size, shrunk later
+    };
+    for (const Case& c : cases) {
+        engine::Resources::attach(nullptr, nullptr, nullptr);
+        auto earlyCount = std::make_shared<std::atomic<int>>(0);
+        auto ownCount = std::make_shared<std::atomic<int>>(0);
+        engine::Resources::decodeEarly("Pics/wide", std::make_unique<CountingDecoders>(earlyCount), c.expected);
+        CountingDecoders own(ownCount);
+        engine::Resources::attach(&own, &_renderer, nullptr);
+        engine::Resources::setDrawDensity(360);
+        engine::Resources::setAsync(true);
+
+        auto wide = engine::Resources::loadSpriteNow("Pics/wide");
+        ASSERT_TRUE(wide);
+        EXPECT_EQ(earlyCount->load(), 1);
+        EXPECT_EQ(ownCount->load(), c.ownDecodes) << c.expected;
+        EXPECT_EQ(wide->width, 540);  // the world size is the art's, whatever was uploaded
+        EXPECT_EQ(textureSize(*wide), c.first) << c.expected;
+        for (int frame = 0; frame < 500 && engine::Resources::picturesPending() > 0; ++frame) {
+            engine::Resources::pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_EQ(textureSize(*wide), std::make_pair(360, 180)) << c.expected;
+        EXPECT_EQ(ownCount->load(), c.ownDecodes) << "shrunk from the pixels already decoded";
+        wide.reset();
+    }
+    engine::Resources::attach(nullptr, nullptr, nullptr);
+}
+
 }  // namespace

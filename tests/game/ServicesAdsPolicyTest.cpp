@@ -251,8 +251,9 @@ TEST_F(AdsPolicy, CountsTheLaunchAndAsksWithTheSecondsSinceItsEpoch) {
     AdsManager& ads = makePolicy(7, server.url("/dev/edjjikhffgvh/ads_config.xml"));
     EXPECT_EQ(ads.currentSession, 7);
     EXPECT_EQ(prefs.getInt("sessionNumber"), 8);
-    EXPECT_FALSE(prefs.isDirty()) << "the new count is saved at once";
     EXPECT_DOUBLE_EQ(ads.startTime, 1000000.4);
+    step();
+    EXPECT_FALSE(prefs.isDirty()) << "the new count is saved with the first frame";
     stepUntilAnswered();
     EXPECT_EQ(server.requestLine(), "GET /dev/edjjikhffgvh/ads_config.xml?t=1000000 HTTP/1.1");
     EXPECT_EQ(ads.frequency, 2) << "the android block's session-5 frequency applies at launch 8";

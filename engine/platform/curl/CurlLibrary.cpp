@@ -4,6 +4,8 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
+#include <future>
 #include <mutex>
 
 namespace engine::platform {
@@ -62,13 +64,38 @@ const CurlLibrary* open() {
     return &lib;
 }
 
+struct Opening {
+    std::mutex lock;
+    std::shared_future<const CurlLibrary*> result;
+};
+
+Opening& opening() {
+    static Opening o;
+    return o;
+}
+
+std::shared_future<const CurlLibrary*> start(std::launch how) {
+    Opening& o = opening();
+    std::lock_guard<std::mutex> hold(o.lock);
+    if (!o.result.valid()) {
+        o.result = std::async(how, open).share();
+    }
+    return o.result;
+}
+
 }  // namespace
 
 const CurlLibrary* CurlLibrary::get() {
-    static std::once_flag once;
-    static const CurlLibrary* lib = nullptr;
-    std::call_once(once, [] { lib = open(); });
-    return lib;
+    return start(std::launch::deferred).get();
+}
+
+void CurlLibrary::openInBackground() {
+    start(std::launch::async);
+}
+
+bool CurlLibrary::ready() {
+    const auto result = start(std::launch::async);
+    return result.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
 }
 
 }  // namespace engine::platform

@@ -30,6 +30,10 @@ struct CurlLibrary {
     // Opens the library and starts it, once, on first call. Null (and one
     // log line) when it is not installed or lacks a function we use.
     static const CurlLibrary* get();
+    // The same on a thread of its own: the frame loop asks `ready` each frame
+    // and takes `get` (which then no longer waits) once it is.
+    static void openInBackground();
+    static bool ready();
 };
 
 }  // namespace engine::platform

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine::platform {
@@ -59,11 +60,11 @@ size_t writeReply(char* data, size_t size, size_t count, void* user) {
 
 class CurlTransport final : public HttpTransport {
 public:
-    explicit CurlTransport(const HttpLimits& limits)
-        : _limits(limits), _curl(CurlLibrary::get()), _multi(_curl != nullptr ? _curl->multi_init() : nullptr) {
-        if (_curl != nullptr && _multi == nullptr) {
-            logLine("http: libcurl could not start; every request will fail");
-        }
+    explicit CurlTransport(const HttpLimits& limits) : _limits(limits) {
+        // Opening libcurl maps a few dozen libraries: that happens beside the
+        // frame loop, and requests made meanwhile wait for it here.
+        CurlLibrary::openInBackground();
+        takeLibraryIfReady();
     }
 
     ~CurlTransport() override {
@@ -83,6 +84,15 @@ public:
 
     RequestId start(const HttpRequestSpec& request) override {
         const RequestId id = _nextId++;
+        if (!takeLibraryIfReady()) {
+            _waiting.emplace_back(id, request);
+            return id;
+        }
+        begin(id, request);
+        return id;
+    }
+
+    void begin(RequestId id, const HttpRequestSpec& request) {
         auto t = std::make_unique<Transfer>();
         t->curl = _curl;
         t->id = id;
@@ -90,13 +100,19 @@ public:
         const std::string problem = prepare(*t, request);
         if (!problem.empty()) {
             _failedEarly.push_back({id, {0, {}, problem}});
-            return id;
+            return;
         }
         _live.emplace(id, std::move(t));
-        return id;
     }
 
     void poll(std::vector<Finished>& finished) override {
+        if (!_waiting.empty() && takeLibraryIfReady()) {
+            auto waiting = std::move(_waiting);
+            _waiting.clear();
+            for (auto& [id, request] : waiting) {
+                begin(id, request);
+            }
+        }
         for (auto& f : _failedEarly) {
             finished.push_back(std::move(f));
         }
@@ -126,6 +142,12 @@ public:
     }
 
     void cancel(RequestId id) override {
+        for (auto w = _waiting.begin(); w != _waiting.end(); ++w) {
+            if (w->first == id) {
+                _waiting.erase(w);
+                return;
+            }
+        }
         auto it = _live.find(id);
         if (it != _live.end()) {
             _curl->multi_remove_handle(_multi, it->second->easy);
@@ -141,6 +163,23 @@ public:
     }
 
 private:
+    // Takes the library once it is open (false while it is still opening).
+    bool takeLibraryIfReady() {
+        if (_libraryTaken) {
+            return true;
+        }
+        if (!CurlLibrary::ready()) {
+            return false;
+        }
+        _libraryTaken = true;
+        _curl = CurlLibrary::get();
+        _multi = _curl != nullptr ? _curl->multi_init() : nullptr;
+        if (_curl != nullptr && _multi == nullptr) {
+            logLine("http: libcurl could not start; every request will fail");
+        }
+        return true;
+    }
+
     // Sets the transfer up and adds it to the multi handle; returns what went wrong, or nothing.
     std::string prepare(Transfer& t, const HttpRequestSpec& request) {
         if (_multi == nullptr) {
@@ -218,8 +257,11 @@ private:
     }
 
     HttpLimits _limits;
+    bool _libraryTaken = false;
     const CurlLibrary* _curl = nullptr;
     CURLM* _multi = nullptr;
+    // Made before libcurl was open: started once it is.
+    std::vector<std::pair<RequestId, HttpRequestSpec>> _waiting;
     RequestId _nextId = 1;
     std::map<RequestId, std::unique_ptr<Transfer>> _live;
     std::vector<Finished> _failedEarly;
