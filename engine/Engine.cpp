@@ -260,9 +260,12 @@ bool Engine::stepFrame(float seconds) {
         writeScreenshot();
     }
     // What this frame changed is saved once its picture is out: a durable
-    // write waits on the disk. After a failed save this waits a while before
-    // trying again.
-    Preferences::active().autoFlush(Time::realtimeSinceStartup());
+    // write waits on the disk. A window's first frame, which already waits on
+    // the driver building its shaders, leaves it to the next. After a failed
+    // save this waits a while before trying again.
+    if (_framesRun > 0 || !_window->paced() || _config.headless) {
+        Preferences::active().autoFlush(Time::realtimeSinceStartup());
+    }
     // Textures from pictures decoded since the last frame, and more pictures
     // handed to the decoder, once this frame is out.
     Resources::pump();
