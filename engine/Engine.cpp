@@ -206,6 +206,10 @@ void Engine::readInput() {
     }
 }
 
+namespace {
+constexpr long HTTP_HOLD_FRAMES = 30;
+}  // namespace
+
 bool Engine::stepFrame(float seconds) {
     Scene::setActive(_scene.get());
     Time::beginFrame(seconds);
@@ -269,8 +273,10 @@ bool Engine::stepFrame(float seconds) {
     // Textures from pictures decoded since the last frame, and more pictures
     // handed to the decoder, once this frame is out.
     Resources::pump();
-    // Requests made before the first frame start now that it is out.
-    if (_holdingHttp) {
+    // Requests made before the first frame start once the window has settled
+    // (half a second): libcurl then opens beside a frame loop whose drawing no
+    // longer builds new shaders, which would wait on the same loader lock.
+    if (_holdingHttp && _framesRun + 1 >= HTTP_HOLD_FRAMES) {
         _holdingHttp = false;
         Http::hold(false);
     }
