@@ -125,4 +125,117 @@ bool imageIsOpaque(const platform::Image& image) {
     return true;
 }
 
+namespace {
+
+// Rows in a band of parts; bands with the same columns are merged.
+constexpr int BAND = 16;
+// Pixels kept around what shows, and taken off what is opaque: filtering
+// reads a neighbour on each side.
+constexpr int MARGIN = 2;
+// Shorter opaque runs are blended with their band rather than drawn apart.
+constexpr int MIN_OPAQUE_RUN = 32;
+// Pictures smaller than this are drawn whole.
+constexpr long MIN_AREA = 256L * 256L;
+
+}  // namespace
+
+std::vector<platform::ImagePart> imageParts(const platform::Image& image) {
+    const int w = image.width;
+    const int h = image.height;
+    std::vector<platform::ImagePart> parts;
+    if (image.opaque || w <= 0 || h <= 0 || long(w) * long(h) < MIN_AREA ||
+        image.rgba.size() < std::size_t(w) * std::size_t(h) * 4) {
+        return parts;
+    }
+    std::vector<std::uint8_t> shows(static_cast<std::size_t>(w));
+    std::vector<std::uint8_t> full(static_cast<std::size_t>(w));
+    std::vector<platform::ImagePart> band;
+    std::size_t bandStart = 0;  // first part of the previous band in `parts`
+    long blended = 0;
+    for (int y0 = 0; y0 < h; y0 += BAND) {
+        const int y1 = std::min(h, y0 + BAND);
+        std::fill(shows.begin(), shows.end(), 0);
+        std::fill(full.begin(), full.end(), 1);
+        for (int y = std::max(0, y0 - MARGIN); y < std::min(h, y1 + MARGIN); ++y) {
+            const std::uint8_t* row = image.rgba.data() + std::size_t(y) * std::size_t(w) * 4;
+            for (int x = 0; x < w; ++x) {
+                const std::uint8_t a = row[std::size_t(x) * 4 + 3];
+                shows[std::size_t(x)] |= std::uint8_t(a != 0);
+                full[std::size_t(x)] &= std::uint8_t(a == 255);
+            }
+        }
+        int first = 0;
+        while (first < w && !shows[std::size_t(first)]) {
+            ++first;
+        }
+        if (first == w) {
+            bandStart = parts.size();
+            continue;  // nothing shows in these rows
+        }
+        int last = w - 1;
+        while (!shows[std::size_t(last)]) {
+            --last;
+        }
+        const int t0 = std::max(0, first - MARGIN);
+        const int t1 = std::min(w, last + 1 + MARGIN);
+        // The longest opaque run, less the margin on each side.
+        int c0 = 0;
+        int c1 = 0;
+        for (int x = t0; x < t1;) {
+            if (!full[std::size_t(x)]) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < t1 && full[std::size_t(end)]) {
+                ++end;
+            }
+            const int a = x == 0 ? 0 : x + MARGIN;
+            const int b = end == w ? w : end - MARGIN;
+            if (b - a > c1 - c0) {
+                c0 = a;
+                c1 = b;
+            }
+            x = end;
+        }
+        band.clear();
+        if (c1 - c0 >= MIN_OPAQUE_RUN) {
+            if (c0 > t0) {
+                band.push_back({t0, y0, c0, y1, false});
+            }
+            band.push_back({c0, y0, c1, y1, true});
+            if (t1 > c1) {
+                band.push_back({c1, y0, t1, y1, false});
+            }
+        } else {
+            band.push_back({t0, y0, t1, y1, false});
+        }
+        // The band above with the same columns grows down instead.
+        bool same = parts.size() - bandStart == band.size() && parts.size() > bandStart &&
+                    parts[bandStart].y1 == y0;
+        for (std::size_t i = 0; same && i < band.size(); ++i) {
+            const platform::ImagePart& p = parts[bandStart + i];
+            same = p.x0 == band[i].x0 && p.x1 == band[i].x1 && p.opaque == band[i].opaque;
+        }
+        if (same) {
+            for (std::size_t i = 0; i < band.size(); ++i) {
+                parts[bandStart + i].y1 = y1;
+            }
+        } else {
+            bandStart = parts.size();
+            parts.insert(parts.end(), band.begin(), band.end());
+        }
+        for (const platform::ImagePart& p : band) {
+            if (!p.opaque) {
+                blended += long(p.x1 - p.x0) * long(p.y1 - p.y0);
+            }
+        }
+    }
+    // Worth it only when a good share of the picture is skipped or drawn without blending.
+    if (blended * 10 > long(w) * long(h) * 8) {
+        parts.clear();
+    }
+    return parts;
+}
+
 }  // namespace engine

@@ -18,5 +18,8 @@ platform::Image resampleImage(const platform::Image& in, int width, int height,
 
 // Whether every pixel is fully opaque (such pictures draw without blending).
 bool imageIsOpaque(const platform::Image& image);
+// The parts of a picture worth drawing apart (see Image::parts): empty for an
+// opaque or small picture, or one where splitting would save little.
+std::vector<platform::ImagePart> imageParts(const platform::Image& image);
 
 }  // namespace engine

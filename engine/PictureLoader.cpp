@@ -133,6 +133,10 @@ void PictureLoader::work() {
             platform::Image full;
             done.ok = _decoders.decodeImage(job.file, full) && shrink(std::move(full), job.scale, done.image, &_cancel);
         }
+        // Where it shows, for a window's renderer to skip the rest: worked out here, not on the frame loop.
+        if (done.ok) {
+            done.image.parts = imageParts(done.image);
+        }
         job.decoded.reset();
         done.job = std::move(job);
         lock.lock();

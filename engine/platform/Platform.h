@@ -15,12 +15,28 @@
 namespace engine::platform {
 
 // A decoded picture: tightly packed 8-bit RGBA rows, top row first, straight alpha.
+// A rectangle of a picture's pixels, x0 <= x < x1 and y0 <= y < y1, that is
+// either opaque (every pixel it shows, and its neighbours, at full alpha) or
+// to be blended.
+struct ImagePart {
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+    bool opaque = false;
+};
+
 struct Image {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
     // Known to have every alpha at 255: a renderer may draw it without blending.
     bool opaque = false;
+    // Where a large picture with see-through areas shows, when it is worth
+    // knowing: rectangles, not overlapping, that hold every pixel that is not
+    // fully transparent. A renderer drawing the picture at its own size may
+    // draw just these, the opaque ones without blending. Empty: draw it whole.
+    std::vector<ImagePart> parts = {};
 };
 
 // Decoded sound: interleaved signed 16-bit samples.

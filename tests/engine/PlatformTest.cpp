@@ -50,8 +50,12 @@ Image solid(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t 
     Image image;
     image.width = width;
     image.height = height;
-    for (int i = 0; i < width * height; ++i) {
-        image.rgba.insert(image.rgba.end(), {r, g, b, a});
+    image.rgba.resize(std::size_t(std::max(0, width * height)) * 4);
+    for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+        image.rgba[i] = r;
+        image.rgba[i + 1] = g;
+        image.rgba[i + 2] = b;
+        image.rgba[i + 3] = a;
     }
     return image;
 }

@@ -27,6 +27,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : _render
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(_renderer, &info) == 0) {
         const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        _software = software;
         Uint32 chosen = 0;
         for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
             const Uint32 f = info.texture_formats[i];
@@ -99,7 +100,13 @@ TextureId SdlRenderer::createTexture(const Image& image) {
         return 0;
     }
     TextureId id = _nextTexture++;
-    _textures.emplace(id, Texture{texture, image.opaque, true});
+    Texture entry{texture, image.opaque, true, image.width, image.height, {}};
+    // SDL's software renderer blits whole pictures on its own fast paths and
+    // draws geometry by another rule; only GL takes the parts.
+    if (!_software) {
+        entry.parts = image.parts;
+    }
+    _textures.emplace(id, std::move(entry));
     return id;
 }
 
@@ -212,6 +219,10 @@ void SdlRenderer::draw(const Quad& quad) {
         srcRect = &src;
     }
 
+    if (entry != nullptr && !entry->parts.empty() && drawParts(*entry, quad, dst, flipX, flipY)) {
+        return;
+    }
+
     SDL_SetTextureColorMod(texture, channel(quad.tint.r), channel(quad.tint.g), channel(quad.tint.b));
     SDL_SetTextureAlphaMod(texture, channel(quad.tint.a));
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
@@ -221,6 +232,64 @@ void SdlRenderer::draw(const Quad& quad) {
         _loggedDrawFailure = true;
         logLine("renderer: drawing failed (SDL: %s)", SDL_GetError());
     }
+}
+
+bool SdlRenderer::drawParts(Texture& entry, const Quad& quad, const SDL_FRect& dst, bool flipX, bool flipY) {
+    // Only where every texel lands on one pixel: upright, at the texture's own
+    // size, on whole pixels, all of it, at full opacity. Then each part draws
+    // exactly the pixels it would have drawn as part of the whole, the
+    // transparent rest would have left the screen as it was, and the opaque
+    // parts would have covered it.
+    if (std::fmod(std::fabs(quad.angle), 360.0f) != 0.0f || channel(quad.tint.a) != 255 ||
+        dst.w != float(entry.width) || dst.h != float(entry.height) || dst.x != std::round(dst.x) ||
+        dst.y != std::round(dst.y)) {
+        return false;
+    }
+    if (quad.srcW > 0 && quad.srcH > 0 &&
+        (std::lround(quad.srcX) != 0 || std::lround(quad.srcY) != 0 || std::lround(quad.srcW) != entry.width ||
+         std::lround(quad.srcH) != entry.height)) {
+        return false;
+    }
+    const SDL_Color color{channel(quad.tint.r), channel(quad.tint.g), channel(quad.tint.b), 255};
+    const float w = float(entry.width);
+    const float h = float(entry.height);
+    // Opaque parts first (nothing of the picture overlaps), then the blended ones.
+    for (const bool opaque : {true, false}) {
+        _partVertices.clear();
+        for (const ImagePart& p : entry.parts) {
+            if (p.opaque != opaque) {
+                continue;
+            }
+            const float left = dst.x + float(flipX ? entry.width - p.x1 : p.x0);
+            const float top = dst.y + float(flipY ? entry.height - p.y1 : p.y0);
+            const float right = left + float(p.x1 - p.x0);
+            const float bottom = top + float(p.y1 - p.y0);
+            const float u0 = float(flipX ? p.x1 : p.x0) / w;
+            const float u1 = float(flipX ? p.x0 : p.x1) / w;
+            const float v0 = float(flipY ? p.y1 : p.y0) / h;
+            const float v1 = float(flipY ? p.y0 : p.y1) / h;
+            const SDL_Vertex tl{{left, top}, color, {u0, v0}};
+            const SDL_Vertex tr{{right, top}, color, {u1, v0}};
+            const SDL_Vertex bl{{left, bottom}, color, {u0, v1}};
+            const SDL_Vertex br{{right, bottom}, color, {u1, v1}};
+            // Two triangles a rectangle: a software GL fills such pairs as rectangles.
+            _partVertices.insert(_partVertices.end(), {tl, tr, bl, tr, br, bl});
+        }
+        if (_partVertices.empty()) {
+            continue;
+        }
+        if (entry.blending == opaque) {
+            SDL_SetTextureBlendMode(entry.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            entry.blending = !opaque;
+        }
+        if (SDL_RenderGeometry(_renderer, entry.texture, _partVertices.data(), int(_partVertices.size()), nullptr, 0) !=
+                0 &&
+            !_loggedDrawFailure) {
+            _loggedDrawFailure = true;
+            logLine("renderer: drawing failed (SDL: %s)", SDL_GetError());
+        }
+    }
+    return true;
 }
 
 void SdlRenderer::endFrame() {

@@ -48,7 +48,13 @@ private:
         SDL_Texture* texture = nullptr;
         bool opaque = false;  // every pixel opaque: drawn without blending when untinted in alpha
         bool blending = true; // the blend mode set on it now
+        int width = 0;
+        int height = 0;
+        std::vector<ImagePart> parts;  // where it shows (see Image::parts); empty: drawn whole
     };
+    // Draws only a texture's parts, for a quad that shows it upright at its own size; false if it cannot.
+    bool drawParts(Texture& entry, const Quad& quad, const SDL_FRect& dst, bool flipX, bool flipY);
+    std::vector<SDL_Vertex> _partVertices;
 
     SDL_Texture* createSdlTexture(const Image& image);
     void clear(const FrameStart& start);
@@ -62,6 +68,7 @@ private:
     // The texture format the renderer draws from without converting (its first
     // 32-bit format with alpha); pictures are converted to it once, at upload.
     Uint32 _format = SDL_PIXELFORMAT_RGBA32;
+    bool _software = false;
     std::vector<std::uint8_t> _converted;
     TextureId _nextTexture = 1;
     // Texture 0 draws a solid rectangle in the tint, through this 1x1 white texture.
