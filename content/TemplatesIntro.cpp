@@ -37,27 +37,36 @@ constexpr int CREDITS_BUTTON_ORDER = 9;
 // they open. The two music tracks (megabytes each) are read beside it.
 void preloadGameScene() {
     const bool night = GameSettings::colourScheme == GameSettings::SCHEME_NIGHT;
-    const auto folder = [night](const char* name) {
-        for (const std::string& path : engine::Resources::listPictures(name)) {
-            const bool nightPicture = path.size() > 6 && path.compare(path.size() - 6, 6, "_night") == 0;
-            if (nightPicture ? !night : (night && engine::Resources::exists(path + "_night"))) {
-                continue;
-            }
-            engine::Resources::preload(path);
-        }
-    };
-    for (const char* name : {"Sprites/World", "Sprites/Title", "Sprites/Snow", "Sprites/UI/Title", "Sprites/UI/Cog",
-                             "Sprites/UI/Buttons", "Sprites/UI/Dropdown", "Sprites/UI/Digits", "Sprites/Ball"}) {
-        folder(name);
-    }
-    BearDisplay::preloadFrames(GameController::bearType);
+    const int bear = GameController::bearType;
     // The title's music, and the run's that starts with the first run.
     engine::Resources::preloadAudio("Audio/Music/menu_music");
     engine::Resources::preloadAudio("Audio/Music/main");
-    for (const char* name : {"Sprites/Feet", "Sprites/UI/Hints", "Sprites/UI/Warning", "Sprites/UI/Attention",
-                             "Sprites/Obstacles", "Sprites/Creatures", "Sprites/UI/GameOver", "Sprites/UI/Icons"}) {
-        folder(name);
-    }
+    // Listing the folders is file-system work for some milliseconds: it runs
+    // beside the frame loop, and the pictures queue up once they are known.
+    engine::Resources::preloadListed([night, bear] {
+        std::vector<std::string> paths;
+        const auto folder = [night, &paths](const char* name) {
+            for (const std::string& path : engine::Resources::listPictures(name)) {
+                const bool nightPicture = path.size() > 6 && path.compare(path.size() - 6, 6, "_night") == 0;
+                if (nightPicture ? !night : (night && engine::Resources::exists(path + "_night"))) {
+                    continue;
+                }
+                paths.push_back(path);
+            }
+        };
+        for (const char* name : {"Sprites/World", "Sprites/Title", "Sprites/Snow", "Sprites/UI/Title", "Sprites/UI/Cog",
+                                 "Sprites/UI/Buttons", "Sprites/UI/Dropdown", "Sprites/UI/Digits", "Sprites/Ball"}) {
+            folder(name);
+        }
+        for (std::string& path : BearDisplay::framesToPreload(bear)) {
+            paths.push_back(std::move(path));
+        }
+        for (const char* name : {"Sprites/Feet", "Sprites/UI/Hints", "Sprites/UI/Warning", "Sprites/UI/Attention",
+                                 "Sprites/Obstacles", "Sprites/Creatures", "Sprites/UI/GameOver", "Sprites/UI/Icons"}) {
+            folder(name);
+        }
+        return paths;
+    });
 }
 
 // The cartoon, drawn at the origin: at the art's scale one picture fills a 16:9

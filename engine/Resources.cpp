@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <future>
 #include <bit>
 #include <cmath>
@@ -77,6 +78,18 @@ std::map<std::string, std::future<EarlyPicture>>& earlyPictures() {
     return pictures;
 }
 
+// Listings of pictures to preload still being made, and the pictures they
+// named whose headers are still to be read (a few each frame).
+std::vector<std::future<std::vector<std::string>>>& preloadListings() {
+    static std::vector<std::future<std::vector<std::string>>> listings;
+    return listings;
+}
+std::deque<std::string>& preloadQueue() {
+    static std::deque<std::string> paths;
+    return paths;
+}
+constexpr auto PRELOAD_BUDGET = std::chrono::microseconds(1500);
+
 // Paths handed to the loader and not yet back.
 std::set<std::string>& inLoader() {
     static std::set<std::string> paths;
@@ -133,6 +146,9 @@ void Resources::attach(platform::Decoders* decoders, platform::Renderer* rendere
 
 void Resources::clear() {
     collectSounds(true);
+    // A listing still being made is waited for and thrown away.
+    preloadListings().clear();
+    preloadQueue().clear();
     wanted().clear();
     inLoader().clear();
     decodedAhead().clear();
@@ -333,6 +349,22 @@ void Resources::pump() {
             ++it;
         }
     }
+    for (auto it = preloadListings().begin(); it != preloadListings().end();) {
+        if (it->wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        for (std::string& path : it->get()) {
+            preloadQueue().push_back(std::move(path));
+        }
+        it = preloadListings().erase(it);
+    }
+    const auto until = std::chrono::steady_clock::now() + PRELOAD_BUDGET;
+    while (!preloadQueue().empty() && std::chrono::steady_clock::now() < until) {
+        const std::string path = std::move(preloadQueue().front());
+        preloadQueue().pop_front();
+        preload(path);
+    }
     if (!loader()) {
         return;
     }
@@ -517,6 +549,13 @@ std::shared_ptr<Sprite> Resources::loadSpriteNow(const std::string& path) {
         queue(sprite, false);
     }
     return sprite;
+}
+
+void Resources::preloadListed(std::function<std::vector<std::string>()> listing) {
+    if (!_async || !loader() || !listing) {
+        return;
+    }
+    preloadListings().push_back(std::async(std::launch::async, std::move(listing)));
 }
 
 void Resources::preload(const std::string& path) {

@@ -19,6 +19,7 @@
 
 #include <deque>
 #include <map>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -57,6 +58,11 @@ public:
     // Starts decoding a picture that will be needed soon, behind every picture needed now.
     // Does nothing where pictures are decoded in the call (headless), or for one already loaded.
     static void preload(const std::string& path);
+    // Preloads, in order, the pictures a listing names: the listing (file-system
+    // work only) runs on a thread of its own, and their headers are then read
+    // at the end of frames, a few milliseconds' worth a frame. Does nothing
+    // where `preload` does nothing.
+    static void preloadListed(std::function<std::vector<std::string>()> listing);
     // Resource paths of every picture under a folder ("Sprites/World"), sorted.
     static std::vector<std::string> listPictures(const std::string& folder);
 

@@ -100,6 +100,13 @@ void BearDisplay::loadAllFrames(BearDisplay& display) {
 }
 
 void BearDisplay::preloadFrames(int bearType) {
+    for (const std::string& path : framesToPreload(bearType)) {
+        engine::Resources::preload(path);
+    }
+}
+
+std::vector<std::string> BearDisplay::framesToPreload(int bearType) {
+    std::vector<std::string> paths;
     int first = 0;
     int last = 0;
     if (bearType >= GameController::BEAR_NORM && bearType <= GameController::BEAR_BARE) {
@@ -114,10 +121,11 @@ void BearDisplay::preloadFrames(int bearType) {
                 if (!engine::Resources::exists(path)) {
                     break;
                 }
-                engine::Resources::preload(path);
+                paths.push_back(path);
             }
         }
     }
+    return paths;
 }
 
 void BearDisplay::prepare() {

@@ -72,6 +72,8 @@ public:
     // Starts decoding the frames of a bear type ahead of the bear (all three
     // colours of the gummy bear), so the run's start waits for none of them.
     static void preloadFrames(int bearType);
+    // The same pictures' paths (file-system work only: safe beside the frame loop).
+    static std::vector<std::string> framesToPreload(int bearType);
 
     // A one-shot animation has reached its last frame (the caught bear waits for it).
     bool animOver = false;

@@ -166,6 +166,45 @@ private:
     std::unique_ptr<engine::platform::Decoders> _inner = engine::platform::createSdlDecoders();
 };
 
+TEST_F(PictureLoading, AListedPreloadIsMadeBesideTheFrameLoopAndLoadsEveryPictureItNames) {
+    engine::Resources::setDrawDensity(360);
+    engine::Resources::setAsync(true);
+    std::atomic<bool> listedOnTheLoop{true};
+    const auto loop = std::this_thread::get_id();
+    engine::Resources::preloadListed([&listedOnTheLoop, loop] {
+        listedOnTheLoop = std::this_thread::get_id() == loop;
+        return std::vector<std::string>{"Pics/wide", "Pics/missing", "Pics/ghost"};
+    });
+    bool queued = false;
+    for (int frame = 0; frame < 500; ++frame) {
+        engine::Resources::pump();
+        queued = queued || engine::Resources::picturesPending() > 0;
+        if (queued && engine::Resources::picturesPending() == 0) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(queued);
+    EXPECT_FALSE(listedOnTheLoop.load());
+    // Already made by the preload: ready the moment something asks.
+    auto wide = engine::Resources::loadSprite("Pics/wide");
+    ASSERT_TRUE(wide);
+    EXPECT_FALSE(wide->texture->pending);
+    EXPECT_EQ(textureSize(*wide), std::make_pair(360, 180));
+    EXPECT_EQ(engine::Resources::picturesPending(), 0u);
+
+    // A listing still being made when everything is dropped is waited for, and its pictures never load.
+    engine::Resources::preloadListed([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return std::vector<std::string>{"Pics/ghost"};
+    });
+    engine::Resources::clear();
+    for (int frame = 0; frame < 5; ++frame) {
+        engine::Resources::pump();
+    }
+    EXPECT_EQ(engine::Resources::picturesPending(), 0u);
+}
+
 TEST_F(PictureLoading, TheFirstPictureDecodedWhileTheWindowOpensIsTheOneShown) {
     // Started before the engine attaches (which clears the cache): it must survive that.
     engine::Resources::attach(nullptr, nullptr, nullptr);
