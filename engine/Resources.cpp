@@ -555,7 +555,14 @@ void Resources::preloadListed(std::function<std::vector<std::string>()> listing)
     if (!_async || !loader() || !listing) {
         return;
     }
+#ifdef __EMSCRIPTEN__
+    // No threads in the browser: listed now, still queued a few a frame.
+    for (std::string& path : listing()) {
+        preloadQueue().push_back(std::move(path));
+    }
+#else
     preloadListings().push_back(std::async(std::launch::async, std::move(listing)));
+#endif
 }
 
 void Resources::preload(const std::string& path) {
