@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
+#include <sanitizer/lsan_interface.h>
+#define SB_LEAK_CHECKED 1
+#endif
+
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
@@ -160,6 +165,11 @@ TEST(ImageParts, AWindowDrawingThePartsShowsThePixelsOfTheWholePicture) {
     if (server.display.empty()) {
         GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh --tests installs it)";
     }
+#ifdef SB_LEAK_CHECKED
+    // The session bus and the GL driver keep allocations of their own for the
+    // life of the process; the other tests check ours, with the dummy driver.
+    __lsan::ScopedDisabler driverAllocations;
+#endif
     setenv("DISPLAY", server.display.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     engine::platform::WindowOptions options;
