@@ -99,6 +99,13 @@ protected:
         std::filesystem::remove_all(_dir);
     }
     std::pair<int, int> textureSize(const engine::Sprite& s) { return _renderer.sizes[s.textureId()]; }
+    // Frames go by (a couple of milliseconds each) until the worker has nothing left, or for a second.
+    static void pumpUntilIdle() {
+        for (int frame = 0; frame < 500 && engine::Resources::picturesPending() > 0; ++frame) {
+            engine::Resources::pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
 
     std::unique_ptr<engine::platform::Decoders> _decoders = engine::platform::createSdlDecoders();
     SizeRecorder _renderer;
@@ -135,10 +142,7 @@ TEST_F(PictureLoading, InAWindowTheSpriteComesFirstAndItsTextureAfter) {
     engine::Resources::preload("Pics/ghost");
     engine::Resources::loadSprite("Pics/ghost");
     engine::Resources::unload("Pics/ghost");  // let go while in flight: dropped when it comes back
-    for (int frame = 0; frame < 500 && engine::Resources::picturesPending() > 0; ++frame) {
-        engine::Resources::pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    pumpUntilIdle();
     EXPECT_EQ(engine::Resources::picturesPending(), 0u);
     EXPECT_FALSE(wide->texture->pending);
     EXPECT_EQ(textureSize(*wide), std::make_pair(360, 180));
@@ -227,10 +231,7 @@ TEST_F(PictureLoading, TheFirstPictureDecodedWhileTheWindowOpensIsTheOneShown) {
     EXPECT_EQ(wide->height, 270);
     EXPECT_FALSE(wide->texture->pending);
     EXPECT_EQ(textureSize(*wide), std::make_pair(540, 270));  // shown at once, at full size
-    for (int frame = 0; frame < 500 && engine::Resources::picturesPending() > 0; ++frame) {
-        engine::Resources::pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    pumpUntilIdle();
     EXPECT_EQ(textureSize(*wide), std::make_pair(360, 180));  // then at the screen's density
     EXPECT_EQ(ownCount->load(), 0);
 
@@ -266,10 +267,7 @@ TEST_F(PictureLoading, AnEarlyPictureShrunkForTheWindowIsShownAtItsDensityWithNo
         EXPECT_EQ(ownCount->load(), c.ownDecodes) << c.expected;
         EXPECT_EQ(wide->width, 540);  // the world size is the art's, whatever was uploaded
         EXPECT_EQ(textureSize(*wide), c.first) << c.expected;
-        for (int frame = 0; frame < 500 && engine::Resources::picturesPending() > 0; ++frame) {
-            engine::Resources::pump();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        pumpUntilIdle();
         EXPECT_EQ(textureSize(*wide), std::make_pair(360, 180)) << c.expected;
         EXPECT_EQ(ownCount->load(), c.ownDecodes) << "shrunk from the pixels already decoded";
         wide.reset();
