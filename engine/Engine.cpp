@@ -34,9 +34,9 @@ Engine::Engine(std::unique_ptr<platform::Window> window, std::unique_ptr<platfor
     Resources::attach(_decoders.get(), &_window->renderer(), _audio.get());
     // A window decodes pictures beside the frame loop; a headless run decodes
     // them in the call, so that its frames and screenshots replay exactly.
-    Resources::setAsync(_window->paced() && !_config.headless);
+    Resources::setAsync(windowed());
     // Nor does a window's first frame wait on the network library opening.
-    _holdingHttp = _window->paced() && !_config.headless;
+    _holdingHttp = windowed();
     if (_holdingHttp) {
         Http::hold(true);
     }
@@ -114,8 +114,8 @@ float Engine::drawDensityFor(int outputW, int outputH, const EngineConfig& confi
 void Engine::updateViewport() {
     const float w = static_cast<float>(std::max(1, _window->renderer().outputWidth()));
     const float h = static_cast<float>(std::max(1, _window->renderer().outputHeight()));
-    float vw = w;
-    float vh = h;
+    float vw = 0.0f;
+    float vh = 0.0f;
     viewSize(w, h, _config, vw, vh);
     const float vx = std::floor((w - vw) * 0.5f);
     const float vy = std::floor((h - vh) * 0.5f);
@@ -267,7 +267,7 @@ bool Engine::stepFrame(float seconds) {
     // write waits on the disk. A window's first frame, which already waits on
     // the driver building its shaders, leaves it to the next. After a failed
     // save this waits a while before trying again.
-    if (_framesRun > 0 || !_window->paced() || _config.headless) {
+    if (_framesRun > 0 || !windowed()) {
         Preferences::active().autoFlush(Time::realtimeSinceStartup());
     }
     // Textures from pictures decoded since the last frame, and more pictures
@@ -324,10 +324,7 @@ void Engine::draw() {
         if (_overlay != nullptr) {
             _overlay->draw(renderer, *_decoders);
         }
-        renderer.endFrame();
-        for (auto& hook : _presentHooks) {
-            hook();
-        }
+        present(renderer);
         return;
     }
     renderer.beginFrame({0, 0, 0, 1}, cam->backgroundColor, int(cam->viewX), int(cam->viewY), int(cam->viewW),
@@ -400,6 +397,10 @@ void Engine::draw() {
     if (_overlay != nullptr) {
         _overlay->draw(renderer, *_decoders);
     }
+    present(renderer);
+}
+
+void Engine::present(platform::Renderer& renderer) {
     renderer.endFrame();
     for (auto& hook : _presentHooks) {
         hook();

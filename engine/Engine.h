@@ -87,6 +87,10 @@ private:
     void updateViewport();
     static void viewSize(float outputW, float outputH, const EngineConfig& config, float& viewW, float& viewH);
     void draw();
+    // Hands the frame to the screen, then tells the present hooks.
+    void present(platform::Renderer& renderer);
+    // A real window (not headless): pictures decode beside the frame loop, the network waits for the first frame.
+    bool windowed() const { return _window->paced() && !_config.headless; }
     void writeScreenshot();
     void switchScene(const std::string& name);
 

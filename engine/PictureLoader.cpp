@@ -52,12 +52,14 @@ bool PictureLoader::prepare(platform::Decoders& decoders, const std::string& fil
     return shrink(std::move(image), scale, out);
 }
 
+int PictureLoader::shrunkSide(int n, float scale) {
+    return scale < KEEP_SCALE && scale > 0.0f ? std::max(1, static_cast<int>(std::lround(float(n) * scale))) : n;
+}
+
 bool PictureLoader::shrink(platform::Image image, float scale, platform::Image& out,
                            const std::atomic<bool>* cancel) {
     if (scale < KEEP_SCALE && scale > 0.0f) {
-        const int w = std::max(1, static_cast<int>(std::lround(float(image.width) * scale)));
-        const int h = std::max(1, static_cast<int>(std::lround(float(image.height) * scale)));
-        image = resampleImage(image, w, h, cancel);
+        image = resampleImage(image, shrunkSide(image.width, scale), shrunkSide(image.height, scale), cancel);
         if (image.rgba.empty()) {
             return false;
         }

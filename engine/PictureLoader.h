@@ -28,6 +28,8 @@ class PictureLoader final {
 public:
     // Shrinking by less than this would not save enough to be worth a second copy.
     static constexpr float KEEP_SCALE = 0.97f;
+    // The pixels a side of `n` has once shrunk by `scale` (itself when kept as it is).
+    static int shrunkSide(int n, float scale);
 
     struct Job {
         std::string path;   // resource path, for the cache and log lines

@@ -65,12 +65,10 @@ struct EarlyPicture {
     float scale = 1.0f;  // what the pixels were shrunk by
 };
 
-// Whether two scales give a picture the same pixels (as PictureLoader::shrink sizes them).
+// Whether two scales give a picture the same pixels.
 bool sameShrink(int width, int height, float a, float b) {
-    const auto side = [](int n, float scale) {
-        return scale < PictureLoader::KEEP_SCALE && scale > 0.0f ? std::max(1L, std::lround(float(n) * scale)) : long(n);
-    };
-    return side(width, a) == side(width, b) && side(height, a) == side(height, b);
+    return PictureLoader::shrunkSide(width, a) == PictureLoader::shrunkSide(width, b) &&
+           PictureLoader::shrunkSide(height, a) == PictureLoader::shrunkSide(height, b);
 }
 // Not dropped by clear(): the engine attaches (and clears) after the decoding starts.
 std::map<std::string, std::future<EarlyPicture>>& earlyPictures() {
@@ -359,11 +357,13 @@ void Resources::pump() {
         }
         it = preloadListings().erase(it);
     }
-    const auto until = std::chrono::steady_clock::now() + PRELOAD_BUDGET;
-    while (!preloadQueue().empty() && std::chrono::steady_clock::now() < until) {
-        const std::string path = std::move(preloadQueue().front());
-        preloadQueue().pop_front();
-        preload(path);
+    if (!preloadQueue().empty()) {
+        const auto until = std::chrono::steady_clock::now() + PRELOAD_BUDGET;
+        do {
+            const std::string path = std::move(preloadQueue().front());
+            preloadQueue().pop_front();
+            preload(path);
+        } while (!preloadQueue().empty() && std::chrono::steady_clock::now() < until);
     }
     if (!loader()) {
         return;

@@ -60,29 +60,12 @@ public:
         return ::send(_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
     }
     // Everything the server sends until it closes or `seconds` pass.
-    std::string readAll(double seconds) {
-        std::string got;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < until) {
-            pollfd p{_fd, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0) {
-                continue;
-            }
-            char buffer[4096];
-            const ssize_t n = ::recv(_fd, buffer, sizeof buffer, 0);
-            if (n <= 0) {
-                _closed = true;
-                break;
-            }
-            got.append(buffer, static_cast<std::size_t>(n));
-        }
-        return got;
-    }
-    // Reads until `marker` has come, the server closes, or `seconds` pass.
+    std::string readAll(double seconds) { return readUntil({}, seconds); }
+    // Reads until `marker` has come (never, when empty), the server closes, or `seconds` pass.
     std::string readUntil(const std::string& marker, double seconds) {
         std::string got;
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (got.find(marker) == std::string::npos && std::chrono::steady_clock::now() < until) {
+        while ((marker.empty() || got.find(marker) == std::string::npos) && std::chrono::steady_clock::now() < until) {
             pollfd p{_fd, POLLIN, 0};
             if (::poll(&p, 1, 50) <= 0) {
                 continue;

@@ -38,21 +38,10 @@ const CurlLibrary* open() {
         return nullptr;
     }
     static CurlLibrary lib;
-    const bool ok = bind(handle, "curl_global_init", lib.global_init) &&
-                    bind(handle, "curl_easy_init", lib.easy_init) &&
-                    bind(handle, "curl_easy_cleanup", lib.easy_cleanup) &&
-                    bind(handle, "curl_easy_setopt", lib.easy_setopt) &&
-                    bind(handle, "curl_easy_getinfo", lib.easy_getinfo) &&
-                    bind(handle, "curl_easy_strerror", lib.easy_strerror) &&
-                    bind(handle, "curl_slist_append", lib.slist_append) &&
-                    bind(handle, "curl_slist_free_all", lib.slist_free_all) &&
-                    bind(handle, "curl_multi_init", lib.multi_init) &&
-                    bind(handle, "curl_multi_cleanup", lib.multi_cleanup) &&
-                    bind(handle, "curl_multi_add_handle", lib.multi_add_handle) &&
-                    bind(handle, "curl_multi_remove_handle", lib.multi_remove_handle) &&
-                    bind(handle, "curl_multi_perform", lib.multi_perform) &&
-                    bind(handle, "curl_multi_info_read", lib.multi_info_read) &&
-                    bind(handle, "curl_multi_strerror", lib.multi_strerror);
+    bool ok = true;
+#define SB_CURL_BIND(name) ok = ok && bind(handle, "curl_" #name, lib.name);
+    SB_CURL_FUNCTIONS(SB_CURL_BIND)
+#undef SB_CURL_BIND
     if (!ok) {
         return nullptr;
     }
@@ -74,11 +63,12 @@ Opening& opening() {
     return o;
 }
 
-std::shared_future<const CurlLibrary*> start(std::launch how) {
+// The one opening, on a thread of its own, started by whoever asks first.
+std::shared_future<const CurlLibrary*> start() {
     Opening& o = opening();
     std::lock_guard<std::mutex> hold(o.lock);
     if (!o.result.valid()) {
-        o.result = std::async(how, open).share();
+        o.result = std::async(std::launch::async, open).share();
     }
     return o.result;
 }
@@ -86,16 +76,15 @@ std::shared_future<const CurlLibrary*> start(std::launch how) {
 }  // namespace
 
 const CurlLibrary* CurlLibrary::get() {
-    return start(std::launch::deferred).get();
+    return start().get();
 }
 
 void CurlLibrary::openInBackground() {
-    start(std::launch::async);
+    start();
 }
 
 bool CurlLibrary::ready() {
-    const auto result = start(std::launch::async);
-    return result.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
+    return start().wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 }  // namespace engine::platform

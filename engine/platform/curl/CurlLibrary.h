@@ -10,25 +10,19 @@
 
 namespace engine::platform {
 
-struct CurlLibrary {
-    decltype(&::curl_global_init) global_init = nullptr;
-    decltype(&::curl_easy_init) easy_init = nullptr;
-    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
-    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
-    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
-    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
-    decltype(&::curl_slist_append) slist_append = nullptr;
-    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
-    decltype(&::curl_multi_init) multi_init = nullptr;
-    decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
-    decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
-    decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
-    decltype(&::curl_multi_perform) multi_perform = nullptr;
-    decltype(&::curl_multi_info_read) multi_info_read = nullptr;
-    decltype(&::curl_multi_strerror) multi_strerror = nullptr;
+// The functions the transport uses, each bound from "curl_" and its name.
+#define SB_CURL_FUNCTIONS(X)                                                                              \
+    X(global_init) X(easy_init) X(easy_cleanup) X(easy_setopt) X(easy_getinfo) X(easy_strerror)         \
+    X(slist_append) X(slist_free_all) X(multi_init) X(multi_cleanup) X(multi_add_handle)                \
+    X(multi_remove_handle) X(multi_perform) X(multi_info_read) X(multi_strerror)
 
-    // Opens the library and starts it, once, on first call. Null (and one
-    // log line) when it is not installed or lacks a function we use.
+struct CurlLibrary {
+#define SB_CURL_MEMBER(name) decltype(&::curl_##name) name = nullptr;
+    SB_CURL_FUNCTIONS(SB_CURL_MEMBER)
+#undef SB_CURL_MEMBER
+
+    // The library, opened and started once (waiting for that if it is under
+    // way). Null (and one log line) when it is not installed or lacks a function we use.
     static const CurlLibrary* get();
     // The same on a thread of its own: the frame loop asks `ready` each frame
     // and takes `get` (which then no longer waits) once it is.

@@ -92,19 +92,6 @@ public:
         return id;
     }
 
-    void begin(RequestId id, const HttpRequestSpec& request) {
-        auto t = std::make_unique<Transfer>();
-        t->curl = _curl;
-        t->id = id;
-        t->cap = _limits.maxReplyBytes;
-        const std::string problem = prepare(*t, request);
-        if (!problem.empty()) {
-            _failedEarly.push_back({id, {0, {}, problem}});
-            return;
-        }
-        _live.emplace(id, std::move(t));
-    }
-
     void poll(std::vector<Finished>& finished) override {
         if (!_waiting.empty() && takeLibraryIfReady()) {
             auto waiting = std::move(_waiting);
@@ -163,6 +150,20 @@ public:
     }
 
 private:
+    // Sets a transfer going, or notes why it could not start.
+    void begin(RequestId id, const HttpRequestSpec& request) {
+        auto t = std::make_unique<Transfer>();
+        t->curl = _curl;
+        t->id = id;
+        t->cap = _limits.maxReplyBytes;
+        const std::string problem = prepare(*t, request);
+        if (!problem.empty()) {
+            _failedEarly.push_back({id, {0, {}, problem}});
+            return;
+        }
+        _live.emplace(id, std::move(t));
+    }
+
     // Takes the library once it is open (false while it is still opening).
     bool takeLibraryIfReady() {
         if (_libraryTaken) {
