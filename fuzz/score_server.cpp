@@ -6,7 +6,7 @@
 
 #include "content/BuildSettings.h"
 #include "scores/ScoreCipher.h"
-#include "tools/score-server/ScoreServer.h"
+#include "server/ScoreServer.h"
 
 #include <httplib.h>
 

@@ -49,7 +49,7 @@ pgdir=""
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
-  if [ -n "$pgdir" ]; then "$here/tools/score-server/pg-scratch.sh" stop "$pgdir" || true; fi
+  if [ -n "$pgdir" ]; then "$here/server/pg-scratch.sh" stop "$pgdir" || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -120,7 +120,7 @@ fi
 if wanted pg-1 || wanted pg-deep || wanted pg-2 || wanted pg-2-kill; then
   pgdir=$work/pg
   pgport=$(free_port)
-  "$here/tools/score-server/pg-scratch.sh" start "$pgdir" "$pgport" --owner $$ >/dev/null
+  "$here/server/pg-scratch.sh" start "$pgdir" "$pgport" --owner $$ >/dev/null
   address="postgresql://postgres@127.0.0.1:$pgport/postgres"
   start_server "$address" "$work/pg1.log"
   fill_pg "$address"

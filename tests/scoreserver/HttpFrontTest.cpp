@@ -4,8 +4,8 @@
 // client.
 
 #include "scoreserver/Submissions.h"
-#include "tools/score-server/HttpFront.h"
-#include "tools/score-server/ScoreServer.h"
+#include "server/HttpFront.h"
+#include "server/ScoreServer.h"
 
 #include "engine/Http.h"
 #include "engine/platform/Backends.h"

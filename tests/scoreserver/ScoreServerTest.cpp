@@ -5,7 +5,7 @@
 
 #include "scoreserver/ScratchPostgres.h"
 #include "scoreserver/Submissions.h"
-#include "tools/score-server/ScoreServer.h"
+#include "server/ScoreServer.h"
 
 #include "scores/ScoreCipher.h"
 

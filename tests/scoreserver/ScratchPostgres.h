@@ -1,6 +1,6 @@
 #pragma once
 // A real PostgreSQL for the score server's tests, started once per test
-// process in its scratch folder (tools/score-server/pg-scratch.sh does the
+// process in its scratch folder (server/pg-scratch.sh does the
 // work) and stopped when the process ends. Each test takes a database of its
 // own from it, so tests never see each other's rows.
 

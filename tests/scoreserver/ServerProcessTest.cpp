@@ -5,7 +5,7 @@
 #include "scoreserver/ScratchPostgres.h"
 #include "scoreserver/Submissions.h"
 #include "support/ScoreServerProcess.h"
-#include "tools/score-server/ScoreServer.h"
+#include "server/ScoreServer.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>

@@ -1,4 +1,4 @@
-#include "tools/score-server/ScoreServer.h"
+#include "server/ScoreServer.h"
 
 #include "content/BuildSettings.h"
 #include "scores/ScoreCipher.h"

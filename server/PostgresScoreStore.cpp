@@ -1,4 +1,4 @@
-#include "tools/score-server/PostgresScoreStore.h"
+#include "server/PostgresScoreStore.h"
 
 #include <libpq-fe.h>
 

@@ -11,7 +11,7 @@
 //   - no Nagle delay on replies (TCP_NODELAY).
 // Pipelined requests on one connection are answered in order.
 
-#include "tools/score-server/ScoreServer.h"
+#include "server/ScoreServer.h"
 
 #include <atomic>
 #include <chrono>

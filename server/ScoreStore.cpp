@@ -1,7 +1,7 @@
-#include "tools/score-server/ScoreStore.h"
+#include "server/ScoreStore.h"
 
-#include "tools/score-server/PostgresScoreStore.h"
-#include "tools/score-server/SqliteScoreStore.h"
+#include "server/PostgresScoreStore.h"
+#include "server/SqliteScoreStore.h"
 
 namespace scoreserver {
 

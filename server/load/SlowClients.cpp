@@ -1,4 +1,4 @@
-#include "tools/score-load/SlowClients.h"
+#include "server/load/SlowClients.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,4 +1,4 @@
-#include "tools/score-server/HttpFront.h"
+#include "server/HttpFront.h"
 
 #include <microhttpd.h>
 

@@ -4,8 +4,8 @@
 //                      [--accepted FILE] [--slow N --slow-port P --drip-ms MS]
 // Prints requests per second and the 50th and 99th percentile reply times.
 
-#include "tools/score-load/LoadRun.h"
-#include "tools/score-load/SlowClients.h"
+#include "server/load/LoadRun.h"
+#include "server/load/SlowClients.h"
 
 #include <sys/resource.h>
 

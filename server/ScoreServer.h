@@ -14,7 +14,7 @@
 // deciphers with a cipher of its own and borrows a database connection.
 
 #include "scores/Score.h"
-#include "tools/score-server/ScoreStore.h"
+#include "server/ScoreStore.h"
 
 #include <map>
 #include <memory>

@@ -4,8 +4,8 @@
 // write-ahead logging, readers never wait for each other or for a writer,
 // and writers queue inside SQLite, not behind a lock of ours.
 
-#include "tools/score-server/ConnectionPool.h"
-#include "tools/score-server/ScoreStore.h"
+#include "server/ConnectionPool.h"
+#include "server/ScoreStore.h"
 
 #include <string>
 

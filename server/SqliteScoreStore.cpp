@@ -1,4 +1,4 @@
-#include "tools/score-server/SqliteScoreStore.h"
+#include "server/SqliteScoreStore.h"
 
 #include <sqlite3.h>
 

@@ -1,8 +1,8 @@
-#include "tools/score-load/LoadRun.h"
+#include "server/load/LoadRun.h"
 
 #include "content/BuildSettings.h"
 #include "scores/ScoreCipher.h"
-#include "tools/score-server/ScoreServer.h"
+#include "server/ScoreServer.h"
 
 #include <httplib.h>
 

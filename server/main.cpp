@@ -3,8 +3,8 @@
 // Listens on 127.0.0.1 unless told otherwise; --port 0 takes any free port
 // and prints it. Stops cleanly on SIGINT or SIGTERM.
 
-#include "tools/score-server/HttpFront.h"
-#include "tools/score-server/ScoreServer.h"
+#include "server/HttpFront.h"
+#include "server/ScoreServer.h"
 
 #include <sys/resource.h>
 

@@ -5,8 +5,8 @@
 // request into "unavailable" and is opened again on its next use, so the
 // server answers 503 while the database is away and recovers by itself.
 
-#include "tools/score-server/ConnectionPool.h"
-#include "tools/score-server/ScoreStore.h"
+#include "server/ConnectionPool.h"
+#include "server/ScoreStore.h"
 
 #include <string>
 
