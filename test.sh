@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test. Exits non-zero on any failure.
-# It installs what ./play.sh does and what the tests need on top
-# (scripts/setup.sh --tests), and builds everything: tests, benchmarks, the
-# reference score server.
+# It installs what ./play.sh does and what the tests need on top: the lists of
+# scripts/setup.sh, desktop tests first (scripts/setup.sh --tests), then the
+# browser build and its test (--tests --web, from scripts/web-test.sh). It
+# builds everything: tests, benchmarks, the reference score server. In order:
 #
 #   1. the release build in build/ and its whole suite;
-#   2. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer
+#   2. the browser build in headless Chromium (scripts/web-test.sh; skipped with
+#      a line saying why only where no browser can run here, a failure with CI=true);
+#   3. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer
 #      in build-asan/ (RelWithDebInfo, no benchmarks): any leak, bad access or
 #      undefined behaviour fails the test it happens in;
-#   3. the browser build in headless Chromium (scripts/web-test.sh; skipped with
-#      a line saying why only where no browser can run here, a failure with CI=true);
 #   4. a short smoke run (10 s) of every fuzz target in build-fuzz/ (clang);
 #      longer runs: scripts/fuzz.sh TARGET SECONDS.
 #

@@ -15,27 +15,12 @@ for a in "$@"; do
   if [ "$a" = "--build-only" ]; then build_only=1; else serve_args+=("$a"); fi
 done
 
-# Debian's packages for the browser build (the desktop's come from scripts/setup.sh).
-packages=(emscripten libstb-dev nodejs pngquant vorbis-tools)
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    # A node from elsewhere will do for nodejs.
-    if [ "$p" = nodejs ] && command -v node >/dev/null 2>&1; then continue; fi
-    missing+=("$p")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]} (emscripten is a few hundred MB; apt shows how it goes)"
-  as_root=()
-  if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${as_root[@]}" apt-get update -q
-  "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Debian's packages for the browser build and for the desktop build, whose
+# generators make the pictures and sounds (the lists are in scripts/setup.sh).
+if ! "$here/scripts/setup.sh" --web; then
+  echo "web.sh: the packages the browser build needs could not be installed (see above)" >&2
+  exit 1
 fi
-
-# The pictures and sounds are made by the desktop build's generators.
-"$here/scripts/setup.sh"
 desktop="${SB_BUILD_DIR:-$here/build}"
 if [ ! -f "$desktop/build.ninja" ]; then
   cmake -S "$here" -B "$desktop" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSB_BUILD_TESTS=OFF -DSB_BUILD_BENCH=OFF

@@ -5,7 +5,8 @@
 # comparison, and its score server for the online score table), as test.sh
 # makes it.
 #
-# It installs what is missing (chromium, node, npm from Debian) and shows the
+# It installs what is missing with scripts/setup.sh --tests --web (the lists
+# are there: Emscripten, pngquant, Node.js, Chromium, npm) and shows the
 # installs as they go. Only a machine that truly cannot run the browser skips
 # the test, with one line saying why; with CI=true a skip fails instead.
 set -euo pipefail
@@ -20,37 +21,18 @@ skip() {
   exit 0
 }
 
-as_root=()
-if [ "$(id -u)" -ne 0 ]; then
-  if command -v sudo >/dev/null 2>&1; then as_root=(sudo); fi
-fi
-can_install() { [ "$(id -u)" -eq 0 ] || [ ${#as_root[@]} -gt 0 ]; }
-apt_updated=0
-apt_install() {
-  export DEBIAN_FRONTEND=noninteractive
-  if [ "$apt_updated" -eq 0 ]; then
-    "${as_root[@]}" apt-get update -q
-    apt_updated=1
+set +e
+"$here/scripts/setup.sh" --tests --web
+installed=$?
+set -e
+if [ "$installed" -eq 3 ]; then
+  skip "the browser build's packages are missing and there is no sudo to install them"
+elif [ "$installed" -ne 0 ]; then
+  if ! command -v chromium >/dev/null 2>&1 && ! apt-cache show chromium >/dev/null 2>&1; then
+    skip "Debian has no chromium package for this machine ($(dpkg --print-architecture))"
   fi
-  "${as_root[@]}" apt-get install -y -q --no-install-recommends "$@"
-}
-
-if ! command -v chromium >/dev/null 2>&1; then
-  can_install || skip "chromium is not installed and there is no sudo to install it"
-  apt-cache show chromium >/dev/null 2>&1 || skip "Debian has no chromium package for this machine ($(dpkg --print-architecture))"
-  echo "Installing Debian's chromium for the browser test (about 100 MB to download)..."
-  apt_install chromium || { echo "web test FAILED: Debian's chromium did not install" >&2; exit 1; }
-fi
-if ! command -v node >/dev/null 2>&1; then
-  can_install || skip "node is not installed and there is no sudo to install it"
-  echo "Installing Debian's nodejs for the browser test..."
-  apt_install nodejs
-fi
-# Debian's nodejs comes without npm; a node from elsewhere usually brings its own.
-if ! command -v npm >/dev/null 2>&1; then
-  can_install || skip "npm is not installed and there is no sudo to install it"
-  echo "Installing Debian's npm for the browser test..."
-  apt_install npm
+  echo "web test FAILED: the packages of scripts/setup.sh --tests --web did not install" >&2
+  exit 1
 fi
 
 # The test's npm packages, exactly as locked; installed again whenever the lock changes.
