@@ -53,6 +53,11 @@ constexpr HelpOption OPTIONS[] = {
     {"--score-server URL", "the online score table's server (http:// or https://)"},
     {"--ads none|house", "adverts between runs: none, or the game's own house advert"},
     {"--ads-config URL", "where the advert policy document comes from (http, https or file://)"},
+    {"--game-speed N", "100, 90, 80 or 70: the whole run at that share of its pace, for this launch (a slower run's "
+                       "score is kept apart and not sent to any table)"},
+    {"--reduced-motion", "no camera shake or flashing, thinner and slower snow, for this launch"},
+    {"--music-volume N", "music volume in percent, 0 to 100 in steps of 10, for this launch"},
+    {"--effects-volume N", "sound effects volume in percent, 0 to 100 in steps of 10, for this launch"},
     {"--verbose", "also print the platform stand-ins' and the sound system's chatter (the trace always has it)"},
     {"--help", "show this text"},
     {"--version", "show the version"},
@@ -148,6 +153,21 @@ std::string manPage(const std::string& version) {
         }
     }
     return out;
+}
+
+void applyPlayerOptions(const Options& o) {
+    if (o.gameSpeed >= 0) {
+        engine::Application::setOption("game-speed", std::to_string(o.gameSpeed));
+    }
+    if (o.musicVolume >= 0) {
+        engine::Application::setOption("music-volume", std::to_string(o.musicVolume));
+    }
+    if (o.effectsVolume >= 0) {
+        engine::Application::setOption("effects-volume", std::to_string(o.effectsVolume));
+    }
+    if (o.reducedMotion) {
+        engine::Application::setOption("reduced-motion", "1");
+    }
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -260,6 +280,20 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.platform) || (o.platform != "android" && o.platform != "ios" && o.platform != "web")) {
                 return fail("--platform needs one of android, ios, web");
             }
+        } else if (a == "--game-speed") {
+            long p = 0;
+            if (!value(v) || !toLong(v, 0, 100, p) || (p != 100 && p != 90 && p != 80 && p != 70)) {
+                return fail("--game-speed takes 100, 90, 80 or 70");
+            }
+            o.gameSpeed = static_cast<int>(p);
+        } else if (a == "--music-volume" || a == "--effects-volume") {
+            long p = 0;
+            if (!value(v) || !toLong(v, 0, 100, p) || p % 10 != 0) {
+                return fail(a + " takes a percentage from 0 to 100 in steps of 10");
+            }
+            (a == "--music-volume" ? o.musicVolume : o.effectsVolume) = static_cast<int>(p);
+        } else if (a == "--reduced-motion") {
+            o.reducedMotion = true;
         } else if (a == "--score-server") {
             if (!value(o.scoreServer) ||
                 (o.scoreServer.rfind("http://", 0) != 0 && o.scoreServer.rfind("https://", 0) != 0)) {

@@ -29,6 +29,11 @@ struct Options {
     std::string ads;        // "none" or "house"; empty: the build setting
     std::string adsConfig;  // where the advert policy comes from; empty: the build setting
     bool verbose = false;  // detail lines of the log on standard error too
+    // The player's options for this launch only (not saved); -1: as saved.
+    int gameSpeed = -1;     // 100, 90, 80 or 70
+    int musicVolume = -1;   // 0..100 in steps of 10
+    int effectsVolume = -1;
+    bool reducedMotion = false;
     bool showHelp = false;
     bool showVersion = false;
 };
@@ -41,6 +46,8 @@ struct ParseResult {
 
 ParseResult parseCommandLine(const std::vector<std::string>& args);
 std::string usage();
+// Hands the player's options given on the command line to the game, for this launch.
+void applyPlayerOptions(const Options& options);
 // The same text as usage(), as a man page (section 6).
 std::string manPage(const std::string& version);
 

@@ -89,6 +89,7 @@ int launch(const std::vector<std::string>& args, const std::string& executablePa
     }
 
     engine::Application::reset();
+    app::applyPlayerOptions(o);
     engine::Application::setOption("platform", o.platform.empty() ? content::build::DEFAULT_PLATFORM : o.platform);
     if (!o.scoreServer.empty()) {
         engine::Application::setOption("score-server", o.scoreServer);

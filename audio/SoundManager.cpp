@@ -89,6 +89,22 @@ void SoundManager::resetStatics() {
     _pausedTrack = -1;
     _pausedTime = 0.0f;
     _pausedVolume = 1.0f;
+    _effectsGain = 1.0f;
+    _musicGain = 1.0f;
+}
+
+void SoundManager::setPlayerVolumes(float music, float effects) {
+    _musicGain = music;
+    _effectsGain = effects;
+    // What is already sounding follows at once.
+    for (int slot = 0; slot < CHANNEL_COUNT; ++slot) {
+        if (engine::AudioSource* source = channelSource(slot)) {
+            source->setGain(_effectsGain);
+        }
+    }
+    if (engine::AudioSource* source = musicSource()) {
+        source->setGain(_musicGain);
+    }
 }
 
 bool SoundManager::advertShowing() {
@@ -151,10 +167,17 @@ void SoundManager::PlaySFX(SFXTypes effectToPlay, float vol, float soundPitch, b
     source->clip = engine::Resources::loadAudio(sfxPath(effectToPlay));
     source->gameObject().name = name;
     source->setVolume(vol);
+    source->setGain(_effectsGain);
     source->setPitch(soundPitch);
     source->loop = loop;
     source->play();
-    engine::Trace::Event("sfx").field("name", name).field("volume", vol).field("pitch", soundPitch).emit();
+    // What is played: the game's volume under the player's (at full volume the
+    // number asked for, as it was).
+    engine::Trace::Event("sfx")
+        .field("name", name)
+        .field("volume", vol * _effectsGain)
+        .field("pitch", soundPitch)
+        .emit();
 }
 
 bool SoundManager::isAlreadyPlaying(const std::string& sfxName) {
@@ -249,13 +272,14 @@ void SoundManager::PlayMusic(SoundMusicTypes musicToPlay, float vol, float start
     source->stop();
     source->clip = engine::Resources::loadAudio(path);
     source->setVolume(vol);
+    source->setGain(_musicGain);
     source->loop = true;
     // Starting resets the position, so the seek comes right after it.
     source->play();
     source->setTime(startTime);
     engine::Trace::Event("music")
         .field("track", musicName(musicToPlay))
-        .field("volume", vol)
+        .field("volume", vol * _musicGain)
         .field("time", startTime)
         .emit();
 }

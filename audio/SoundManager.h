@@ -69,6 +69,12 @@ public:
     static inline float _pausedTime = 0.0f;
     static inline float _pausedVolume = 1.0f;
 
+    // The player's own volumes (0..1) over every effect and the music: what is
+    // heard is the volume asked for times these; 1 and 1 unless set.
+    static inline float _effectsGain = 1.0f;
+    static inline float _musicGain = 1.0f;
+    static void setPlayerVolumes(float music, float effects);
+
     // Puts every static back to its launch value (channels forgotten, not destroyed).
     static void resetStatics();
 

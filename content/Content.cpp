@@ -3,6 +3,7 @@
 #include "content/Builders.h"
 #include "audio/SoundManager.h"
 #include "game/GameController.h"
+#include "game/GameOptions.h"
 #include "game/GameSettings.h"
 #include "game/InputHandler.h"
 #include "player/PlayerControl.h"
@@ -24,6 +25,8 @@ void resetLaunchState() {
     GameSettings::resetStatics();
     InputHandler::resetStatics();
     SoundManager::resetStatics();
+    // After the sound manager: the player's volumes go onto it.
+    GameOptions::resetStatics();
     PlayerControl::resetStatics();
     Achievements::resetStatics();
     ShopControl::resetStatics();

@@ -73,6 +73,8 @@ void buildGame(engine::Scene& scene) {
     controller.tag = tags::GAME_CONTROLLER;
     controller.addComponent<GameController>();
     scene.createObject("SoundManager").addComponent<SoundManager>();
+    // The slow, thin snowfall shown instead of the flakes with less motion.
+    scene.instantiate("gentleSnowPF");
     // Lets a gamepad move between the buttons of whatever screen is up.
     scene.createObject("GamepadNavigator").addComponent<GamepadNavigator>();
     // Loads the earned achievements and the lifetime counters when the game scene starts.

@@ -3,6 +3,7 @@
 // puffs creatures kick up.
 
 #include "content/Builders.h"
+#include "game/GentleSnow.h"
 #include "game/ParticleControl.h"
 #include "game/SnowFlakeControl.h"
 #include "game/TinySnowParticleControl.h"
@@ -24,6 +25,15 @@ engine::GameObject& buildSnowFlake(engine::Scene& scene) {
     control.flake3 = art("Sprites/Snow/flake3");
     addSprite(flake, control.flake1, LAYER_FOREGROUND, 0);
     return flake;
+}
+
+// The snowfall drawn instead of the flakes when the player asks for less motion.
+engine::GameObject& buildGentleSnow(engine::Scene& scene) {
+    engine::GameObject& snow = scene.createObject("GentleSnow");
+    auto& gentle = snow.addComponent<GentleSnow>();
+    gentle.pictures = {art("Sprites/Snow/flake1"), art("Sprites/Snow/flake3"), art("Sprites/Snow/flake2")};
+    gentle.sortingLayer = LAYER_FOREGROUND;
+    return snow;
 }
 
 engine::GameObject& buildSpray(engine::Scene& scene, const std::string& name, const std::string& clump,
@@ -56,6 +66,7 @@ engine::GameObject& buildTinySnowPart(engine::Scene& scene) {
 
 void registerSnowTemplates() {
     engine::Templates::add("snowFlakePf", &buildSnowFlake);
+    engine::Templates::add("gentleSnowPF", &buildGentleSnow);
     engine::Templates::add("snowPart1PF", &buildSnowPart1);
     engine::Templates::add("snowPart2PF", &buildSnowPart2);
     engine::Templates::add("tinySnowPartPF", &buildTinySnowPart);

@@ -23,7 +23,14 @@ AudioSource::~AudioSource() {
 void AudioSource::setVolume(float volume) {
     _volume = std::clamp(volume, 0.0f, 1.0f);
     if (_voice != 0 && _device != nullptr) {
-        _device->setVolume(_voice, _volume);
+        _device->setVolume(_voice, heardVolume());
+    }
+}
+
+void AudioSource::setGain(float gain) {
+    _gain = std::clamp(gain, 0.0f, 1.0f);
+    if (_voice != 0 && _device != nullptr) {
+        _device->setVolume(_voice, heardVolume());
     }
 }
 
@@ -41,7 +48,7 @@ void AudioSource::setTime(float seconds) {
         // The device cannot seek a voice in place everywhere; restart it at the new place.
         stopVoice();
         if (_device != nullptr && clip && clip->clip != 0) {
-            _voice = _device->play(clip->clip, _volume, _pitch, loop, _time);
+            _voice = _device->play(clip->clip, heardVolume(), _pitch, loop, _time);
         }
     }
 }
@@ -55,7 +62,7 @@ void AudioSource::play() {
     }
     _playing = true;
     if (_device != nullptr && clip->clip != 0) {
-        _voice = _device->play(clip->clip, _volume, _pitch, loop, 0.0f);
+        _voice = _device->play(clip->clip, heardVolume(), _pitch, loop, 0.0f);
     }
 }
 

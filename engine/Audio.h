@@ -28,6 +28,12 @@ public:
 
     float volume() const { return _volume; }
     void setVolume(float volume);
+    // The listener's own share of this source (the player's volume setting):
+    // what is heard is volume() times gain(), while volume() stays what the
+    // game asked for, so fades and saved volumes do not see it.
+    float gain() const { return _gain; }
+    void setGain(float gain);
+    float heardVolume() const { return _volume * _gain; }
     float pitch() const { return _pitch; }
     void setPitch(float pitch);
     // Playback position in seconds.
@@ -50,6 +56,7 @@ private:
     void stopVoice();
 
     float _volume = 1.0f;
+    float _gain = 1.0f;
     float _pitch = 1.0f;
     float _time = 0.0f;
     bool _playing = false;

@@ -3,6 +3,7 @@
 #include "engine/Application.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace engine {
 
@@ -14,13 +15,32 @@ void erase(std::vector<std::string>& list, const std::string& name) {
     list.erase(std::remove(list.begin(), list.end(), name), list.end());
 }
 
-// The keys that stand for "space" besides space itself.
-constexpr const char* TAP_KEY = "space";
-bool isEnter(const std::string& name) {
-    return name == "return" || name == "keypadenter";
+// Keys that stand for another: Enter does whatever space does (and so does
+// a gamepad's south button); a gamepad's Start and Back do what Escape does.
+struct KeyGroup {
+    const char* key;
+    std::initializer_list<const char*> standIns;
+};
+const KeyGroup GROUPS[] = {
+    {"space", {"return", "keypadenter", "pad_a"}},
+    {"escape", {"pad_start", "pad_back"}},
+};
+// The group a key belongs to (as the key itself or a stand-in), or null.
+const KeyGroup* groupOf(const std::string& name) {
+    for (const KeyGroup& g : GROUPS) {
+        if (name == g.key) {
+            return &g;
+        }
+        for (const char* s : g.standIns) {
+            if (name == s) {
+                return &g;
+            }
+        }
+    }
+    return nullptr;
 }
-bool tapKeyHeld(const std::vector<std::string>& held) {
-    return std::any_of(held.begin(), held.end(), [](const std::string& k) { return k == TAP_KEY || isEnter(k); });
+bool groupHeld(const KeyGroup& g, const std::vector<std::string>& held) {
+    return std::any_of(held.begin(), held.end(), [&g](const std::string& k) { return groupOf(k) == &g; });
 }
 }  // namespace
 
@@ -52,22 +72,32 @@ bool Input::getKeyUp(const std::string& name) {
 }
 
 bool Input::getKey(const std::string& name) {
-    return name == TAP_KEY ? tapKeyHeld(_keysHeld) : contains(_keysHeld, name);
+    const KeyGroup* g = groupOf(name);
+    return g != nullptr && name == g->key ? groupHeld(*g, _keysHeld) : contains(_keysHeld, name);
+}
+
+bool Input::getOwnKeyDown(const std::string& name) {
+    return contains(_ownDown, name);
+}
+
+bool Input::getOwnKeyUp(const std::string& name) {
+    return contains(_ownUp, name);
 }
 
 void Input::keyDown(const std::string& name) {
     if (contains(_keysHeld, name)) {
         return;
     }
-    const bool tapKey = name == TAP_KEY || isEnter(name);
-    const bool tapWasHeld = tapKey && tapKeyHeld(_keysHeld);
+    const KeyGroup* g = groupOf(name);
+    const bool groupWasHeld = g != nullptr && groupHeld(*g, _keysHeld);
     _keysHeld.push_back(name);
-    if (name != TAP_KEY) {
+    _ownDown.push_back(name);
+    if (g == nullptr || name != g->key) {
         _keysDown.push_back(name);
     }
-    // Space goes down with the first of the keys that stand for it, not again with the next.
-    if (tapKey && !tapWasHeld) {
-        _keysDown.push_back(TAP_KEY);
+    // The group's key goes down with the first of the keys that stand for it, not again with the next.
+    if (g != nullptr && !groupWasHeld) {
+        _keysDown.push_back(g->key);
     }
 }
 
@@ -76,13 +106,14 @@ void Input::keyUp(const std::string& name) {
         return;
     }
     erase(_keysHeld, name);
-    if (name != TAP_KEY) {
+    _ownUp.push_back(name);
+    const KeyGroup* g = groupOf(name);
+    if (g == nullptr || name != g->key) {
         _keysUp.push_back(name);
     }
     // ... and comes up with the last of them.
-    const bool tapKey = name == TAP_KEY || isEnter(name);
-    if (tapKey && !tapKeyHeld(_keysHeld)) {
-        _keysUp.push_back(TAP_KEY);
+    if (g != nullptr && !groupHeld(*g, _keysHeld)) {
+        _keysUp.push_back(g->key);
     }
 }
 
@@ -92,6 +123,8 @@ void Input::reset() {
     _touches.clear();
     _keysDown.clear();
     _keysUp.clear();
+    _ownDown.clear();
+    _ownUp.clear();
     _keysHeld.clear();
     _typed.clear();
     _lastGamepadLost = false;
@@ -103,6 +136,8 @@ void Input::beginFrame() {
     _up = false;
     _keysDown.clear();
     _keysUp.clear();
+    _ownDown.clear();
+    _ownUp.clear();
     _typed.clear();
     // Touches that ended last frame are gone; the rest hold still until they move.
     _touches.erase(std::remove_if(_touches.begin(), _touches.end(),

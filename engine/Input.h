@@ -32,12 +32,19 @@ public:
     static Touch getTouch(int index);
 
     // Keys by engine name: "escape", "space", "backspace", "return", "a" ...
-    // Enter (either one) also counts as "space", the one key that taps: it
-    // jumps, starts and plays wherever space does. The "space" edges come once
-    // however many of those keys go down or up together.
+    // Enter (either one) and a gamepad's south button ("pad_a") also count as
+    // "space", the one key that taps: it jumps, starts and plays wherever space
+    // does; a gamepad's Start and Back ("pad_start", "pad_back") count as
+    // "escape". The "space" and "escape" edges come once however many of the
+    // keys that stand for them go down or up together.
     static bool getKeyDown(const std::string& name);
     static bool getKeyUp(const std::string& name);
     static bool getKey(const std::string& name);
+    // That very key, not the keys standing for it: "space" is the space bar only.
+    static bool getOwnKeyDown(const std::string& name);
+    static bool getOwnKeyUp(const std::string& name);
+    // The keys that went down this frame, each by its own name, in order.
+    static const std::vector<std::string>& ownKeysDown() { return _ownDown; }
     // Characters typed this frame.
     static const std::string& inputString() { return _typed; }
 
@@ -59,6 +66,8 @@ private:
     static inline std::vector<std::string> _keysDown;
     static inline std::vector<std::string> _keysUp;
     static inline std::vector<std::string> _keysHeld;
+    static inline std::vector<std::string> _ownDown;
+    static inline std::vector<std::string> _ownUp;
     static inline std::string _typed;
     static inline bool _lastGamepadLost = false;
 

@@ -13,6 +13,7 @@ float Time::unscaledDeltaTime() {
 void Time::reset() {
     _fixedDeltaTime = 0.02f;
     _timeScale = 1.0f;
+    _clockRate = 1.0f;
     _deltaTime = 0.0f;
     _unscaledDeltaTime = 0.0f;
     _time = 0.0;
@@ -24,7 +25,7 @@ void Time::reset() {
 
 void Time::beginFrame(float unscaledSeconds) {
     _unscaledDeltaTime = unscaledSeconds;
-    _deltaTime = unscaledSeconds * _timeScale;
+    _deltaTime = unscaledSeconds * _timeScale * _clockRate;
     _time += static_cast<double>(_deltaTime);
     _unscaledTime += static_cast<double>(unscaledSeconds);
 }

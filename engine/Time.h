@@ -12,6 +12,12 @@ public:
     static float fixedDeltaTime() { return _fixedDeltaTime; }
     static float timeScale() { return _timeScale; }
     static void setTimeScale(float scale) { _timeScale = scale < 0 ? 0 : scale; }
+    // How fast the game's clock runs against real time, on top of the time
+    // scale: 0.7 gives every scaled timer and fixed step 70 % of each frame's
+    // seconds, so everything driven by them happens the same way, only slower.
+    // Takes effect from the next frame; 1 unless set.
+    static float clockRate() { return _clockRate; }
+    static void setClockRate(float rate) { _clockRate = rate > 0 ? rate : 1.0f; }
     // Scaled seconds since launch and since the current scene was loaded.
     static float time() { return static_cast<float>(_time); }
     static float timeSinceLevelLoad() { return static_cast<float>(_time - _levelLoadTime); }
@@ -31,6 +37,7 @@ public:
 private:
     static inline float _fixedDeltaTime = 0.02f;
     static inline float _timeScale = 1.0f;
+    static inline float _clockRate = 1.0f;
     static inline float _deltaTime = 0.0f;
     static inline float _unscaledDeltaTime = 0.0f;
     static inline double _time = 0.0;

@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "game/GameController.h"
+#include "game/GameOptions.h"
 #include "game/GameSettings.h"
 
 void CameraControl::awake() {
@@ -35,11 +36,17 @@ void CameraControl::bigImpactShake() {
 }
 
 void CameraControl::jolt(int lo, float step) {
-    const float y = static_cast<float>(engine::Random::range(lo, 2)) * step;
+    float y = static_cast<float>(engine::Random::range(lo, 2)) * step;
     float x = 0;
     // One axis at a time: only a jolt of nothing on y tries x.
     if (y == 0) {
         x = static_cast<float>(engine::Random::range(lo, 2)) * step;
+    }
+    // With less motion the draws are made all the same, so play goes exactly
+    // as it would, but the camera holds still.
+    if (GameOptions::reducedMotion) {
+        x = 0;
+        y = 0;
     }
     transform().localPosition = {x, y, transform().localPosition.z};
 }

@@ -5,6 +5,7 @@
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Preferences.h"
 #include "engine/Random.h"
 #include "engine/Saturating.h"
 #include "engine/Scene.h"
@@ -12,6 +13,7 @@
 #include "engine/Time.h"
 #include "engine/Trace.h"
 #include "game/CameraControl.h"
+#include "game/GameOptions.h"
 #include "game/GameSettings.h"
 #include "game/ParticleControl.h"
 #include "game/ScreenFill.h"
@@ -102,6 +104,8 @@ void GameController::traceStateIfChanged() {
     if (state != _tracedState) {
         _tracedState = state;
         engine::Trace::Event("state").field("state", stateName(state)).emit();
+        // A slower game slows the run only: rolling in and play.
+        GameOptions::followRun(state == ROLL_IN || state == IN_GAME);
     }
 }
 
@@ -194,6 +198,7 @@ void GameController::resetVars() {
     _obsticalCoolDown = 2.5f;
     _obsticalGap = 2.5f;
     newHighScore = false;
+    GameOptions::beginRun();
 }
 
 void GameController::update() {
@@ -230,14 +235,18 @@ void GameController::update() {
         pauseToggle();
     }
 
-    if (engine::Input::getKeyDown("escape")) {
+    // The pause key (Escape unless the player gave pause another) pauses and
+    // resumes a run; Escape itself is the menus' way back.
+    if (state == IN_GAME || (state == ROLL_IN && isPaused)) {
+        if (GameOptions::actionDown(GameOptions::Action::Pause)) {
+            // A roll-in paused by the window going away resumes as a paused run does.
+            pauseToggle();
+        }
+    } else if (engine::Input::getKeyDown("escape") && !GameOptions::panelOpen) {
         if (state == START_MENU || state == GAME_OVER) {
             ZentavoUtils::ShowExitConfirm();
         } else if (state == CREDITS) {
             setState(_prevState);
-        } else if (state == IN_GAME || (state == ROLL_IN && isPaused)) {
-            // A roll-in paused by the window going away resumes as a paused run does.
-            pauseToggle();
         }
     }
 
@@ -365,15 +374,29 @@ void GameController::gameOver() {
         return;
     }
     setState(GAME_OVER);
-    if (score > scoreHigh) {
+    if (GameOptions::runSlowed()) {
+        // A slower run keeps a best of its own speed and goes to no table.
+        const int best = runBest();
+        if (score > best) {
+            engine::Preferences::active().setInt(GameOptions::bestScoreKey(GameOptions::runSpeed), score);
+            Achievements::saveGrindNumbers();
+        }
+    } else if (score > scoreHigh) {
         scoreHigh = score;
         SaveData::saveHighScore(score);
         Achievements::scoreHandler(score);
         Achievements::saveGrindNumbers();
     }
     SaveData::saveCoins(coins);
-    GameServices::SubmitScore(GameSettings::GOOGLE_LEADERBOARD, score);
-    engine::Trace::Event("gameOver").field("score", score).field("best", scoreHigh).emit();
+    if (!GameOptions::runSlowed()) {
+        GameServices::SubmitScore(GameSettings::GOOGLE_LEADERBOARD, score);
+    }
+    auto over = engine::Trace::Event("gameOver");
+    over.field("score", score).field("best", GameOptions::runSlowed() ? runBest() : scoreHigh);
+    if (GameOptions::runSlowed()) {
+        over.field("gameSpeed", GameOptions::runSpeed);
+    }
+    over.emit();
     displayFadeOut(scoreDisplayController());
     addMenu(true);
     if (AdsManager* ads = AdsManager::instance.get(); ads != nullptr && ads->displayMode == AdsDisplayMode::OnEndScreen) {
@@ -567,10 +590,17 @@ void GameController::addToScore(int val) {
     engine::Trace::Event("score").field("score", score).emit();
     displayInt(scoreDisplayController(), score);
     // No announcement on a first run ever: there is no best to beat yet.
-    if (!newHighScore && scoreHigh >= 1 && score > scoreHigh) {
+    const int best = GameOptions::runSlowed() ? runBest() : scoreHigh;
+    if (!newHighScore && best >= 1 && score > best) {
         newHighScore = true;
         addNewHighScoreAnim();
     }
+}
+
+int GameController::runBest() {
+    return GameOptions::runSlowed()
+               ? std::max(0, engine::Preferences::active().getInt(GameOptions::bestScoreKey(GameOptions::runSpeed)))
+               : scoreHigh;
 }
 
 void GameController::addNewHighScoreAnim() {

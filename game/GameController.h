@@ -187,6 +187,9 @@ public:
     // Score, coins and speed.
     void addToScore(int val);
     void addNewHighScoreAnim();
+    // The best score the current (or last) run is measured against: the
+    // full-speed best, or the best at the slower speed it was played at.
+    static int runBest();
     void coinCollected(engine::Vec3 pos);
     void speedUp();
     void applyAccel();

@@ -4,6 +4,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "game/GameController.h"
+#include "game/GameOptions.h"
 #include "game/Utils.h"
 
 #include <cmath>
@@ -25,7 +26,7 @@ void SnowFlakeControl::setUp() {
         const engine::Vec2 size = sr->bounds().size();
         _w = size.x;
         _h = size.y;
-        sr->setEnabled(true);
+        sr->setEnabled(!GameOptions::reducedMotion);
     }
     _angle = 10.0f * static_cast<float>(engine::Random::range(0, 36));
     _dormant = false;
@@ -59,6 +60,11 @@ void SnowFlakeControl::update() {
     transform().setPosition(p);
     vx = 0.8f * vx2;
     vy = 0.8f * vy2;
+    // With less motion the gentle snow is drawn instead; these flakes go on
+    // unseen, so everything else happens exactly as it would.
+    if (engine::SpriteRenderer* sr = _sr.get(); sr != nullptr && sr->enabled() == GameOptions::reducedMotion) {
+        sr->setEnabled(!GameOptions::reducedMotion);
+    }
     if (p.x > gc->edgeRight || p.y < gc->edgeBtm) {
         _dormant = true;
         if (engine::SpriteRenderer* sr = _sr.get()) {

@@ -7,6 +7,7 @@
 #include "engine/Sprite.h"
 #include "engine/Time.h"
 #include "game/GameController.h"
+#include "game/GameOptions.h"
 #include "game/Tags.h"
 #include "obstacles/SnowWaveControl.h"
 
@@ -121,7 +122,8 @@ void BallControl::jitterSurface() {
     }
     if (engine::GameObject* overlay = _bo.get()) {
         engine::Vec3& local = overlay->transform().localPosition;
-        local = {dx, dy, local.z};
+        // Less motion: drawn the same, the surface holds still.
+        local = GameOptions::reducedMotion ? engine::Vec3{0, 0, local.z} : engine::Vec3{dx, dy, local.z};
     }
 }
 

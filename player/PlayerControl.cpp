@@ -9,6 +9,7 @@
 #include "engine/Time.h"
 #include "game/CameraControl.h"
 #include "game/GameController.h"
+#include "game/GameOptions.h"
 #include "game/InputHandler.h"
 #include "game/Tags.h"
 #include "game/Utils.h"
@@ -156,10 +157,10 @@ void PlayerControl::inputManager() {
     }
     // A key press counts for this frame's reading only; the fixed steps before
     // the next reading see it.
-    const bool keyPressed = engine::Input::getKeyDown("space");
+    const bool keyPressed = GameOptions::actionDown(GameOptions::Action::Jump);
     if (keyPressed) {
         _mouseDown = true;
-    } else if (engine::Input::getKeyUp("space")) {
+    } else if (GameOptions::actionUp(GameOptions::Action::Jump)) {
         _mouseDown = false;
         _mouseAvail = true;
     }
@@ -380,7 +381,8 @@ void PlayerControl::ballHitBall() {
             _gc->numBallsJumped = _gc->numBallsJumped + 1;
             jumpedCount = _gc->numBallsJumped;
         }
-        Achievements::ballJumpHandler(jumpedCount == 5);
+        // Five in a row is a feat of speed: not in a run played slower.
+        Achievements::ballJumpHandler(jumpedCount == 5 && !GameOptions::runSlowed());
     }
 }
 

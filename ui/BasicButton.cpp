@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "game/GameController.h"
+#include "game/GameOptions.h"
 #include "game/GameSettings.h"
 #include "game/InputHandler.h"
 #include "game/Tags.h"
@@ -286,13 +287,14 @@ void BasicButton::clickHandler() {
             break;
         case Kind::Sfx:
             clickSound();
-            SoundManager::toggleSFX();
+            // Off, or back to the player's last volume.
+            GameOptions::toggleEffects();
             _alt = SoundManager::getSFXMute();
             updateGraphic();
             break;
         case Kind::Music:
             clickSound();
-            SoundManager::toggleMusic();
+            GameOptions::toggleMusic();
             _alt = SoundManager::getMusicMute();
             updateGraphic();
             break;

@@ -3,6 +3,7 @@
 #include "audio/SoundManager.h"
 #include "engine/Scene.h"
 #include "game/GameController.h"
+#include "game/GameOptions.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ void WarningAlert::update() {
         }
     }
     if (engine::SpriteRenderer* sr = _sr.get()) {
-        sr->color = {1, 1, 1, _alpha};
+        // With less motion the sign stands still for the same time instead of flashing.
+        sr->color = {1, 1, 1, GameOptions::reducedMotion ? 1.0f : _alpha};
     }
 }

@@ -251,6 +251,7 @@ int launch() {
     }
 
     engine::Application::reset();
+    app::applyPlayerOptions(o);
     engine::Application::setOption("platform", o.platform.empty() ? "web" : o.platform);
     engine::Application::setOption("score-server", o.scoreServer.empty() ? takeString(sb_origin()) : o.scoreServer);
     if (!o.localTime.empty()) {

@@ -87,6 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {{{{Type::KeyDown, "space"}, {Type::KeyUp, "space"}}, true, true, false},
                    {{{Type::KeyDown, "space"}}, true, false, true},
                    {{{Type::KeyUp, "space"}}, false, true, false}}},
+        EnterCase{"GamepadSouthButtonIsSpace",
+                  {{{{Type::KeyDown, "pad_a"}}, true, false, true},
+                   {{{Type::KeyDown, "space"}}, false, false, true},
+                   {{{Type::KeyUp, "pad_a"}, {Type::KeyUp, "space"}}, false, true, false}}},
         EnterCase{"OtherKeysAreNotSpace",
                   {{{{Type::KeyDown, "escape"}, {Type::KeyDown, "a"}}, false, false, false},
                    {{{Type::KeyUp, "escape"}}, false, false, false}}}),
@@ -102,5 +106,29 @@ TEST(EnterIsSpaceToo, EachKeyStillReadsAsItself) {
     EXPECT_TRUE(engine::Input::getKeyDown("return"));
     EXPECT_TRUE(engine::Input::getKey("return"));
     EXPECT_FALSE(engine::Input::getKey("keypadenter"));
+    engine::Input::reset();
+}
+
+TEST(EnterIsSpaceToo, GamepadStartAndBackAreEscapeOnce) {
+    engine::Input::reset();
+    const auto key = [](Type type, const char* name) {
+        engine::platform::InputEvent e;
+        e.type = type;
+        e.name = name;
+        engine::Input::apply(e);
+    };
+    engine::Input::beginFrame();
+    key(Type::KeyDown, "pad_start");
+    key(Type::KeyDown, "pad_back");
+    EXPECT_TRUE(engine::Input::getKeyDown("escape"));
+    EXPECT_FALSE(engine::Input::getOwnKeyDown("escape")) << "the Escape key itself was not pressed";
+    EXPECT_TRUE(engine::Input::getOwnKeyDown("pad_back"));
+    EXPECT_EQ(engine::Input::ownKeysDown(), (std::vector<std::string>{"pad_start", "pad_back"}));
+    engine::Input::beginFrame();
+    key(Type::KeyUp, "pad_start");
+    EXPECT_FALSE(engine::Input::getKeyUp("escape")) << "Back still holds it";
+    EXPECT_TRUE(engine::Input::getOwnKeyUp("pad_start"));
+    key(Type::KeyUp, "pad_back");
+    EXPECT_TRUE(engine::Input::getKeyUp("escape"));
     engine::Input::reset();
 }

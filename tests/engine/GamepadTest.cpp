@@ -1,5 +1,6 @@
-// Gamepads play the game the way the keyboard does: the south button is a
-// space press, Start is Escape, the d-pad and left stick are the arrow keys.
+// Gamepads play the game the way the keyboard does: every button has a name of
+// its own (the engine reads the south button as space, Start and Back as
+// Escape), the d-pad and left stick are the arrow keys.
 // First the translation of SDL's controller events on its own, then a virtual
 // gamepad plugged into the desktop window on SDL's dummy video driver.
 
@@ -95,13 +96,18 @@ constexpr Sint16 FAR_RIGHT = 30000;
 INSTANTIATE_TEST_SUITE_P(
     Gamepad, GamepadKeys,
     ::testing::Values(
-        PadCase{"SouthButtonIsSpace",
+        PadCase{"SouthButtonHasItsOwnName",
                 {down(SDL_CONTROLLER_BUTTON_A), up(SDL_CONTROLLER_BUTTON_A)},
-                {{T::KeyDown, "space"}, {T::KeyUp, "space"}}},
-        PadCase{"StartAndBackAreEscape",
+                {{T::KeyDown, "pad_a"}, {T::KeyUp, "pad_a"}}},
+        PadCase{"StartAndBackHaveTheirOwnNames",
                 {down(SDL_CONTROLLER_BUTTON_START), up(SDL_CONTROLLER_BUTTON_START), down(SDL_CONTROLLER_BUTTON_BACK),
                  up(SDL_CONTROLLER_BUTTON_BACK)},
-                {{T::KeyDown, "escape"}, {T::KeyUp, "escape"}, {T::KeyDown, "escape"}, {T::KeyUp, "escape"}}},
+                {{T::KeyDown, "pad_start"}, {T::KeyUp, "pad_start"}, {T::KeyDown, "pad_back"}, {T::KeyUp, "pad_back"}}},
+        PadCase{"EveryFaceAndShoulderButtonCanBeGivenAJob",
+                {down(SDL_CONTROLLER_BUTTON_B), down(SDL_CONTROLLER_BUTTON_X), down(SDL_CONTROLLER_BUTTON_Y),
+                 down(SDL_CONTROLLER_BUTTON_LEFTSHOULDER), up(SDL_CONTROLLER_BUTTON_B)},
+                {{T::KeyDown, "pad_b"}, {T::KeyDown, "pad_x"}, {T::KeyDown, "pad_y"},
+                 {T::KeyDown, "pad_leftshoulder"}, {T::KeyUp, "pad_b"}}},
         PadCase{"DpadIsTheArrowKeys",
                 {down(SDL_CONTROLLER_BUTTON_DPAD_LEFT), up(SDL_CONTROLLER_BUTTON_DPAD_LEFT),
                  down(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), up(SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
@@ -110,9 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {{T::KeyDown, "left"}, {T::KeyUp, "left"}, {T::KeyDown, "right"}, {T::KeyUp, "right"},
                  {T::KeyDown, "up"}, {T::KeyUp, "up"}, {T::KeyDown, "down"}, {T::KeyUp, "down"}}},
         PadCase{"ButtonsTheGameDoesNotUseAreSilent",
-                {down(SDL_CONTROLLER_BUTTON_B), down(SDL_CONTROLLER_BUTTON_X), down(SDL_CONTROLLER_BUTTON_Y),
-                 down(SDL_CONTROLLER_BUTTON_LEFTSHOULDER), up(SDL_CONTROLLER_BUTTON_B),
-                 axis(SDL_CONTROLLER_AXIS_RIGHTX, FAR_LEFT), axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767)},
+                {down(SDL_CONTROLLER_BUTTON_GUIDE), axis(SDL_CONTROLLER_AXIS_RIGHTX, FAR_LEFT),
+                 axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767)},
                 {}},
         PadCase{"StickPressesPastHalfWayAndLetsGoNearTheCentre",
                 {axis(SDL_CONTROLLER_AXIS_LEFTX, -10000), axis(SDL_CONTROLLER_AXIS_LEFTX, -17000),
@@ -131,12 +136,12 @@ INSTANTIATE_TEST_SUITE_P(
         PadCase{"TwoPadsShareTheKeys",
                 {down(SDL_CONTROLLER_BUTTON_A, 1), down(SDL_CONTROLLER_BUTTON_A, 2), up(SDL_CONTROLLER_BUTTON_A, 1),
                  up(SDL_CONTROLLER_BUTTON_A, 2)},
-                {{T::KeyDown, "space"}, {T::KeyUp, "space"}}},
+                {{T::KeyDown, "pad_a"}, {T::KeyUp, "pad_a"}}},
         PadCase{"AReleaseWithoutAPressIsNothing", {up(SDL_CONTROLLER_BUTTON_A), removed(5)}, {}},
         PadCase{"UnpluggingMidPressLetsGo",
                 {down(SDL_CONTROLLER_BUTTON_A, 7), axis(SDL_CONTROLLER_AXIS_LEFTY, FAR_RIGHT, 7), removed(7),
                  up(SDL_CONTROLLER_BUTTON_A, 7)},
-                {{T::KeyDown, "space"}, {T::KeyDown, "down"}, {T::KeyUp, "space"}, {T::KeyUp, "down"},
+                {{T::KeyDown, "pad_a"}, {T::KeyDown, "down"}, {T::KeyUp, "pad_a"}, {T::KeyUp, "down"},
                  {T::GamepadRemoved, ""}}}));
 
 TEST(Gamepad, LeavesOtherEventsToTheWindow) {
@@ -241,16 +246,16 @@ TEST_F(VirtualGamepad, PluggedInDuringPlayJumpsAndPauses) {
     auto events = keys();
     ASSERT_EQ(events.size(), 1u) << describe(events);
     EXPECT_EQ(events[0].type, T::KeyDown);
-    EXPECT_EQ(events[0].name, "space");
+    EXPECT_EQ(events[0].name, "pad_a");
 
     press(SDL_CONTROLLER_BUTTON_A, false);
     press(SDL_CONTROLLER_BUTTON_START, true);
     events = keys();
     ASSERT_EQ(events.size(), 2u) << describe(events);
     EXPECT_EQ(events[0].type, T::KeyUp);
-    EXPECT_EQ(events[0].name, "space");
+    EXPECT_EQ(events[0].name, "pad_a");
     EXPECT_EQ(events[1].type, T::KeyDown);
-    EXPECT_EQ(events[1].name, "escape");
+    EXPECT_EQ(events[1].name, "pad_start");
 }
 
 TEST_F(VirtualGamepad, PresentAtStartWorksAndUnpluggingLetsGo) {
@@ -264,7 +269,7 @@ TEST_F(VirtualGamepad, PresentAtStartWorksAndUnpluggingLetsGo) {
     ASSERT_EQ(events.size(), 2u) << describe(events);
     std::vector<std::string> names = {events[0].name, events[1].name};
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"left", "space"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"left", "pad_a"}));
 
     unplug();
     events = keys();

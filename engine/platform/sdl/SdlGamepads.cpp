@@ -20,9 +20,16 @@ enum StickWay { STICK_LEFT, STICK_RIGHT, STICK_UP, STICK_DOWN };
 
 const char* gamepadKeyName(SDL_GameControllerButton button) {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return "space";
-    case SDL_CONTROLLER_BUTTON_START:
-    case SDL_CONTROLLER_BUTTON_BACK: return "escape";
+    case SDL_CONTROLLER_BUTTON_A: return "pad_a";
+    case SDL_CONTROLLER_BUTTON_B: return "pad_b";
+    case SDL_CONTROLLER_BUTTON_X: return "pad_x";
+    case SDL_CONTROLLER_BUTTON_Y: return "pad_y";
+    case SDL_CONTROLLER_BUTTON_START: return "pad_start";
+    case SDL_CONTROLLER_BUTTON_BACK: return "pad_back";
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "pad_leftshoulder";
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "pad_rightshoulder";
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return "pad_leftstick";
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return "pad_rightstick";
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "left";
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "right";
     case SDL_CONTROLLER_BUTTON_DPAD_UP: return "up";

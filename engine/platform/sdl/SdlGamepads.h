@@ -11,10 +11,13 @@
 
 namespace engine::platform {
 
-// The engine key a gamepad button stands for: the south face button is
-// "space" (a tap: jump, start, play), Start and Back are "escape" (pause, the
-// exit question) and the d-pad gives "left", "right", "up" and "down" for
-// moving between menu buttons. nullptr for buttons the game has no use for.
+// The engine key a gamepad button stands for: each face, shoulder and stick
+// button has a name of its own ("pad_a", "pad_x", "pad_leftshoulder" ...), so
+// a player can give jump or pause to any of them. The engine takes the south
+// button ("pad_a") as "space" (a tap: jump, start, play) and Start and Back
+// ("pad_start", "pad_back") as "escape" (pause, the exit question); the d-pad
+// gives "left", "right", "up" and "down" for moving between menu buttons.
+// nullptr for buttons the game has no use for (the guide button).
 const char* gamepadKeyName(SDL_GameControllerButton button);
 
 // Gamepads as the player's keyboard. Opens every controller SDL reports as
