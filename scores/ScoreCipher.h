@@ -14,6 +14,7 @@
 #include "scores/Score.h"
 
 #include <deque>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,6 +70,8 @@ namespace scorerows {
 inline constexpr std::string_view MARKER = "result=";
 // The name of an empty slot.
 inline constexpr std::string_view EMPTY_NAME = "n";
+// The best score a row may hold: the game's score is an int and stops there.
+inline constexpr int MAX_SCORE = std::numeric_limits<int>::max();
 
 // The text with every "result=" taken out.
 std::string removeMarker(std::string_view data);

@@ -41,6 +41,9 @@ if "$server" --help 2>&1 | grep -q -- --per-ip-limit; then
   # Every client here comes from 127.0.0.1, as behind a reverse proxy.
   extra=(--per-ip-limit 0 --threads 4)
 fi
+if "$server" --help 2>&1 | grep -q -- --submit-rate; then
+  extra+=(--submit-rate 0)
+fi
 
 work=$(mktemp -d /tmp/score-bench.XXXXXX)
 chmod 755 "$work"

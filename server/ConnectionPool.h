@@ -1,11 +1,16 @@
 #pragma once
 // A fixed set of database connections lent to one request at a time. The
 // lock covers only lending and returning; the statements themselves run on
-// the borrowed connection in parallel with the others.
+// the borrowed connection in parallel with the others. A request waits for a
+// free connection only until its own deadline: when every connection is stuck
+// on a database that does not answer, the rest are told so at once instead of
+// queueing behind them.
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace scoreserver {
@@ -16,15 +21,23 @@ public:
     // Gives the connection back when it goes out of scope.
     class Lease final {
     public:
-        Lease(ConnectionPool& pool, std::unique_ptr<Connection> c) : _pool(pool), _connection(std::move(c)) {}
-        ~Lease() { _pool.giveBack(std::move(_connection)); }
+        Lease(ConnectionPool& pool, std::unique_ptr<Connection> c) : _pool(&pool), _connection(std::move(c)) {}
+        Lease(Lease&& other) noexcept : _pool(other._pool), _connection(std::move(other._connection)) {
+            other._pool = nullptr;
+        }
+        ~Lease() {
+            if (_pool != nullptr && _connection) {
+                _pool->giveBack(std::move(_connection));
+            }
+        }
         Lease(const Lease&) = delete;
         Lease& operator=(const Lease&) = delete;
+        Lease& operator=(Lease&&) = delete;
         Connection& operator*() const { return *_connection; }
         Connection* operator->() const { return _connection.get(); }
 
     private:
-        ConnectionPool& _pool;
+        ConnectionPool* _pool;
         std::unique_ptr<Connection> _connection;
     };
 
@@ -36,12 +49,23 @@ public:
     Lease borrow() {
         std::unique_lock<std::mutex> lock(_mutex);
         _ready.wait(lock, [this] { return !_free.empty(); });
+        return take();
+    }
+    // Nothing when no connection came free before `deadline`.
+    std::optional<Lease> borrowUntil(std::chrono::steady_clock::time_point deadline) {
+        std::unique_lock<std::mutex> lock(_mutex);
+        if (!_ready.wait_until(lock, deadline, [this] { return !_free.empty(); })) {
+            return std::nullopt;
+        }
+        return take();
+    }
+
+private:
+    Lease take() {
         std::unique_ptr<Connection> c = std::move(_free.back());
         _free.pop_back();
         return Lease(*this, std::move(c));
     }
-
-private:
     void giveBack(std::unique_ptr<Connection> c) {
         std::lock_guard<std::mutex> lock(_mutex);
         _free.push_back(std::move(c));

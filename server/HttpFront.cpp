@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 namespace scoreserver {
 
@@ -22,6 +23,7 @@ namespace {
 // A request's body as it arrives, kept only up to the cap.
 struct Request final {
     std::string body;
+    std::string client;
     bool tooBig = false;
 };
 
@@ -32,8 +34,9 @@ MHD_Result answer(MHD_Connection* connection, const Reply& reply, bool close) {
         return MHD_NO;
     }
     MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "text/plain");
-    if (reply.status == 503) {
-        MHD_add_response_header(response, MHD_HTTP_HEADER_RETRY_AFTER, "5");
+    if (reply.retryAfterSeconds > 0 || reply.status == 503) {
+        const std::string after = std::to_string(reply.retryAfterSeconds > 0 ? reply.retryAfterSeconds : 5);
+        MHD_add_response_header(response, MHD_HTTP_HEADER_RETRY_AFTER, after.c_str());
     }
     if (close) {
         MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
@@ -44,6 +47,69 @@ MHD_Result answer(MHD_Connection* connection, const Reply& reply, bool close) {
 }
 
 const Reply TOO_BIG = {413, "the request is too large"};
+
+// Connections the library may hold past our limit while room is being made.
+constexpr int ROOM_TO_SPARE = 64;
+
+bool sameText(const char* a, const char* b) {
+    return ::strcasecmp(a, b) == 0;
+}
+
+// How many times the request names a header.
+int headerCount(MHD_Connection* connection, const char* name) {
+    struct Count {
+        const char* name;
+        int n;
+    } count{name, 0};
+    MHD_get_connection_values(
+        connection, MHD_HEADER_KIND,
+        [](void* cls, MHD_ValueKind, const char* key, const char*) -> MHD_Result {
+            auto& c = *static_cast<Count*>(cls);
+            c.n += sameText(key, c.name) ? 1 : 0;
+            return MHD_YES;
+        },
+        &count);
+    return count.n;
+}
+
+// Why the body's length cannot be told for sure, or null when it can. Two
+// framings (RFC 9112, section 6.3) would let a proxy and this server read
+// different requests out of the same bytes; a coding other than chunked is
+// one this server does not read.
+const char* framingProblem(MHD_Connection* connection) {
+    const int lengths = headerCount(connection, MHD_HTTP_HEADER_CONTENT_LENGTH);
+    const int codings = headerCount(connection, MHD_HTTP_HEADER_TRANSFER_ENCODING);
+    if (lengths > 0 && codings > 0) {
+        return "both Content-Length and Transfer-Encoding";
+    }
+    if (lengths > 1) {
+        return "more than one Content-Length";
+    }
+    if (codings > 1) {
+        return "more than one Transfer-Encoding";
+    }
+    if (codings == 1) {
+        const char* coding = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_TRANSFER_ENCODING);
+        if (coding == nullptr || !sameText(coding, "chunked")) {
+            return "a Transfer-Encoding other than chunked";
+        }
+    }
+    return nullptr;
+}
+
+std::string clientAddress(MHD_Connection* connection) {
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    char text[INET6_ADDRSTRLEN] = "unknown";
+    if (info != nullptr && info->client_addr != nullptr) {
+        if (info->client_addr->sa_family == AF_INET) {
+            ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(info->client_addr)->sin_addr, text, sizeof text);
+        } else if (info->client_addr->sa_family == AF_INET6) {
+            ::inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(info->client_addr)->sin6_addr, text,
+                        sizeof text);
+        }
+    }
+    return text;
+}
 
 // A declared length over the cap (or one that is not a number) is refused before the body is read.
 bool declaredTooBig(MHD_Connection* connection) {
@@ -104,9 +170,11 @@ struct HttpFront::Callbacks {
             ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
             Tracked t;
             t.fd = fd;
-            t.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(front._limits.requestSeconds);
+            t.waiting = std::chrono::steady_clock::now();
+            t.deadline = t.waiting + std::chrono::seconds(front._limits.requestSeconds);
             std::lock_guard<std::mutex> lock(front._mutex);
             front._tracked[connection] = t;
+            front.makeRoom(connection);
         } else {
             std::lock_guard<std::mutex> lock(front._mutex);
             front._tracked.erase(connection);
@@ -126,9 +194,14 @@ struct HttpFront::Callbacks {
         if (*request == nullptr) {
             // The headers are in; the body, if any, follows in later calls.
             auto fresh = std::make_unique<Request>();
-            fresh->tooBig = declaredTooBig(connection);
+            const char* framing = framingProblem(connection);
+            fresh->tooBig = framing == nullptr && declaredTooBig(connection);
+            fresh->client = clientAddress(connection);
             const bool refuse = fresh->tooBig;
             *request = fresh.release();  // freed in onCompleted
+            if (framing != nullptr) {
+                return answer(connection, {400, std::string("bad request: ") + framing}, true);
+            }
             return refuse ? answer(connection, TOO_BIG, true) : MHD_YES;
         }
         auto& r = *static_cast<Request*>(*request);
@@ -153,7 +226,10 @@ struct HttpFront::Callbacks {
         if (r.tooBig) {
             return answer(connection, TOO_BIG, true);
         }
-        return answer(connection, front._server.handle(method, url, r.body), false);
+        front.setAnswering(connection, true);
+        const Reply reply = front._server.handle(method, url, r.body, r.client);
+        front.setAnswering(connection, false);
+        return answer(connection, reply, false);
     }
 };
 
@@ -161,7 +237,24 @@ HttpFront::~HttpFront() {
     stop();
 }
 
-bool HttpFront::start(const std::string& address, int port, std::string* error) {
+ListeningSocket::~ListeningSocket() {
+    if (_fd >= 0) {
+        ::close(_fd);
+    }
+}
+
+ListeningSocket::ListeningSocket(ListeningSocket&& other) noexcept
+    : _fd(other._fd), _port(other._port), _where(std::move(other._where)) {
+    other._fd = -1;
+}
+
+int ListeningSocket::release() {
+    const int fd = _fd;
+    _fd = -1;
+    return fd;
+}
+
+bool ListeningSocket::open(const std::string& address, int port, std::string* error) {
     auto fail = [&](const std::string& why, int fd) {
         if (error != nullptr) {
             *error = why;
@@ -202,8 +295,36 @@ bool HttpFront::start(const std::string& address, int port, std::string* error) 
     }
     socklen_t len = sizeof sa;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
+    if (_fd >= 0) {
+        ::close(_fd);
+    }
+    _fd = fd;
     _port = ntohs(sa.sin_port);
+    _where = address + ":" + std::to_string(_port);
+    return true;
+}
 
+bool HttpFront::start(const std::string& address, int port, std::string* error) {
+    ListeningSocket socket;
+    return socket.open(address, port, error) && start(std::move(socket), error);
+}
+
+bool HttpFront::start(ListeningSocket socket, std::string* error) {
+    const std::string where = socket.where();
+    _port = socket.port();
+    const int fd = socket.release();
+    auto fail = [&](const std::string& why) {
+        if (error != nullptr) {
+            *error = why;
+        }
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return false;
+    };
+    if (fd < 0) {
+        return fail("no socket to listen on");
+    }
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _stopping = false;
@@ -214,7 +335,9 @@ bool HttpFront::start(const std::string& address, int port, std::string* error) 
         MHD_OPTION_EXTERNAL_LOGGER, &logLine, nullptr,
         MHD_OPTION_LISTEN_SOCKET, fd,
         MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned int>(std::max(1, _limits.threads)),
-        MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned int>(std::max(1, _limits.maxConnections)),
+        // Past our own limit, room is made by closing a waiting connection; the library's
+        // own, a little higher, only holds when every connection is being answered.
+        MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned int>(std::max(1, _limits.maxConnections) + ROOM_TO_SPARE),
         MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<unsigned int>(std::max(0, _limits.perAddress)),
         MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned int>(std::max(1, _limits.idleSeconds)),
         // Request line and headers together stay within this (the body has its own, smaller cap).
@@ -223,7 +346,7 @@ bool HttpFront::start(const std::string& address, int port, std::string* error) 
         MHD_OPTION_NOTIFY_CONNECTION, &Callbacks::onConnection, this,
         MHD_OPTION_END);
     if (_daemon == nullptr) {
-        return fail("cannot start serving on " + where, fd);
+        return fail("cannot start serving on " + where);
     }
     _reaper = std::thread([this] { reap(); });
     return true;
@@ -267,7 +390,39 @@ void HttpFront::restartDeadline(MHD_Connection* connection) {
     std::lock_guard<std::mutex> lock(_mutex);
     const auto it = _tracked.find(connection);
     if (it != _tracked.end()) {
-        it->second.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(_limits.requestSeconds);
+        it->second.waiting = std::chrono::steady_clock::now();
+        it->second.deadline = it->second.waiting + std::chrono::seconds(_limits.requestSeconds);
+    }
+}
+
+void HttpFront::setAnswering(MHD_Connection* connection, bool answering) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    const auto it = _tracked.find(connection);
+    if (it != _tracked.end()) {
+        it->second.answering = answering;
+    }
+}
+
+void HttpFront::makeRoom(MHD_Connection* newcomer) {
+    int open = 0;
+    for (const auto& [connection, t] : _tracked) {
+        open += t.cut ? 0 : 1;
+    }
+    while (open > std::max(1, _limits.maxConnections)) {
+        Tracked* oldest = nullptr;
+        for (auto& [connection, t] : _tracked) {
+            if (connection != newcomer && !t.cut && !t.answering && (oldest == nullptr || t.waiting < oldest->waiting)) {
+                oldest = &t;
+            }
+        }
+        if (oldest == nullptr) {
+            return;  // every other connection is being answered: the newcomer waits its turn
+        }
+        // As the reaper does: the library closes it in its own time.
+        ::shutdown(oldest->fd, SHUT_RDWR);
+        oldest->cut = true;
+        ++_evicted;
+        --open;
     }
 }
 

@@ -6,6 +6,14 @@
 //   - a deadline over each whole request, from its first byte to its reply,
 //     so a client that sends a header line every few seconds is cut off;
 //   - a cap on the body, however it is sent (with a length, or chunked);
+//   - one framing of the body only: a request with both a Content-Length and
+//     a Transfer-Encoding, two lengths, or a coding other than chunked is
+//     answered 400 and its connection closed, so nothing smuggled behind it
+//     is ever answered;
+//   - room for a new client when every connection is taken: the connection
+//     that has waited longest for its next request (idle, or a request that
+//     has not finished arriving) is closed to make room, so slow clients
+//     cannot keep everyone else waiting for the request deadline;
 //   - a listening port of its own: a second server on a taken port fails
 //     to start and says so, instead of sharing the port;
 //   - no Nagle delay on replies (TCP_NODELAY).
@@ -29,7 +37,7 @@ namespace scoreserver {
 
 struct HttpLimits {
     int threads = 4;
-    // Open connections at once; more wait until one closes.
+    // Open connections at once; past that, the longest-waiting one that is not being answered is closed.
     int maxConnections = 512;
     // Open connections from one address at once; 0 for none (behind a proxy every client has its address).
     int perAddress = 64;
@@ -37,6 +45,32 @@ struct HttpLimits {
     int requestSeconds = 10;
     // Seconds a kept-alive connection may stay silent.
     int idleSeconds = 10;
+};
+
+// A listening TCP socket of the server's own, taken before anything else is
+// set up: a server started on a port that is taken says so before it opens or
+// creates its database.
+class ListeningSocket final {
+public:
+    ListeningSocket() = default;
+    ~ListeningSocket();
+    ListeningSocket(ListeningSocket&& other) noexcept;
+    ListeningSocket& operator=(ListeningSocket&&) = delete;
+    ListeningSocket(const ListeningSocket&) = delete;
+    ListeningSocket& operator=(const ListeningSocket&) = delete;
+
+    // Listens on `address`:`port` (port 0 picks a free one). False, with the
+    // reason in *error, when the port is taken or the address is not this machine's.
+    bool open(const std::string& address, int port, std::string* error);
+    int port() const { return _port; }
+    const std::string& where() const { return _where; }
+    // Hands the descriptor over; the socket no longer closes it.
+    int release();
+
+private:
+    int _fd = -1;
+    int _port = -1;
+    std::string _where;
 };
 
 class HttpFront final {
@@ -49,16 +83,24 @@ public:
     // Listens on `address`:`port` (port 0 picks a free one) and starts answering.
     // False, with the reason in *error, when the port is taken or the address is not this machine's.
     bool start(const std::string& address, int port, std::string* error);
+    // Starts answering on a socket opened beforehand.
+    bool start(ListeningSocket socket, std::string* error);
     void stop();
     int port() const { return _port; }
 
     // Connections cut off by the request deadline so far.
     int timedOut() const { return _timedOut.load(); }
+    // Connections closed to make room for a new one so far.
+    int evicted() const { return _evicted.load(); }
 
 private:
     struct Tracked {
         int fd = -1;
         std::chrono::steady_clock::time_point deadline;
+        // Since when it has waited for its next request: its start, or its last reply.
+        std::chrono::steady_clock::time_point waiting;
+        // A complete request is being answered: it is never closed to make room.
+        bool answering = false;
         bool cut = false;
     };
 
@@ -68,6 +110,9 @@ private:
 
     void reap();
     void restartDeadline(MHD_Connection* connection);
+    void setAnswering(MHD_Connection* connection, bool answering);
+    // Closes the longest-waiting connection that is not being answered; called with _mutex held.
+    void makeRoom(MHD_Connection* newcomer);
 
     ScoreServer& _server;
     HttpLimits _limits;
@@ -80,6 +125,7 @@ private:
     bool _stopping = false;
     std::thread _reaper;
     std::atomic<int> _timedOut{0};
+    std::atomic<int> _evicted{0};
 };
 
 }  // namespace scoreserver

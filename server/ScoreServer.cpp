@@ -14,10 +14,10 @@ Reply bad(const char* why) {
     return {400, std::string("bad request: ") + why};
 }
 
-// The database is away for now: the client may come back later.
-Reply unavailable(const StoreResult& r) {
-    std::fprintf(stderr, "skellow-score-server: the database is unavailable: %s\n", r.error.c_str());
-    return {503, "the score table is unavailable, try again later"};
+// The database is away for now: the client may come back later. The outage
+// is logged by the server's Outage, once, not by every request it turns away.
+Reply unavailable(int retryAfterSeconds) {
+    return {503, "the score table is unavailable, try again later", retryAfterSeconds};
 }
 
 Reply storeFailed(const StoreResult& r) {
@@ -104,22 +104,47 @@ Fields parseForm(const std::string& body) {
     return fields;
 }
 
-std::unique_ptr<ScoreServer> ScoreServer::open(const std::string& db, std::string* error, int connections) {
+std::unique_ptr<ScoreServer> ScoreServer::open(const std::string& db, std::string* error, const ServerOptions& options) {
     if (!ScoreCipher().valid()) {
         if (error != nullptr) {
             *error = "the build's cipher alphabets are not two orders of the same characters";
         }
         return nullptr;
     }
-    auto store = openScoreStore(db, connections, error);
+    auto store = openScoreStore(db, options.store, error);
     if (!store) {
         return nullptr;
     }
-    return std::make_unique<ScoreServer>(std::move(store));
+    return std::make_unique<ScoreServer>(std::move(store), options);
 }
 
-ScoreServer::ScoreServer(std::unique_ptr<ScoreStore> store)
-    : _store(std::move(store)), _key(content::build::SCORE_CIPHER_KEY), _gameIdentifier(content::build::SCORE_GAME_ID) {}
+ScoreServer::ScoreServer(std::unique_ptr<ScoreStore> store, const ServerOptions& options)
+    : _store(std::move(store)),
+      _outage(options.outage, options.log),
+      _limiter(options.submitsPerMinute, options.submitBurst),
+      _key(content::build::SCORE_CIPHER_KEY),
+      _gameIdentifier(content::build::SCORE_GAME_ID) {}
+
+template <typename Statement>
+bool ScoreServer::reach(Statement&& statement, Reply& reply) {
+    const Outage::Admission admission = _outage.admit();
+    if (!admission.go) {
+        reply = unavailable(admission.retryAfterSeconds);
+        return false;
+    }
+    const StoreResult r = statement();
+    if (r.status == StoreStatus::Unavailable) {
+        reply = unavailable(_outage.failed(admission, r.error));
+        return false;
+    }
+    // The database answered, even when it refused the statement: it is there.
+    _outage.succeeded();
+    if (!r.ok()) {
+        reply = storeFailed(r);
+        return false;
+    }
+    return true;
+}
 
 bool ScoreServer::decipher(const std::string& dataString, int& score, std::string& name) const {
     if (dataString.empty() || dataString.size() > MAX_DATA_STRING) {
@@ -151,15 +176,15 @@ bool ScoreServer::decipher(const std::string& dataString, int& score, std::strin
     if (!std::all_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
         return false;
     }
-    // Nine digits at most: always an int, never negative.
-    if (!allDigits(digits, 9)) {
+    // Whole and never negative, up to the best score the game can reach.
+    if (!allDigits(digits, 10) || std::stoll(digits) > MAX_SCORE) {
         return false;
     }
-    score = std::stoi(digits);
+    score = static_cast<int>(std::stoll(digits));
     return true;
 }
 
-Reply ScoreServer::submit(const Fields& fields) {
+Reply ScoreServer::submit(const Fields& fields, const std::string& client) {
     std::string dataString;
     if (!single(fields, "data_string", dataString)) {
         return bad("data_string is missing or repeated");
@@ -172,14 +197,17 @@ Reply ScoreServer::submit(const Fields& fields) {
     if (!decipher(dataString, score, name)) {
         return bad("data_string does not hold a score, this game and a name");
     }
-    const StoreResult r = _store->keepBest(name, score);
-    if (r.status == StoreStatus::Unavailable) {
-        return unavailable(r);
+    // The table marks its empty rows with this name, and the game skips such rows.
+    if (name == scorerows::EMPTY_NAME) {
+        return bad("the name \"n\" marks an empty row of the table");
     }
-    if (!r.ok()) {
-        return storeFailed(r);
+    int wait = 0;
+    if (!client.empty() && !_limiter.take(client, wait)) {
+        return {429, "too many submissions from this address, try again later", wait};
     }
-    return {200, "ok"};
+    Reply reply{200, "ok"};
+    reach([&] { return _store->keepBest(name, score); }, reply);
+    return reply;
 }
 
 std::vector<Score> ScoreServer::page(int minRank, int count) {
@@ -207,12 +235,9 @@ Reply ScoreServer::retrieve(const Fields& fields) {
         return bad("time_based is not a whole number");
     }
     std::vector<Score> rows;
-    const StoreResult r = _store->page(minRank, ROWS_PER_PAGE, rows);
-    if (r.status == StoreStatus::Unavailable) {
-        return unavailable(r);
-    }
-    if (!r.ok()) {
-        return storeFailed(r);
+    Reply reply;
+    if (!reach([&] { return _store->page(minRank, ROWS_PER_PAGE, rows); }, reply)) {
+        return reply;
     }
     while (static_cast<int>(rows.size()) < ROWS_PER_PAGE) {
         rows.push_back({std::string(scorerows::EMPTY_NAME), 0, minRank + static_cast<int>(rows.size())});
@@ -220,7 +245,8 @@ Reply ScoreServer::retrieve(const Fields& fields) {
     return {200, scorerows::format(rows)};
 }
 
-Reply ScoreServer::handle(const std::string& method, const std::string& path, const std::string& body) {
+Reply ScoreServer::handle(const std::string& method, const std::string& path, const std::string& body,
+                          const std::string& client) {
     const bool known = path == SUBMIT_PATH || path == RETRIEVE_PATH;
     if (!known) {
         return {404, "not found"};
@@ -229,7 +255,7 @@ Reply ScoreServer::handle(const std::string& method, const std::string& path, co
         return {405, "only POST is served here"};
     }
     const Fields fields = parseForm(body);
-    return path == SUBMIT_PATH ? submit(fields) : retrieve(fields);
+    return path == SUBMIT_PATH ? submit(fields, client) : retrieve(fields);
 }
 
 }  // namespace scoreserver

@@ -4,7 +4,10 @@
 // ScoreStore (an SQLite file or a shared PostgreSQL database), and answers
 // pages of ten ranked rows. Every request is checked before anything is
 // written; a bad one gets a 400 and changes nothing. A database that cannot
-// be reached gets a 503, never a crash.
+// be reached, or does not answer in time, gets a 503 with Retry-After, never
+// a crash or a hang; while it is known to be away the server answers 503 at
+// once and tries it again now and then (see Outage). One address may submit
+// only so often (a 429 with Retry-After past that).
 //
 //   POST /php/submit_score.php    data_string=<enciphered "score_game_name">&time_based=0
 //   POST /php/retrieve_scores.php game_name=<game>&min_rank=<1, 11, ...>&time_based=0
@@ -14,7 +17,10 @@
 // deciphers with a cipher of its own and borrows a database connection.
 
 #include "scores/Score.h"
+#include "scores/ScoreCipher.h"
+#include "server/Outage.h"
 #include "server/ScoreStore.h"
+#include "server/SubmitLimiter.h"
 
 #include <map>
 #include <memory>
@@ -29,12 +35,16 @@ using Fields = std::multimap<std::string, std::string>;
 struct Reply {
     int status = 200;
     std::string body;
+    // For a 503 or a 429: when the client may come back.
+    int retryAfterSeconds = 0;
 };
 
 // What a request may be, at most.
 inline constexpr std::size_t MAX_BODY_BYTES = 4096;
 inline constexpr std::size_t MAX_DATA_STRING = 64;
 inline constexpr std::size_t MAX_NAME = 12;
+// The best score the table takes is the best the game keeps.
+inline constexpr int MAX_SCORE = scorerows::MAX_SCORE;
 inline constexpr int MAX_MIN_RANK = 1000000;
 inline constexpr int ROWS_PER_PAGE = 10;
 
@@ -44,28 +54,50 @@ inline constexpr const char* RETRIEVE_PATH = "/php/retrieve_scores.php";
 // The fields of an application/x-www-form-urlencoded body ("+" is a space, %XX a byte).
 Fields parseForm(const std::string& body);
 
+struct ServerOptions {
+    StoreOptions store;
+    // Submissions one address may make: `submitBurst` at once, then
+    // `submitsPerMinute` a minute (0: no limit, for a server behind a proxy
+    // that limits them per player itself).
+    int submitsPerMinute = 10;
+    int submitBurst = 10;
+    OutageSettings outage;
+    Outage::Log log;
+};
+
 class ScoreServer final {
 public:
     // Opens (or creates) the table at `db`: an SQLite file, ":memory:", or a
     // postgresql:// address. Null, with the reason in *error, when it cannot.
-    static std::unique_ptr<ScoreServer> open(const std::string& db, std::string* error, int connections = 4);
-    explicit ScoreServer(std::unique_ptr<ScoreStore> store);
+    static std::unique_ptr<ScoreServer> open(const std::string& db, std::string* error,
+                                             const ServerOptions& options = {});
+    explicit ScoreServer(std::unique_ptr<ScoreStore> store, const ServerOptions& options = {});
 
-    Reply submit(const Fields& fields);
+    // `client` is the address the request came from; empty for the server's
+    // own callers, which no limit applies to.
+    Reply submit(const Fields& fields, const std::string& client = "");
     Reply retrieve(const Fields& fields);
-    // A whole request: the method, the path without its query, and the form body.
-    Reply handle(const std::string& method, const std::string& path, const std::string& body);
+    // A whole request: the method, the path without its query, the form body and the client's address.
+    Reply handle(const std::string& method, const std::string& path, const std::string& body,
+                 const std::string& client = "");
 
     // The table from rank minRank, at most `count` rows, best first (empty when the store fails).
     std::vector<Score> page(int minRank, int count);
     const std::string& gameIdentifier() const { return _gameIdentifier; }
     ScoreStore& store() { return *_store; }
+    const Outage& outage() const { return _outage; }
 
 private:
+    // Runs one statement on the store unless the database is known to be away; a 503 when it is.
+    template <typename Statement>
+    bool reach(Statement&& statement, Reply& unavailable);
+
     // The plain "score_game_name" for a data_string, or false.
     bool decipher(const std::string& dataString, int& score, std::string& name) const;
 
     std::unique_ptr<ScoreStore> _store;
+    Outage _outage;
+    SubmitLimiter _limiter;
     std::string _key;
     std::string _gameIdentifier;
 };

@@ -5,11 +5,11 @@
 
 namespace scoreserver {
 
-std::unique_ptr<ScoreStore> openScoreStore(const std::string& where, int connections, std::string* error) {
+std::unique_ptr<ScoreStore> openScoreStore(const std::string& where, const StoreOptions& options, std::string* error) {
     if (isPostgresAddress(where)) {
-        return PostgresScoreStore::open(where, connections, error);
+        return PostgresScoreStore::open(where, options, error);
     }
-    return SqliteScoreStore::open(where, connections, error);
+    return SqliteScoreStore::open(where, options, error);
 }
 
 }  // namespace scoreserver

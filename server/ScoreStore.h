@@ -16,8 +16,8 @@ namespace scoreserver {
 
 enum class StoreStatus {
     Ok,
-    // The database cannot be reached right now; the request may be tried again
-    // later (the server answers 503 and reconnects on the next request).
+    // The database cannot be reached right now, or did not answer in time; the
+    // request may be tried again later (the server answers 503).
     Unavailable,
     // The database refused the statement.
     Failed,
@@ -43,10 +43,18 @@ public:
     virtual std::string describe() const = 0;
 };
 
+struct StoreOptions {
+    // Connections to the database, one per request answered at once.
+    int connections = 4;
+    // How long one request may wait on the database, from asking for a
+    // connection to its last row (PostgreSQL; SQLite waits as long for a lock).
+    int timeoutMillis = 2000;
+};
+
 // A "postgresql://" or "postgres://" address opens PostgreSQL; anything else is an
 // SQLite file (":memory:" for a table that lives as long as the process). Null, with
 // the reason in *error, when the database cannot be opened or prepared.
-std::unique_ptr<ScoreStore> openScoreStore(const std::string& where, int connections, std::string* error);
+std::unique_ptr<ScoreStore> openScoreStore(const std::string& where, const StoreOptions& options, std::string* error);
 
 bool isPostgresAddress(const std::string& where);
 

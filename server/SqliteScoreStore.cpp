@@ -1,22 +1,16 @@
 #include "server/SqliteScoreStore.h"
 
+#include "server/Schema.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 namespace scoreserver {
 
 namespace {
-
-// The ranking index holds every column a page reads, so a page is a walk
-// along the index from its first entry and never touches the table or sorts.
-constexpr const char* SCHEMA =
-    "CREATE TABLE IF NOT EXISTS scores ("
-    "  name TEXT PRIMARY KEY NOT NULL,"
-    "  score INTEGER NOT NULL,"
-    "  submitted INTEGER NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS scores_rank ON scores(score DESC, submitted ASC, name ASC);";
 
 constexpr const char* PAGE =
     "SELECT name, score FROM scores ORDER BY score DESC, submitted ASC, name ASC LIMIT ?1 OFFSET ?2";
@@ -56,13 +50,50 @@ StoreResult failure(sqlite3* db) {
     return {status, sqlite3_errmsg(db)};
 }
 
+// Applies the schema steps the file does not have yet. The write lock is taken
+// first, so a second server opening the same file waits, then finds them done.
+bool migrate(sqlite3* db, std::string& why) {
+    auto exec = [&](const std::string& sql) {
+        char* message = nullptr;
+        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK) {
+            return true;
+        }
+        why = message != nullptr ? message : sqlite3_errmsg(db);
+        sqlite3_free(message);
+        return false;
+    };
+    if (!exec("BEGIN IMMEDIATE")) {
+        return false;
+    }
+    int have = 0;
+    {
+        Statement version(db, "PRAGMA user_version");
+        if (version && sqlite3_step(version.get()) == SQLITE_ROW) {
+            have = sqlite3_column_int(version.get(), 0);
+        }
+    }
+    for (const SchemaStep& step : schemaSteps()) {
+        if (step.version <= have) {
+            continue;
+        }
+        if (!exec(step.sqlite) || !exec("PRAGMA user_version = " + std::to_string(step.version))) {
+            why = "step " + std::to_string(step.version) + " (" + step.what + "): " + why;
+            exec("ROLLBACK");
+            return false;
+        }
+        std::fprintf(stderr, "skellow-score-server: the database has %s now (schema step %d)\n", step.what,
+                     step.version);
+    }
+    return exec("COMMIT");
+}
+
 }  // namespace
 
 SqliteScoreStore::Connection::~Connection() {
     sqlite3_close(db);
 }
 
-std::unique_ptr<SqliteScoreStore> SqliteScoreStore::open(const std::string& path, int connections,
+std::unique_ptr<SqliteScoreStore> SqliteScoreStore::open(const std::string& path, const StoreOptions& options,
                                                          std::string* error) {
     auto fail = [&](const std::string& why) -> std::unique_ptr<SqliteScoreStore> {
         if (error != nullptr) {
@@ -71,7 +102,7 @@ std::unique_ptr<SqliteScoreStore> SqliteScoreStore::open(const std::string& path
         return nullptr;
     };
     // Every connection to ":memory:" would be a database of its own.
-    const int count = path == ":memory:" ? 1 : std::max(1, connections);
+    const int count = path == ":memory:" ? 1 : std::max(1, options.connections);
     auto store = std::make_unique<SqliteScoreStore>(path);
     for (int i = 0; i < count; ++i) {
         auto c = std::make_unique<Connection>();
@@ -80,14 +111,12 @@ std::unique_ptr<SqliteScoreStore> SqliteScoreStore::open(const std::string& path
         if (sqlite3_open_v2(path.c_str(), &c->db, flags, nullptr) != SQLITE_OK) {
             return fail("cannot open " + path + ": " + (c->db != nullptr ? sqlite3_errmsg(c->db) : "out of memory"));
         }
-        sqlite3_busy_timeout(c->db, 2000);
+        sqlite3_busy_timeout(c->db, std::max(1, options.timeoutMillis));
         if (i == 0) {
             // Write-ahead logging: readers and a writer, of this process or another, do not block each other.
             sqlite3_exec(c->db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-            char* message = nullptr;
-            if (sqlite3_exec(c->db, SCHEMA, nullptr, nullptr, &message) != SQLITE_OK) {
-                const std::string why = message != nullptr ? message : "unknown error";
-                sqlite3_free(message);
+            std::string why;
+            if (!migrate(c->db, why)) {
                 return fail("cannot prepare " + path + ": " + why);
             }
         }

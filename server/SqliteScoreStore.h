@@ -15,7 +15,8 @@ namespace scoreserver {
 
 class SqliteScoreStore final : public ScoreStore {
 public:
-    static std::unique_ptr<SqliteScoreStore> open(const std::string& path, int connections, std::string* error);
+    static std::unique_ptr<SqliteScoreStore> open(const std::string& path, const StoreOptions& options,
+                                                  std::string* error);
     ~SqliteScoreStore() override;
 
     StoreResult keepBest(const std::string& name, int score) override;

@@ -27,6 +27,12 @@ int usage(const char* why) {
                  "                          (the table is made when missing)\n"
                  "  --bind ADDR             IPv4 address to listen on (default 127.0.0.1)\n"
                  "  --threads N             request threads, and database connections (default 4)\n"
+                 "  --db-timeout MS         longest a request waits on the database, in milliseconds, before\n"
+                 "                          it is answered 503 (default 2000)\n"
+                 "  --submit-rate N         submissions one address may make a minute, after a burst of\n"
+                 "                          --submit-burst (default 10 and 10; 0: no limit, for a server\n"
+                 "                          behind a proxy that limits them per player)\n"
+                 "  --submit-burst N        submissions one address may make at once (default 10)\n"
                  "  --max-connections N     open connections at once (default 512)\n"
                  "  --per-ip-limit N        open connections from one address (default 64; 0: no limit,\n"
                  "                          for a server behind a reverse proxy)\n"
@@ -61,6 +67,7 @@ int main(int argc, char** argv) {
     std::string db;
     std::string bind = "127.0.0.1";
     scoreserver::HttpLimits limits;
+    scoreserver::ServerOptions options;
     struct NumberOption {
         const char* name;
         int low;
@@ -74,6 +81,9 @@ int main(int argc, char** argv) {
         {"--per-ip-limit", 0, 100000, &limits.perAddress},
         {"--request-timeout", 1, 3600, &limits.requestSeconds},
         {"--idle-timeout", 1, 3600, &limits.idleSeconds},
+        {"--db-timeout", 100, 600000, &options.store.timeoutMillis},
+        {"--submit-rate", 0, 100000, &options.submitsPerMinute},
+        {"--submit-burst", 1, 100000, &options.submitBurst},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const bool hasValue = i + 1 < args.size();
@@ -105,8 +115,15 @@ int main(int argc, char** argv) {
     }
     raiseDescriptorLimit();
 
+    // The port first: a server that cannot listen leaves the database alone.
     std::string error;
-    auto scores = scoreserver::ScoreServer::open(db, &error, limits.threads);
+    scoreserver::ListeningSocket socket;
+    if (!socket.open(bind, port, &error)) {
+        std::fprintf(stderr, "skellow-score-server: %s\n", error.c_str());
+        return 1;
+    }
+    options.store.connections = limits.threads;
+    auto scores = scoreserver::ScoreServer::open(db, &error, options);
     if (!scores) {
         std::fprintf(stderr, "skellow-score-server: %s\n", error.c_str());
         return 1;
@@ -122,7 +139,7 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
 
     scoreserver::HttpFront front(*scores, limits);
-    if (!front.start(bind, port, &error)) {
+    if (!front.start(std::move(socket), &error)) {
         std::fprintf(stderr, "skellow-score-server: %s\n", error.c_str());
         return 1;
     }

@@ -8,6 +8,8 @@
 #                                             prints the database's postgresql:// address
 #   pg-scratch.sh stop DIR
 #   pg-scratch.sh restart DIR                 (drops every open connection)
+#   pg-scratch.sh freeze DIR | thaw DIR       (SIGSTOP / SIGCONT of the postmaster and its
+#                                             children: a database that stops answering)
 #
 # --fast skips flushing to disk: for tests, whose data may be lost with the machine.
 # --owner PID stops the database (and removes DIR) once that process is gone,
@@ -95,11 +97,26 @@ case "$cmd" in
     ;;
   stop)
     if [ -f "$dir/data/postmaster.pid" ]; then
+      # A test may have frozen it (SIGSTOP) to play a database that stops answering.
+      pid=$(head -1 "$dir/data/postmaster.pid")
+      kill -CONT "$pid" $(pgrep -P "$pid" || true) 2>/dev/null || true
       pgctl -w -t 30 -m fast stop >/dev/null || pgctl -m immediate stop >/dev/null || true
     fi
     ;;
   restart)
     pgctl -w -t 60 -m fast -o "$(cat "$dir/options")" restart >/dev/null
+    ;;
+  freeze | thaw)
+    signal=STOP
+    [ "$cmd" = thaw ] && signal=CONT
+    pid=$(head -1 "$dir/data/postmaster.pid")
+    # The children first when freezing, the postmaster first when thawing, so
+    # none of them sees the others half-stopped.
+    if [ "$signal" = STOP ]; then
+      kill -STOP $(pgrep -P "$pid" || true) "$pid"
+    else
+      kill -CONT "$pid" $(pgrep -P "$pid" || true)
+    fi
     ;;
   *)
     echo "unknown command $cmd" >&2

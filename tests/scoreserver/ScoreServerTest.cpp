@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <random>
 #include <string>
 #include <thread>
@@ -157,6 +158,8 @@ TEST_P(ScoreServerTest, BadSubmissionsAre400AndChangeNothing) {
         {"no score", {{"data_string", enciphered("_" + GAME + "_ann")}}},
         {"score not a number", {{"data_string", enciphered("5.5_" + GAME + "_ann")}}},
         {"score too large", {{"data_string", enciphered("99999999999_" + GAME + "_ann")}}},
+        {"one past the best score the game keeps", {{"data_string", enciphered("2147483648_" + GAME + "_ann")}}},
+        {"the name that marks an empty row", {{"data_string", dataFor("n", 5)}}},
         {"time_based not a number", {{"data_string", dataFor("ann", 5)}, {"time_based", "x"}}},
         {"the same score sent plain", {{"data_string", "5_" + GAME + "_ann"}}},
     };
@@ -164,8 +167,16 @@ TEST_P(ScoreServerTest, BadSubmissionsAre400AndChangeNothing) {
         EXPECT_EQ(server_->submit(fields).status, 400) << what;
     }
     EXPECT_TRUE(sameTable(everything(), before));
-    // The longest name and the largest score are fine.
-    EXPECT_EQ(submit("abcdefghijkl", 999999999).status, 200);
+    // The longest name and the best score the game can keep are fine, and so is n with more letters.
+    EXPECT_EQ(submit("abcdefghijkl", scoreserver::MAX_SCORE).status, 200);
+    EXPECT_EQ(submit("nn", 3).status, 200);
+    const auto rows = everything();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front().userName, "abcdefghijkl");
+    EXPECT_EQ(rows.front().value, std::numeric_limits<int>::max());
+    const auto shown = scorerows::parse(scorerows::removeMarker(retrieve("1").body));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->front().value, std::numeric_limits<int>::max());
 }
 
 TEST_P(ScoreServerTest, BadRetrievalsAre400) {
@@ -292,48 +303,6 @@ TEST_P(ScoreServerTest, TwoServersShareOneTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ScoreServerTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL), engineName);
-
-// PostgreSQL going away and coming back under a running server.
-class ScoreServerOnPostgres : public ::testing::Test {
-protected:
-    void SetUp() override {
-        REQUIRE_POSTGRES();
-        std::string error;
-        server_ = ScoreServer::open(freshTable(Engine::PostgreSQL), &error);
-        ASSERT_TRUE(server_) << error;
-    }
-    std::unique_ptr<ScoreServer> server_;
-};
-
-TEST_F(ScoreServerOnPostgres, ALostDatabaseAnswers503AndReconnects) {
-    auto& pg = testsupport::ScratchPostgres::shared();
-    ASSERT_EQ(server_->submit({{"data_string", dataFor("bob", 57)}}).status, 200);
-
-    // A restart drops every connection the server holds.
-    ASSERT_TRUE(pg.restart());
-    std::vector<int> statuses;
-    for (int i = 0; i < 10; ++i) {
-        statuses.push_back(server_->retrieve({{"game_name", GAME}, {"min_rank", "1"}}).status);
-    }
-    EXPECT_EQ(statuses.front(), 503);
-    EXPECT_EQ(statuses.back(), 200);
-    for (const int s : statuses) {
-        EXPECT_TRUE(s == 200 || s == 503) << s;
-    }
-
-    // Down for a while: every request is a 503, none waits long or crashes.
-    ASSERT_TRUE(pg.stop());
-    EXPECT_EQ(server_->submit({{"data_string", dataFor("ann", 99)}}).status, 503);
-    EXPECT_EQ(server_->retrieve({{"game_name", GAME}, {"min_rank", "1"}}).status, 503);
-    ASSERT_TRUE(pg.start());
-    EXPECT_EQ(server_->submit({{"data_string", dataFor("ann", 99)}}).status, 200);
-    const auto rows = scorerows::parse(scorerows::removeMarker(
-        server_->retrieve({{"game_name", GAME}, {"min_rank", "1"}}).body));
-    ASSERT_TRUE(rows);
-    ASSERT_EQ(rows->size(), 2u);
-    EXPECT_EQ((*rows)[0].userName, "ann");
-    EXPECT_EQ((*rows)[1].userName, "bob");
-}
 
 TEST(ScoreStoreAddress, PostgresAddressesAreTold) {
     EXPECT_TRUE(scoreserver::isPostgresAddress("postgresql://u@127.0.0.1:5432/scores"));

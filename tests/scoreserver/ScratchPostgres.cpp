@@ -38,6 +38,7 @@ class StopPostgres final : public ::testing::Environment {
 public:
     void TearDown() override {
         if (g_started != nullptr) {
+            g_started->thaw();
             g_started->stop();
         }
     }
@@ -72,6 +73,7 @@ ScratchPostgres::ScratchPostgres() : _dir(scratchFolder()) {
 
 ScratchPostgres::~ScratchPostgres() {
     if (!_dir.empty()) {
+        thaw();
         run("stop '" + _dir + "'", nullptr);
         std::error_code ec;
         std::filesystem::remove_all(_dir, ec);
@@ -119,6 +121,30 @@ bool ScratchPostgres::stop() {
 
 bool ScratchPostgres::start() {
     return run("start '" + _dir + "' --fast", nullptr);
+}
+
+bool ScratchPostgres::freeze() {
+    return run("freeze '" + _dir + "'", nullptr);
+}
+
+bool ScratchPostgres::thaw() {
+    return run("thaw '" + _dir + "'", nullptr);
+}
+
+int ScratchPostgres::dropServerConnections() {
+    PGconn* c = PQconnectdb(_base.c_str());
+    int dropped = -1;
+    if (PQstatus(c) == CONNECTION_OK) {
+        PGresult* r = PQexec(c,
+                             "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                             "WHERE application_name = 'skellow-score-server'");
+        if (PQresultStatus(r) == PGRES_TUPLES_OK) {
+            dropped = std::atoi(PQgetvalue(r, 0, 0));
+        }
+        PQclear(r);
+    }
+    PQfinish(c);
+    return dropped;
 }
 
 }  // namespace testsupport

@@ -27,6 +27,13 @@ public:
     bool restart();
     bool stop();
     bool start();
+    // SIGSTOP of the postmaster and its children: a database that takes
+    // connections and statements and never answers. thaw() undoes it; so do the
+    // Frozen guard below, the end of the test process and stop().
+    bool freeze();
+    bool thaw();
+    // Closes every connection the score server holds, as an administrator would.
+    int dropServerConnections();
 
 private:
     ScratchPostgres();
@@ -35,6 +42,26 @@ private:
     std::string _dir;
     std::string _base;  // the address of the "postgres" database
     std::string _reason;
+};
+
+// Freezes the database for as long as it lives, and thaws it however the test ends.
+class Frozen final {
+public:
+    explicit Frozen(ScratchPostgres& pg) : _pg(pg), _frozen(pg.freeze()) {}
+    ~Frozen() { thaw(); }
+    Frozen(const Frozen&) = delete;
+    Frozen& operator=(const Frozen&) = delete;
+    bool frozen() const { return _frozen; }
+    void thaw() {
+        if (_frozen) {
+            _pg.thaw();
+            _frozen = false;
+        }
+    }
+
+private:
+    ScratchPostgres& _pg;
+    bool _frozen;
 };
 
 }  // namespace testsupport

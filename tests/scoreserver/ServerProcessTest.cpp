@@ -18,6 +18,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -40,8 +42,8 @@ TEST(ScoreServerProcesses, KillingOneOfTwoInstancesLosesNoAcceptedSubmission) {
     ASSERT_TRUE(table) << error;
     testsupport::ScoreServerProcess first;
     testsupport::ScoreServerProcess second;
-    first.start(serverExecutable(), db, {"--per-ip-limit", "0"});
-    second.start(serverExecutable(), db, {"--per-ip-limit", "0"});
+    first.start(serverExecutable(), db, {"--per-ip-limit", "0", "--submit-rate", "0"});
+    second.start(serverExecutable(), db, {"--per-ip-limit", "0", "--submit-rate", "0"});
     ASSERT_GT(first.port(), 0);
     ASSERT_GT(second.port(), 0);
 
@@ -96,6 +98,32 @@ TEST(ScoreServerProcesses, KillingOneOfTwoInstancesLosesNoAcceptedSubmission) {
         missing += it == stored.end() || it->second < score ? 1 : 0;
     }
     EXPECT_EQ(missing, 0) << "of " << accepted.size() << " accepted submissions";
+}
+
+}  // namespace
+
+namespace {
+
+// A second server started on a port that is taken says so, and leaves its
+// database alone: the file it was given is not made.
+TEST(ScoreServerProcesses, ATakenPortIsFoundBeforeTheDatabaseIsMade) {
+    const std::string folder = ::testing::TempDir();
+    testsupport::ScoreServerProcess first;
+    ASSERT_TRUE(first.start(serverExecutable(), folder + "/first-on-the-port.db"));
+    const std::string second = folder + "/second-on-the-port.db";
+    const std::string errors = folder + "/second-on-the-port.err";
+    std::filesystem::remove(second);
+    std::string command = "'";
+    command += serverExecutable().string();
+    command += "' --port ";
+    command += std::to_string(first.port());
+    command += " --db '" + second + "' >/dev/null 2>'" + errors + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    std::ifstream in(errors);
+    const std::string why((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(why.find("the port is taken"), std::string::npos) << why;
+    EXPECT_FALSE(std::filesystem::exists(second));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // for tests that talk to a real one. It is stopped (SIGTERM, then SIGKILL after
 // five seconds) when it goes out of scope.
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,10 +20,22 @@ public:
     ScoreServerProcess() = default;
     ScoreServerProcess(const ScoreServerProcess&) = delete;
     ScoreServerProcess& operator=(const ScoreServerProcess&) = delete;
-    ~ScoreServerProcess() { stop(); }
+    ~ScoreServerProcess() {
+        stop();
+        if (_out >= 0) {
+            ::close(_out);
+        }
+    }
 
     // Starts `exe --port 0 --db db extra...` and reads the port from its banner.
     bool start(const std::filesystem::path& exe, const std::string& db, const std::vector<std::string>& extra = {}) {
+        return launch(exe, db, extra) && awaitPort();
+    }
+
+    // Starts it without waiting for it, so several can start at once; its
+    // standard error goes to `errors` when one is given.
+    bool launch(const std::filesystem::path& exe, const std::string& db, const std::vector<std::string>& extra = {},
+                const std::string& errors = "") {
         int out[2];
         if (!std::filesystem::exists(exe) || ::pipe(out) != 0) {
             return false;
@@ -39,17 +52,32 @@ public:
             ::dup2(out[1], STDOUT_FILENO);
             ::close(out[0]);
             ::close(out[1]);
+            if (!errors.empty()) {
+                const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                if (fd >= 0) {
+                    ::dup2(fd, STDERR_FILENO);
+                }
+            }
             ::execv(argv[0], argv.data());
             std::_Exit(127);
         }
         ::close(out[1]);
-        // "skellow-score-server: listening on 127.0.0.1:P, ..."
+        _out = out[0];
+        return _pid > 0;
+    }
+
+    // The port from the banner "skellow-score-server: listening on 127.0.0.1:P, ...";
+    // false when the server ended without one.
+    bool awaitPort() {
         std::string banner;
         char ch = 0;
-        while (::read(out[0], &ch, 1) == 1 && ch != '\n') {
+        while (_out >= 0 && ::read(_out, &ch, 1) == 1 && ch != '\n') {
             banner += ch;
         }
-        ::close(out[0]);
+        if (_out >= 0) {
+            ::close(_out);
+            _out = -1;
+        }
         const std::size_t at = banner.find("127.0.0.1:");
         _port = at == std::string::npos ? -1 : std::atoi(banner.c_str() + at + 10);
         return _port > 0;
@@ -86,6 +114,7 @@ public:
 
 private:
     pid_t _pid = -1;
+    int _out = -1;
     int _port = -1;
 };
 
