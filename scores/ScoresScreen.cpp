@@ -18,6 +18,7 @@
 #include "ui/ScreenTiles.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <initializer_list>
@@ -272,6 +273,11 @@ void ScoresScreen::viewPrevScores() {
 void ScoresScreen::submitScore() {
     // The server refuses an empty name: the button is greyed until there is one.
     if (!nameReady() || _sending) {
+        return;
+    }
+    // The table marks its empty rows with the name N: the server takes no player by it.
+    if (playerName.size() == 1 && std::tolower(static_cast<unsigned char>(playerName[0])) == scorerows::EMPTY_NAME[0]) {
+        _submitMessage = EMPTY_ROW_NAME_TEXT;
         return;
     }
     HighScore* hs = client();

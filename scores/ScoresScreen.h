@@ -93,6 +93,7 @@ public:
     static constexpr const char* SENDING_TEXT = "SENDING...";
     static constexpr const char* REFUSED_TEXT = "REFUSED BY SERVER";
     static constexpr const char* FAILED_TEXT = "NOT SENT: OFFLINE";
+    static constexpr const char* EMPTY_ROW_NAME_TEXT = "N IS NOT A NAME";
     // The places of the name column (a wide character takes two).
     static constexpr int NAME_COLUMN_PLACES = 12;
 

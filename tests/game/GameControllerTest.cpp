@@ -2,6 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "engine/Audio.h"
+#include "scores/ScoreCipher.h"
 #include "engine/Time.h"
 #include "game/Tags.h"
 #include "progress/SaveData.h"
@@ -450,6 +451,8 @@ TEST_F(GameControllerRun, CoinsAndScoreStopAtTheTopOfTheRange) {
     EXPECT_EQ(GameController::score, INT_MAX);
     _gc->gameOver();
     EXPECT_EQ(SaveData::getSavedCoins(), INT_MAX) << "saved as it is, not wrapped below zero";
+    // The best the game keeps is the best the online table takes.
+    EXPECT_EQ(SaveData::getHighScore(), scorerows::MAX_SCORE);
 }
 
 struct VoiceCase {

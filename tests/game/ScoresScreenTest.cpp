@@ -310,6 +310,27 @@ TEST_F(ScoresScreenTest, SubmitIsGreyedAndDoesNothingUntilThereIsAName) {
     EXPECT_FALSE(s.submitPanel()->submitEnabled());
 }
 
+// N alone is how the table marks an empty row: the field says so and nothing is sent.
+TEST_F(ScoresScreenTest, TheNameNAloneIsRefusedBeforeItIsSent) {
+    http_->answer("POST", SUBMIT, {200, "ok"});
+    ScoresScreen& s = open(42, true);
+    activateField(s);
+    script({{0, typed("n")}});
+    step(2);
+    s.submitScore();
+    step(4);
+    EXPECT_TRUE(bodiesTo(SUBMIT).empty());
+    ASSERT_NE(s.submitPanel(), nullptr);
+    EXPECT_EQ(HighScoreLine::textOf(s.submitPanel()->nameTxt), ScoresScreen::EMPTY_ROW_NAME_TEXT);
+    // One more letter makes it a name.
+    script({{0, typed("o")}});
+    step(2);
+    EXPECT_EQ(s.playerName, "NO");
+    s.submitScore();
+    step(4);
+    EXPECT_EQ(bodiesTo(SUBMIT).size(), 1u);
+}
+
 struct FailedSubmission {
     const char* what;
     FakeHttpTransport::Reply reply;
