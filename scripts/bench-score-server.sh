@@ -8,6 +8,14 @@
 #   pg-2          two instances on one PostgreSQL, mixed load spread over both
 #   pg-2-kill     the same, one instance killed (SIGKILL) half-way; then every
 #                 submission that was answered 200 is looked up in the table
+#   slow-12       page reads while 600 slow connections from 12 addresses hold
+#                 every connection the server allows (its default limits)
+#   pg-frozen     one instance, its PostgreSQL frozen (SIGSTOP of the postmaster
+#                 and its children): how soon requests get their 503, and the
+#                 log lines the outage costs
+#   pg-stopped    the same with PostgreSQL stopped (connections refused)
+#   pg-race       four instances started at once on a new database, 20 times:
+#                 the tries in which every instance came up
 # Prints requests/s and p50/p99 reply times for each.
 #
 #   scripts/bench-score-server.sh [--build DIR] [--server EXE] [--seconds S] [--only NAME,...]
@@ -63,10 +71,13 @@ free_port() {
   python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'
 }
 
-# start_server DB LOG -> sets $port and appends the pid
+# start_server DB LOG [ARGS...] -> sets $port and appends the pid
 start_server() {
   local db=$1 log=$2
-  "$server" --port 0 --db "$db" "${extra[@]}" >"$log" 2>"$log.err" &
+  shift 2
+  local args=("${extra[@]}")
+  [ $# -gt 0 ] && args=("$@")
+  "$server" --port 0 --db "$db" "${args[@]}" >"$log" 2>"$log.err" &
   pids+=($!)
   for _ in $(seq 100); do
     port=$(grep -o '127.0.0.1:[0-9]*' "$log" 2>/dev/null | head -1 | cut -d: -f2 || true)
@@ -120,7 +131,19 @@ if wanted sqlite-1 || wanted sqlite-deep || wanted hostile; then
   stop_servers
 fi
 
-if wanted pg-1 || wanted pg-deep || wanted pg-2 || wanted pg-2-kill; then
+if wanted slow-12; then
+  # The server's own limits (512 connections, 64 from one address), as on the internet.
+  own=()
+  if "$server" --help 2>&1 | grep -q -- --submit-rate; then own=(--submit-rate 0); fi
+  start_server "$work/slow.db" "$work/slow.log" "${own[@]}" --threads 4
+  "$load" --port "$port" --clients 4 --seconds "$seconds" --requests 1000000 --submit-percent 0 --keep-alive 0 \
+    --slow 600 --slow-sources 12 --drip-ms 1000 >"$work/r" || true
+  report "slow-12: page reads from 4 clients, each on a new connection, while 600 slow connections from 12 addresses drip a header line a second" "$work/r"
+  stop_servers
+fi
+
+if wanted pg-1 || wanted pg-deep || wanted pg-2 || wanted pg-2-kill || wanted pg-frozen || wanted pg-stopped ||
+  wanted pg-race; then
   pgdir=$work/pg
   pgport=$(free_port)
   "$here/server/pg-scratch.sh" start "$pgdir" "$pgport" --owner $$ >/dev/null
@@ -165,4 +188,59 @@ if wanted pg-1 || wanted pg-deep || wanted pg-2 || wanted pg-2-kill; then
     fi
   fi
   stop_servers
+
+  # outage NAME freeze|stop LETTERS WORDS: the database away for the whole load run; counts the server's log lines meanwhile.
+  outage() {
+    local name=$1 how=$2
+    start_server "$address" "$work/$name.log"
+    : >"$work/$name.log.err"
+    if [ "$how" = freeze ]; then
+      "$here/server/pg-scratch.sh" freeze "$pgdir"
+    else
+      "$here/server/pg-scratch.sh" stop "$pgdir"
+    fi
+    "$load" --port "$port" --clients 16 --seconds "$seconds" --requests 1000000 --max-rank 1000 \
+      --names "$3" >"$work/r" || true
+    local lines
+    lines=$(wc -l <"$work/$name.log.err")
+    local bytes
+    bytes=$(wc -c <"$work/$name.log.err")
+    if [ "$how" = freeze ]; then
+      "$here/server/pg-scratch.sh" thaw "$pgdir"
+    else
+      "$here/server/pg-scratch.sh" start "$pgdir" "$pgport" >/dev/null
+    fi
+    report "$name: one instance, 16 clients, the database $4 for the whole run (refused = answered 503 or 500)" "$work/r"
+    echo "log: $lines lines, $bytes bytes in $seconds s ($((lines / seconds)) lines/s)"
+    head -3 "$work/$name.log.err" | cut -c1-160
+    stop_servers
+  }
+  if wanted pg-frozen; then outage pg-frozen freeze froze "frozen (SIGSTOP)"; fi
+  if wanted pg-stopped; then outage pg-stopped stop stop "stopped"; fi
+
+  if wanted pg-race; then
+    up=0
+    for try in $(seq 20); do
+      psql -q "$address" -c "DROP DATABASE IF EXISTS race WITH (FORCE)" -c "CREATE DATABASE race" 2>/dev/null
+      race="postgresql://postgres@127.0.0.1:$pgport/race"
+      racers=()
+      for i in 1 2 3 4; do
+        "$server" --port 0 --db "$race" "${extra[@]}" >"$work/race$i.log" 2>"$work/race$i.err" &
+        racers+=($!)
+      done
+      ok=0
+      for i in 1 2 3 4; do
+        for _ in $(seq 200); do
+          if grep -q listening "$work/race$i.log" 2>/dev/null || ! kill -0 "${racers[$((i - 1))]}" 2>/dev/null; then break; fi
+          sleep 0.05
+        done
+        grep -q listening "$work/race$i.log" && ok=$((ok + 1))
+      done
+      [ "$ok" -eq 4 ] && up=$((up + 1))
+      [ "$ok" -lt 4 ] && cat "$work"/race*.err | grep -v "schema step" | head -1
+      for p in "${racers[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done
+    done
+    echo "== pg-race: four instances started at once on a new database"
+    echo "tries in which all four came up: $up of 20"
+  fi
 fi

@@ -72,7 +72,7 @@ LoadReport runLoad(const LoadOptions& options) {
             auto c = std::make_unique<httplib::Client>("127.0.0.1", options.ports[server]);
             c->set_connection_timeout(2, 0);
             c->set_read_timeout(10, 0);
-            c->set_keep_alive(true);
+            c->set_keep_alive(options.keepAlive);
             c->set_tcp_nodelay(true);
             return c;
         };

@@ -24,6 +24,8 @@ struct LoadOptions {
     std::string namePrefix = "load";
     // Where to write "name score" for every submission answered 200 (empty: nowhere).
     std::string acceptedFile;
+    // False: every request on a connection of its own, as new players arrive.
+    bool keepAlive = true;
 };
 
 struct Timings {

@@ -33,10 +33,20 @@ void SlowClients::stop() {
     }
 }
 
-int SlowClients::connectOne() {
+int SlowClients::connectOne(std::size_t index) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
         return -1;
+    }
+    if (_sources > 0) {
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        const std::string source = "127.0.1." + std::to_string(1 + index % static_cast<std::size_t>(_sources));
+        ::inet_pton(AF_INET, source.c_str(), &from.sin_addr);
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0) {
+            ::close(fd);
+            return -1;
+        }
     }
     sockaddr_in to{};
     to.sin_family = AF_INET;
@@ -56,7 +66,7 @@ void SlowClients::run() {
         int open = 0;
         for (std::size_t i = 0; i < fds.size(); ++i) {
             if (fds[i] < 0) {
-                fds[i] = connectOne();
+                fds[i] = connectOne(i);
                 started[i] = false;
                 if (fds[i] < 0) {
                     continue;

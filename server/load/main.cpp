@@ -1,7 +1,7 @@
 // skellow-score-load: measures a running score server (or several) on 127.0.0.1.
 //   skellow-score-load --port P[,P2...] [--clients N] [--requests N] [--seconds S]
 //                      [--submit-percent N] [--max-rank N | --rank N] [--names PREFIX]
-//                      [--accepted FILE] [--slow N --slow-port P --drip-ms MS]
+//                      [--accepted FILE] [--slow N --slow-port P --drip-ms MS --slow-sources N]
 // Prints requests per second and the 50th and 99th percentile reply times.
 
 #include "server/load/LoadRun.h"
@@ -32,9 +32,11 @@ int usage(const char* why) {
                  "  --rank N            every page read from rank N\n"
                  "  --names PREFIX      lower-case letters that start every submitted name (default load)\n"
                  "  --accepted FILE     write \"name score\" for every submission answered 200\n"
+                 "  --keep-alive 0|1    1: each client keeps its connection (default); 0: a new one each request\n"
                  "  --slow N            also hold N slow connections open, 0..2000 (default 0)\n"
                  "  --slow-port P       where the slow connections go (default the first --port)\n"
-                 "  --drip-ms MS        a slow connection sends a header line this often (default 2000)\n",
+                 "  --drip-ms MS        a slow connection sends a header line this often (default 2000)\n"
+                 "  --slow-sources N    the slow connections come from N addresses 127.0.1.1... (default: 127.0.0.1)\n",
                  why);
     return 2;
 }
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
     int slow = 0;
     int slowPort = 0;
     int dripMs = 2000;
+    int slowSources = 0;
     int seconds = 10;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -95,6 +98,10 @@ int main(int argc, char** argv) {
         } else if (a == "--names") {
             ok = !v.empty() && v.size() <= 6 && v.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos;
             options.namePrefix = v;
+        } else if (a == "--keep-alive") {
+            int on = 1;
+            ok = number(v, 0, 1, on);
+            options.keepAlive = on == 1;
         } else if (a == "--accepted") {
             options.acceptedFile = v;
         } else if (a == "--slow") {
@@ -103,6 +110,8 @@ int main(int argc, char** argv) {
             ok = number(v, 1, 65535, slowPort);
         } else if (a == "--drip-ms") {
             ok = number(v, 50, 60000, dripMs);
+        } else if (a == "--slow-sources") {
+            ok = number(v, 1, 250, slowSources);
         } else {
             return usage(("unknown argument \"" + a + "\"").c_str());
         }
@@ -123,7 +132,8 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<scoreload::SlowClients> hostile;
     if (slow > 0) {
-        hostile = std::make_unique<scoreload::SlowClients>(slowPort > 0 ? slowPort : options.ports.front(), slow, dripMs);
+        hostile = std::make_unique<scoreload::SlowClients>(slowPort > 0 ? slowPort : options.ports.front(), slow, dripMs,
+                                                          slowSources);
         hostile->start();
         // Let them all get in before the measured clients start.
         for (int waited = 0; waited < 100 && hostile->open() < slow; ++waited) {
