@@ -37,7 +37,11 @@ constexpr int SCORES_KEY_ORDER = 10;
 constexpr engine::Vec3 BOARD_AT{0, 0.06f, 0};
 constexpr engine::Vec3 TITLE_AT{0, 0.8f, 0};
 // Just above the best score's digits.
-constexpr engine::Vec3 BEST_LABEL_AT{-1, -0.3f, 0};
+constexpr engine::Vec3 BEST_LABEL_AT{-ScoresScreen::BESIDE_BOARD_X, -0.3f, 0};
+// The board is drawn a little narrower than its art, just round the row
+// strips, so that the buttons and the best score beside it stay off its rim
+// on a 4:3 screen.
+constexpr float BOARD_WIDTH_SCALE = 0.88f;
 
 // The white field of the name panel, in the panel's own units.
 constexpr float FIELD_LEFT = -0.86f;
@@ -67,7 +71,9 @@ engine::GameObject& buildScores(engine::Scene& scene) {
     table.highScoreLinePF = "highScoreLinePF";
 
     spriteObject(scene, "ScoresBoard", schemed("Sprites/UI/Scores/board"), LAYER_GUI, SCORES_BOARD_ORDER, &screen,
-                 BOARD_AT);
+                 BOARD_AT)
+        .transform()
+        .localScale = {BOARD_WIDTH_SCALE, 1, 1};
     spriteObject(scene, "ScoresTitle", schemed("Sprites/UI/Scores/title"), LAYER_GUI, SCORES_BUTTON_ORDER, &screen,
                  TITLE_AT);
     spriteObject(scene, "ScoresBestLabel", schemed("Sprites/UI/Scores/best_label"), LAYER_GUI, SCORES_BUTTON_ORDER,

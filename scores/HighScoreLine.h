@@ -16,7 +16,8 @@ public:
     engine::Ref<engine::GameObject> nameTxt;
     engine::Ref<engine::GameObject> scoreTxt;
 
-    static constexpr engine::Vec3 RANK_AT{-0.65f, 0.06f, 0};
+    // Centred on the strip's rank pad, where "10." fits as well as "9.".
+    static constexpr engine::Vec3 RANK_AT{-0.71f, 0.06f, 0};
     static constexpr engine::Vec3 NAME_AT{-0.35f, 0.06f, 0};
     static constexpr engine::Vec3 SCORE_AT{0.45f, 0.06f, 0};
 

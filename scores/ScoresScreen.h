@@ -60,10 +60,13 @@ public:
     bool oldBackSpace = false;   // backspace was held on the previous frame
 
     // Where the screen puts its parts.
-    static constexpr engine::Vec3 HOME_AT{1, -0.39f, 0};
-    static constexpr engine::Vec3 NEXT_AT{1, 0.5f, 0};
-    static constexpr engine::Vec3 PREV_AT{-1, 0.5f, 0};
-    static constexpr engine::Vec3 BEST_AT{-1, -0.45f, 0};
+    // Beside the board, not on its rim: the home button and the paging arrows
+    // right and left of it, the best score under its label on the left.
+    static constexpr float BESIDE_BOARD_X = 1.1f;
+    static constexpr engine::Vec3 HOME_AT{BESIDE_BOARD_X, -0.39f, 0};
+    static constexpr engine::Vec3 NEXT_AT{BESIDE_BOARD_X, 0.5f, 0};
+    static constexpr engine::Vec3 PREV_AT{-BESIDE_BOARD_X, 0.5f, 0};
+    static constexpr engine::Vec3 BEST_AT{-BESIDE_BOARD_X, -0.45f, 0};
     static constexpr int BEST_ORDER = 9;
     static constexpr float BEST_FIT_WIDTH = 0.28f;
     static constexpr int ROWS = 10;

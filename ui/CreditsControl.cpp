@@ -6,6 +6,7 @@
 #include "engine/Sprite.h"
 #include "game/GameController.h"
 #include "game/ScreenFill.h"
+#include "ui/PanelFit.h"
 #include "ui/ScreenTiles.h"
 
 #include <algorithm>
@@ -13,22 +14,21 @@
 #include <cstddef>
 #include <initializer_list>
 
-namespace {
-// Room kept between the panel's rim and the side edges.
-constexpr float EDGE_MARGIN = 0.06f;
-}  // namespace
-
 void CreditsControl::awake() { fitToScreen(); }
 
 void CreditsControl::fitToScreen() {
     const auto* panel = gameObject().getComponent<engine::SpriteRenderer>();
-    float right = 0, left = 0, top = 0, btm = 0;
-    if (panel == nullptr || !panel->sprite || !measureScreenEdges(right, left, top, btm)) {
+    if (panel == nullptr || !panel->sprite) {
         return;
     }
-    const float half = panel->sprite->worldSize().x * 0.5f;
-    const float scale = half > 0 ? std::min(1.0f, std::max(0.1f, (right - EDGE_MARGIN) / half)) : 1.0f;
-    transform().localScale = {scale, scale, 1};
+    const engine::Vec2 half = panel->sprite->worldSize() * 0.5f;
+    // The backdrop hangs on the panel, so the panel stays on the centre line;
+    // it keeps clear of the cog's corner.
+    PanelRoom room = panelRoom(scene(), false);
+    room.centred = true;
+    const PanelPlace place = fitPanel({{-half.x, -half.y}, {half.x, half.y}}, _lifted ? WIDE_LIFT : 0.0f, room);
+    transform().localScale = {place.scale, place.scale, 1};
+    transform().localPosition.y = place.y;
 }
 
 void CreditsControl::start() {
@@ -43,9 +43,16 @@ void CreditsControl::start() {
         transform().localPosition.y += WIDE_LIFT;
         _lifted = true;
     }
+    fitToScreen();
 }
 
 void CreditsControl::onScreenResize() {
+    const engine::Camera* camera = scene().mainCamera();
+    const bool wide = camera != nullptr && camera->aspect() > WIDE_ASPECT;
+    if (wide != _lifted) {
+        transform().localPosition.y += wide ? WIDE_LIFT : -WIDE_LIFT;
+        _lifted = wide;
+    }
     fitToScreen();
     // The backdrop stretches to the screen under the panel's new size.
     for (auto* fill : gameObject().getComponentsInChildren<ScreenFill>(true)) {
@@ -53,12 +60,6 @@ void CreditsControl::onScreenResize() {
     }
     removeTiles();
     addTiles();
-    const engine::Camera* camera = scene().mainCamera();
-    const bool wide = camera != nullptr && camera->aspect() > WIDE_ASPECT;
-    if (wide != _lifted) {
-        transform().localPosition.y += wide ? WIDE_LIFT : -WIDE_LIFT;
-        _lifted = wide;
-    }
 }
 
 void CreditsControl::removeTiles() {

@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "game/GameController.h"
 #include "game/Utils.h"
+#include "ui/PanelFit.h"
 #include "ui/ScoreDisplayMenu.h"
 #include "ui/ShopCoinDisplay.h"
 
@@ -46,21 +47,6 @@ constexpr float COINS_X = -0.9f;
 constexpr float COINS_Y = 0.47f;
 constexpr float BADGE_X = 0.15f;
 constexpr float BADGE_Y = 0.2f;
-// The drop-down's column takes this much of the screen from the left edge,
-// its buttons' hit margins included; the menu's buttons keep a margin more clear of it.
-constexpr float CORNER_COLUMN_REACH = 0.4f;
-constexpr float BUTTON_HIT_MARGIN = 0.05f;
-constexpr float EDGE_MARGIN = 0.02f;
-
-// Half the width of a child's picture in the panel's units (its own scale counted).
-float halfWidthOf(const engine::GameObject* object) {
-    const auto* sr = object != nullptr ? object->getComponent<engine::SpriteRenderer>() : nullptr;
-    if (sr == nullptr || !sr->sprite) {
-        return 0.0f;
-    }
-    return sr->sprite->worldSize().x * 0.5f * std::fabs(object->transform().localScale.x);
-}
-
 bool wideScreen() {
     const engine::Camera* camera = engine::Camera::main();
     return camera != nullptr && camera->aspect() > WIDE_SCREEN_ASPECT;
@@ -111,7 +97,12 @@ void MenuControl::start() {
 
     displayScores();
     displayButtons();
+    // Sized and placed by the panel and its buttons (the star and the badge
+    // pop over its rim), so that nothing of it meets the corners.
     fitToScreen();
+    engine::Vec3 p = transform().position();
+    p.x = _restX;
+    transform().setPosition(p);
     if (const GameController* gc = _gc.get(); gc != nullptr && gc->newHighScore) {
         addNewStarAnim();
     }
@@ -195,31 +186,21 @@ void MenuControl::update() {
 }
 
 void MenuControl::fitToScreen() {
-    const GameController* gc = _gc.get();
-    if (gc == nullptr) {
-        return;
-    }
-    float scale = 1;
-    const auto* panel = gameObject().getComponent<engine::SpriteRenderer>();
-    if (const float panelHalf = panel != nullptr && panel->sprite ? panel->sprite->worldSize().x * 0.5f : 0.0f;
-        panelHalf > 0) {
-        scale = std::min(scale, (gc->edgeRight - EDGE_MARGIN) / panelHalf);
-    }
-    // The share button is the leftmost of the menu's buttons.
-    if (const float shareHalf = halfWidthOf(_btnShare.get()); shareHalf > 0) {
-        const float reach = -SHARE_AT.x + shareHalf;
-        scale = std::min(scale, (-gc->edgeLeft - CORNER_COLUMN_REACH - BUTTON_HIT_MARGIN) / reach);
-    }
-    scale = std::max(scale, 0.1f);
-    transform().localScale = {scale, scale, 1};
+    // The drop-down's column may open beside the menu once the bear is gone.
+    const engine::Bounds box = drawnBoxAtScaleOne(gameObject(), {_star.get(), _alert.get(), _coinsCollected.get()});
+    const PanelPlace place = fitPanel(box, wideScreen() ? WIDE_REST_Y : 0.0f, panelRoom(scene(), true));
+    transform().localScale = {place.scale, place.scale, 1};
+    _restX = place.x;
+    _restY = place.y;
 }
 
 void MenuControl::onScreenResize() {
     fitToScreen();
     const engine::Vec3 p = transform().position();
-    const bool atRest = std::fabs(p.y) < ARRIVED || std::fabs(p.y - WIDE_REST_Y) < ARRIVED;
-    if (isReady && atRest) {
-        transform().setPosition({0, wideScreen() ? WIDE_REST_Y : 0.0f, p.z});
+    if (isReady && !_slideOut) {
+        transform().setPosition({_restX, _restY, p.z});
+    } else if (!_slideOut) {
+        transform().setPosition({_restX, p.y, p.z});
     }
 }
 
@@ -236,7 +217,7 @@ void MenuControl::arrive() {
     if (isReady) {
         return;
     }
-    const engine::Vec2 target{0, wideScreen() ? WIDE_REST_Y : 0.0f};
+    const engine::Vec2 target{_restX, _restY};
     const engine::Vec3 p = transform().position();
     const engine::Vec2 next = Utils::easeTo(p.xy(), target, dt * EASE_PER_SECOND);
     transform().setPosition({next.x, next.y, p.z});

@@ -68,9 +68,13 @@ public:
     void updateCoinDisplay();
 
 private:
-    // Narrow screens take a smaller menu: the whole panel inside the edges and
-    // its buttons clear of the drop-down's column down the left edge.
+    // Narrow screens take a smaller menu: the whole panel inside the edges,
+    // under or beside the cog, and right of the drop-down's column.
     void fitToScreen();
+    // Where the panel comes to rest: the design's place where the screen has
+    // room for it, else right of the column and under the cog.
+    float _restX = 0;
+    float _restY = 0;
     engine::Ref<engine::GameObject> _btnShare;
     engine::GameObject* makeChild(const std::string& templateName, const std::string& name, engine::Vec3 local);
     void arrive();

@@ -6,11 +6,13 @@
 // overlapping.
 
 #include "engine/Sprite.h"
+#include "engine/platform/Backends.h"
 #include "game/Tags.h"
 #include "tests/game/MenusTestScene.h"
 #include "ui/BasicButton.h"
 #include "ui/CogControl.h"
 #include "ui/DropdownMenu.h"
+#include "ui/NumberFrame.h"
 #include "ui/TapShield.h"
 #include "ui/TitleMenu.h"
 #include "ui/TitleSliderControl.h"
@@ -18,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -34,7 +38,11 @@ struct Shape {
     int h;
 };
 
-constexpr Shape SHAPES[] = {{"4:3", 1024, 768}, {"16:9", 1280, 720}, {"2.4", 1728, 720}};
+// The shapes players meet: a 4:3 window, a square one (letterboxed to 4:3),
+// 16:9, the widest the game shows (2.4), a 16:10 monitor maximised, and a
+// 1080p monitor in fullscreen.
+constexpr Shape SHAPES[] = {{"4x3", 1024, 768},  {"square", 800, 800},   {"16x9", 1280, 720},
+                            {"2.4", 1728, 720},  {"16x10", 1920, 1200}, {"fullscreen", 1920, 1080}};
 
 class Screens;
 
@@ -104,12 +112,35 @@ public:
         step(5);
     }
 
-    // Makes a launch at this shape and puts the screen up.
-    void openAt(const Shape& shape) {
+    // Makes a launch at this shape and puts the screen up. A drawn launch
+    // renders every frame offscreen, for a look at the real pixels.
+    void openAt(const Shape& shape, bool drawn = false, bool night = false) {
         titletest::resetLaunch();
         content::registerAll();
-        makeSizedEngine(shape.w, shape.h);
+        if (night) {
+            GameSettings::colourScheme = GameSettings::SCHEME_NIGHT;
+        }
+        if (drawn) {
+            makeDrawnEngine(shape.w, shape.h);
+        } else {
+            makeSizedEngine(shape.w, shape.h);
+        }
         GetParam().open(*this);
+    }
+
+    void makeDrawnEngine(int w, int h) {
+        engine_.reset();
+        window_ = nullptr;
+        engine::Application::reset();
+        std::string error;
+        auto window = engine::platform::createOffscreenWindow(w, h, &error);
+        ASSERT_NE(window, nullptr) << error;
+        engine::EngineConfig config;
+        config.headless = true;
+        config.drawEveryFrame = true;
+        engine_ = std::make_unique<engine::Engine>(std::move(window), engine::platform::makeSilentAudioDevice(),
+                                                   engine::platform::createSdlDecoders(), config);
+        engine::Resources::setRoot(SB_ASSETS_DIR);
     }
 
     // How many controls take a press held at `p`: armed buttons, the cog and
@@ -297,6 +328,170 @@ TEST_P(Screens, ButtonsAndWordsAreWholeAndLiveButtonsDoNotOverlap) {
                     EXPECT_FALSE(covers && o->name != "copyright") << nameOf(c) << " covers " << o->name;
                 }
             }
+        }
+    }
+}
+
+namespace {
+
+struct Drawn {
+    std::string name;
+    const engine::GameObject* object = nullptr;
+    engine::Bounds box;
+    const engine::Renderable* drawer = nullptr;  // for the layer order (numbers: their first digit)
+    bool corner = false;                          // the cog, the drop-down and its column
+};
+
+bool overlaps(const engine::Bounds& a, const engine::Bounds& b) {
+    constexpr float e = 1e-4f;
+    return a.min.x < b.max.x - e && b.min.x < a.max.x - e && a.min.y < b.max.y - e && b.min.y < a.max.y - e;
+}
+bool within(const engine::Bounds& inner, const engine::Bounds& outer) {
+    constexpr float e = 1e-4f;
+    return inner.min.x >= outer.min.x - e && inner.max.x <= outer.max.x + e && inner.min.y >= outer.min.y - e &&
+           inner.max.y <= outer.max.y + e;
+}
+std::string boxText(const engine::Bounds& b) {
+    std::ostringstream out;
+    out << "(" << b.min.x << ", " << b.min.y << ")-(" << b.max.x << ", " << b.max.y << ")";
+    return out.str();
+}
+
+}  // namespace
+
+// What a player sees, not only where taps land: no control, panel or number
+// is drawn over another. A control or a number sits wholly on a panel or
+// wholly off it, the corner controls (the cog, the drop-down and its column)
+// always off every panel, and no two of them meet.
+TEST_P(Screens, NothingDrawnOverlapsAnotherAtAnyShape) {
+    for (const Shape& shape : SHAPES) {
+        SCOPED_TRACE(shape.name);
+        openAt(shape);
+        if (HasFatalFailure()) {
+            return;
+        }
+        const GameController& g = *gc();
+        const float screenW = g.edgeRight - g.edgeLeft;
+        std::vector<Drawn> controls;
+        for (const TapTarget* c : liveControls()) {
+            const engine::GameObject& go = c->tapDrawer()->gameObject();
+            const engine::Transform* parent = go.transform().parent();
+            const bool corner = go.getComponent<CogControl>() != nullptr || go.getComponent<DropdownMenu>() != nullptr ||
+                                (parent != nullptr && parent->gameObject().getComponent<DropdownMenu>() != nullptr);
+            // A button still growing in is not where it rests.
+            if (go.transform().localScale.x < 0.999f && corner) {
+                continue;
+            }
+            controls.push_back({go.name, &go, c->tapDrawer()->bounds(), c->tapDrawer(), corner});
+        }
+        // Panels: the large pictures a screen lays its controls on, short of a whole-screen backdrop.
+        std::vector<Drawn> panels;
+        std::map<const engine::GameObject*, Drawn> numbers;
+        const engine::GameObject* cogObject = scene().findWithTag(tags::COG);
+        const int guiLayer = cogObject->getComponent<engine::SpriteRenderer>()->sortingLayerIndex();
+        for (const auto& o : scene().objects()) {
+            if (o->isDestroyed() || !o->activeInHierarchy()) {
+                continue;
+            }
+            const auto* sr = o->getComponent<engine::SpriteRenderer>();
+            if (sr == nullptr || !TapTarget::drawn(sr) || sr->color.a <= 0) {
+                continue;
+            }
+            const engine::Bounds b = sr->bounds();
+            if (o->getComponent<NumberFrame>() != nullptr) {
+                const engine::Transform* display = o->transform().parent();
+                const engine::GameObject* key = display != nullptr ? &display->gameObject() : o.get();
+                auto [it, fresh] = numbers.try_emplace(key, Drawn{key->name.empty() ? "a number" : key->name, key, b, sr});
+                if (!fresh) {
+                    it->second.box = {{std::min(it->second.box.min.x, b.min.x), std::min(it->second.box.min.y, b.min.y)},
+                                      {std::max(it->second.box.max.x, b.max.x), std::max(it->second.box.max.y, b.max.y)}};
+                }
+                continue;
+            }
+            const bool large = b.size().x >= 1.0f && b.size().y >= 0.5f && b.size().x < 0.95f * screenW;
+            if (large && sr->sortingLayerIndex() == guiLayer && o->getComponent<TapTarget>() == nullptr) {
+                panels.push_back({o->name, o.get(), b, sr});
+            }
+        }
+        // What a screen on top hides is not seen: keep the numbers and panels that no shield above covers.
+        const auto hidden = [&](const Drawn& d) {
+            for (const auto& o : scene().objects()) {
+                const auto* shield = o->isDestroyed() ? nullptr : o->getComponent<TapShield>();
+                const engine::Renderable* sr = shield != nullptr ? shield->tapDrawer() : nullptr;
+                if (sr == nullptr || !TapTarget::drawn(sr) || sr == d.drawer) {
+                    continue;
+                }
+                const engine::Renderable* r = d.drawer;
+                const bool above = sr->sortingLayerIndex() > r->sortingLayerIndex() ||
+                                   (sr->sortingLayerIndex() == r->sortingLayerIndex() && sr->sortingOrder > r->sortingOrder);
+                if (above && shield->takesTapAt({d.box.center().x, d.box.center().y, 0})) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        std::vector<Drawn> shown;
+        for (const auto& [key, n] : numbers) {
+            if (!hidden(n)) {
+                shown.push_back(n);
+            }
+        }
+        std::erase_if(panels, hidden);
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                EXPECT_FALSE(overlaps(controls[i].box, controls[j].box))
+                    << controls[i].name << " " << boxText(controls[i].box) << " is drawn over " << controls[j].name << " "
+                    << boxText(controls[j].box);
+            }
+            for (const Drawn& n : shown) {
+                EXPECT_FALSE(overlaps(controls[i].box, n.box))
+                    << controls[i].name << " " << boxText(controls[i].box) << " is drawn over the number " << n.name
+                    << " " << boxText(n.box);
+            }
+        }
+        std::vector<Drawn> onPanels = controls;
+        onPanels.insert(onPanels.end(), shown.begin(), shown.end());
+        // A panel's own parts may hang from its rim, as the menu's more-games button does.
+        const auto partOf = [](const engine::GameObject* part, const engine::GameObject* panel) {
+            for (const engine::Transform* t = part->transform().parent(); t != nullptr; t = t->parent()) {
+                if (&t->gameObject() == panel) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        for (const Drawn& p : panels) {
+            for (const Drawn& d : onPanels) {
+                if (!d.corner && partOf(d.object, p.object)) {
+                    continue;
+                }
+                const bool clear = !overlaps(d.box, p.box);
+                const bool on = !d.corner && within(d.box, p.box);
+                EXPECT_TRUE(clear || on) << d.name << " " << boxText(d.box) << (d.corner ? " is drawn over " : " straddles the rim of ")
+                                         << "the panel " << p.name << " " << boxText(p.box);
+            }
+        }
+    }
+}
+
+// The gallery: every screen at every shape, by day and by night, as PNG files
+// in the folder SB_SCREENS_DIR names (for a person to look through).
+TEST_P(Screens, Gallery) {
+    const char* dir = std::getenv("SB_SCREENS_DIR");
+    if (dir == nullptr || *dir == '\0') {
+        GTEST_SKIP() << "set SB_SCREENS_DIR to a folder to write the screens there";
+    }
+    for (const Shape& shape : SHAPES) {
+        for (const bool night : {false, true}) {
+            openAt(shape, true, night);
+            if (HasFatalFailure()) {
+                return;
+            }
+            engine::platform::Image image;
+            ASSERT_TRUE(engine_->window().renderer().readPixels(image));
+            const std::string file = std::string(dir) + "/" + GetParam().name + "-" + shape.name +
+                                     (night ? "-night" : "-day") + ".png";
+            EXPECT_TRUE(engine_->decoders().encodePng(file, image)) << file;
         }
     }
 }
