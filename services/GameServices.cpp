@@ -139,9 +139,7 @@ void GameServices::GenericShare(const std::string& message, bool, bool, bool) {
     if (_platform.clipboard == nullptr || !_platform.clipboard->setText(message)) {
         return;
     }
-    if (_platform.overlay != nullptr) {
-        _platform.overlay->showNotice("Copied to clipboard", NOTICE_SECONDS);
-    }
+    notify("Copied to clipboard", NOTICE_SECONDS);
 }
 
 bool GameServices::IsPlayerSignedIn() { return _platform.store != nullptr; }
@@ -217,8 +215,15 @@ void GameServices::ShowAchievements() {
 void GameServices::OpenMoreZentavo() {
     record("OpenMoreZentavo");
     traceCall("OpenMoreZentavo");
-    if (_platform.urls != nullptr) {
-        _platform.urls->open(moreZentavoURL);
+    // The browser opens behind the game's window: the player is told it did.
+    const bool opened = _platform.urls != nullptr && _platform.urls->open(moreZentavoURL);
+    notify(opened ? "More games opened in your browser" : "Could not open the browser", NOTICE_SECONDS);
+}
+
+void GameServices::notify(const std::string& text, float seconds, const std::string& picture) {
+    engine::Trace::Event("notice").field("text", text).emit();
+    if (_platform.overlay != nullptr) {
+        _platform.overlay->showNotice(text, seconds, picture);
     }
 }
 

@@ -85,5 +85,7 @@ public:
     static std::vector<AchievementInfo> achievementCatalogue();
 
 private:
+    // A short line over the game that does not stop play, traced as a notice.
+    static void notify(const std::string& text, float seconds, const std::string& picture = {});
     static Platform _platform;
 };

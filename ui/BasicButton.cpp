@@ -236,6 +236,9 @@ void BasicButton::clickHandler() {
     }
     const int state = gc->state;
     const bool gameOver = state == GameController::GAME_OVER;
+    // The drop-down's column is out on the title as on the game-over screen,
+    // and its buttons work on both.
+    const bool menuScreen = gameOver || state == GameController::START_MENU;
 
     switch (_kind) {
         case Kind::Play: {
@@ -299,7 +302,7 @@ void BasicButton::clickHandler() {
             updateGraphic();
             break;
         case Kind::Scores:
-            if (gameOver) {
+            if (menuScreen) {
                 clickSound();
                 if (onWeb()) {
                     gc->openScores();
@@ -308,7 +311,7 @@ void BasicButton::clickHandler() {
             }
             break;
         case Kind::Achievements:
-            if (gameOver) {
+            if (menuScreen) {
                 clickSound();
                 GameServices::ShowAchievements();
             }
@@ -317,11 +320,11 @@ void BasicButton::clickHandler() {
             clickSound();
             break;
         case Kind::Zentavo:
-            if (gameOver) {
+            // On the web too: the page opens the maker's games beside the game,
+            // as the copyright line does, rather than a button that does nothing.
+            if (menuScreen) {
                 clickSound();
-                if (!onWeb()) {
-                    GameServices::OpenMoreZentavo();
-                }
+                GameServices::OpenMoreZentavo();
             }
             break;
         case Kind::Copyright:

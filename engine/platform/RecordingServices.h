@@ -23,9 +23,10 @@ class RecordingUrlOpener final : public UrlOpener {
 public:
     bool open(const std::string& url) override {
         urls.push_back(url);
-        return true;
+        return opens;
     }
     std::vector<std::string> urls;
+    bool opens = true;  // false: the system has no browser to hand the address to
 };
 
 }  // namespace engine::platform

@@ -220,18 +220,20 @@ TEST_F(Buttons, ShareTextAndServices) {
     }
 }
 
-TEST_F(Buttons, ScoresOpensTheLeaderboardAfterARunAndTheTableToOnTheWeb) {
+TEST_F(Buttons, ScoresOpensTheLeaderboardOnTheMenusAndTheTableToOnTheWeb) {
     BasicButton& phone = makeButton("scores");
     step();
-    for (const int state : {GameController::START_MENU, GameController::ROLL_IN}) {
+    _gc->state = GameController::ROLL_IN;
+    phone.clickHandler();
+    EXPECT_TRUE(GameServices::requests.empty());
+    // The drop-down's column is out on the title too, and works there.
+    for (const int state : {GameController::START_MENU, GameController::GAME_OVER}) {
+        GameServices::requests.clear();
         _gc->state = state;
         phone.clickHandler();
-        EXPECT_TRUE(GameServices::requests.empty());
+        EXPECT_EQ(GameServices::requests, (std::vector<std::string>{"ShowLeaderboard "}));
+        EXPECT_EQ(_gc->state, state);
     }
-    _gc->state = GameController::GAME_OVER;
-    phone.clickHandler();
-    EXPECT_EQ(GameServices::requests, (std::vector<std::string>{"ShowLeaderboard "}));
-    EXPECT_EQ(_gc->state, GameController::GAME_OVER);
 
     engine::Application::setOption("platform", "web");
     GameServices::requests.clear();
@@ -251,10 +253,16 @@ TEST_F(Buttons, MakerAndStoreButtonsFollowThePlatform) {
     store.clickHandler();
     EXPECT_EQ(GameServices::requests, (std::vector<std::string>{"OpenMoreZentavo", "OpenMoreZentavo"}));
 
+    // The page opens the maker's games too, rather than a button that only clicks.
     engine::Application::setOption("platform", "web");
     GameServices::requests.clear();
-    zentavo.clickHandler();  // web: only the sound
+    zentavo.clickHandler();
     copyright.clickHandler();
+    EXPECT_EQ(GameServices::requests, (std::vector<std::string>{"OpenMoreZentavo", "OpenMoreZentavo"}));
+    // And on the title, where the drop-down's column offers it as well.
+    _gc->state = GameController::START_MENU;
+    GameServices::requests.clear();
+    zentavo.clickHandler();
     EXPECT_EQ(GameServices::requests, (std::vector<std::string>{"OpenMoreZentavo"}));
 }
 

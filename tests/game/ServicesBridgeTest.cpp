@@ -108,6 +108,9 @@ TEST_F(ServicesOnTheGame, TheShareButtonCopiesTheShareTextWithTheScore) {
     EXPECT_EQ(clipboard.texts[0].rfind("I just got a score of 42 in Skellow Brumb! #EdjjikhFfgvh #Zentavo ", 0), 0u);
     EXPECT_EQ(services->overlay().currentNotice(), "Copied to clipboard");
     EXPECT_FALSE(services->overlay().isOpen()) << "the notice does not stop play";
+    const std::vector<std::string> notices = traceLines("notice");
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("\"text\":\"Copied to clipboard\""), std::string::npos) << notices[0];
 }
 
 TEST_F(ServicesOnTheGame, GameOversFillTheLeaderboardItsButtonShows) {
@@ -162,10 +165,17 @@ TEST_F(ServicesOnTheGame, TheAchievementsButtonShowsTheFifteenWithTheirState) {
     EXPECT_EQ(gc()->state, GameController::GAME_OVER);
 }
 
-TEST_F(ServicesOnTheGame, TheMakersPageOpensInTheBrowser) {
+// The browser opens behind the window, so the game says what happened.
+TEST_F(ServicesOnTheGame, TheMakersPageOpensInTheBrowserAndTheGameSaysSo) {
     gc()->state = GameController::GAME_OVER;
     clickButton("zentavo");
     EXPECT_EQ(opener.urls, (std::vector<std::string>{GameServices::moreZentavoURL}));
+    EXPECT_EQ(services->overlay().currentNotice(), "More games opened in your browser");
+    services->overlay().advance(10);
+    opener.opens = false;
+    gc()->state = GameController::START_MENU;
+    clickButton("zentavo");
+    EXPECT_EQ(services->overlay().currentNotice(), "Could not open the browser");
 }
 
 }  // namespace
