@@ -26,6 +26,7 @@
 #include "ui/GamepadNavigator.h"
 #include "ui/ScoreDisplayController.h"
 #include "ui/TitleMenu.h"
+#include "ui/ZentavoIntroControl.h"
 
 namespace content {
 
@@ -49,7 +50,8 @@ engine::GameObject& mainCamera(engine::Scene& scene, engine::Color background) {
 }
 
 void buildIntro(engine::Scene& scene) {
-    mainCamera(scene, {1, 1, 1, 1});
+    // Below a cartoon shrunk to a narrow screen the snow goes on.
+    mainCamera(scene, ZentavoIntroControl::SNOW_BELOW);
     scene.createObject("GameSettings").addComponent<GameSettings>();
     scene.createObject("InputHandler").addComponent<InputHandler>();
     scene.createObject("AdsManager").addComponent<AdsManager>();

@@ -69,9 +69,9 @@ void preloadGameScene() {
     });
 }
 
-// The cartoon, drawn at the origin: at the art's scale one picture fills a 16:9
-// screen. A wider screen scales it up evenly until it reaches both sides (a
-// little sky and snow go over the top and bottom) rather than showing bars.
+// The cartoon, fitted to the screen (ZentavoIntroControl::fitFor): it fills a
+// 16:9 screen, scales up to reach both sides of a wider one, and on a
+// narrower one shrinks until the bear and the maker's name fit across.
 engine::GameObject& buildZentavoIntro(engine::Scene& scene) {
     engine::GameObject& intro = scene.createObject("ZentavoIntro");
     addSprite(intro, nullptr, LAYER_GUI, 0);
@@ -81,12 +81,9 @@ engine::GameObject& buildZentavoIntro(engine::Scene& scene) {
     // The first picture is decoded here and now: the first frame shows it.
     const auto first = engine::Resources::loadSpriteNow(std::string(ZentavoIntroControl::FRAME_PREFIX) + "1");
     if (first != nullptr && measureScreenEdges(right, left, top, btm)) {
-        const engine::Vec2 size = first->worldSize();
-        float scale = 1;
-        if (size.x > 0 && size.y > 0) {
-            scale = std::max({1.0f, (right - left) / size.x, (top - btm) / size.y});
-        }
-        intro.transform().localScale = {scale, scale, 1};
+        const engine::Vec3 fit = ZentavoIntroControl::fitFor(first->worldSize(), {{left, btm}, {right, top}});
+        intro.transform().localScale = {fit.x, fit.x, 1};
+        intro.transform().localPosition.y = fit.z;
     }
     return intro;
 }

@@ -118,6 +118,8 @@ void ZentavoIntroControl::start() {
     _gap = 1.0f / static_cast<float>(fps);
     _time = 8 * _gap;
     show(0);
+    // Placed where the template was made; fitted to the screen here too.
+    onScreenResize();
 }
 
 void ZentavoIntroControl::update() {
@@ -159,21 +161,34 @@ void ZentavoIntroControl::update() {
     }
 }
 
+engine::Vec3 ZentavoIntroControl::fitFor(engine::Vec2 size, const engine::Bounds& screen) {
+    if (size.x <= 0 || size.y <= 0) {
+        return {1, 0, 0};
+    }
+    // As it was made: at the art's scale one picture fills a 16:9 screen, and a
+    // wider one scales it up evenly until it reaches both sides. A narrower one
+    // (4:3) shrinks it until the bear and the maker's name fit across; the
+    // picture then hangs from the top and the snow goes on below it in the
+    // camera's colour, the colour of the picture's lowest row.
+    const float w = screen.max.x - screen.min.x;
+    const float h = screen.max.y - screen.min.y;
+    const float cover = std::max({1.0f, w / size.x, h / size.y});
+    const float scale = std::min(cover, w / (KEPT_SHARE * size.x));
+    const float y = std::max(0.0f, (h - size.y * scale) * 0.5f);
+    return {scale, 0, screen.center().y + y};
+}
+
 void ZentavoIntroControl::onScreenResize() {
     const engine::SpriteRenderer* sr = _sr.get();
     const engine::Camera* camera = engine::Camera::main();
     if (sr == nullptr || sr->sprite == nullptr || camera == nullptr) {
         return;
     }
-    // As it was made: at the art's scale one picture fills a 16:9 screen, and a
-    // wider one scales it up evenly until it reaches both sides.
-    const engine::Vec2 size = sr->sprite->worldSize();
     const engine::Vec3 topRight = camera->viewportToWorldPoint({1, 1, 0});
     const engine::Vec3 bottomLeft = camera->viewportToWorldPoint({0, 0, 0});
-    if (size.x > 0 && size.y > 0) {
-        const float scale = std::max({1.0f, (topRight.x - bottomLeft.x) / size.x, (topRight.y - bottomLeft.y) / size.y});
-        transform().localScale = {scale, scale, 1};
-    }
+    const engine::Vec3 fit = fitFor(sr->sprite->worldSize(), {bottomLeft.xy(), topRight.xy()});
+    transform().localScale = {fit.x, fit.x, 1};
+    transform().localPosition.y = fit.z;
 }
 
 void ZentavoIntroControl::show(int index) {

@@ -30,6 +30,15 @@ public:
     static constexpr const char* GAME_SCENE = "Game";
     // Resource path of picture n (1 .. numFrames): "ZentavoIntro/bear_intro" + n.
     static constexpr const char* FRAME_PREFIX = "ZentavoIntro/bear_intro";
+    // The share of a picture's width, about its centre, that holds the bear and
+    // the maker's name: it stays on screen at every shape.
+    static constexpr float KEPT_SHARE = 0.9f;
+    // The snow's colour in the pictures' lowest row, which the screen shows
+    // below a picture shrunk to fit a narrow screen.
+    static constexpr engine::Color SNOW_BELOW{211 / 255.0f, 224 / 255.0f, 243 / 255.0f, 1};
+    // The picture's scale (x) and height (z) for a picture of `size` world
+    // units on a screen of `screen`.
+    static engine::Vec3 fitFor(engine::Vec2 size, const engine::Bounds& screen);
 
     float _endPause = 2;  // seconds the last picture stays before the game loads
     std::vector<std::shared_ptr<engine::Sprite>> _sprites;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -283,3 +284,47 @@ TEST_F(IntroSplash, HandsOverToTheGameWithTheLaunchObjectsAndTheScheme) {
     ASSERT_NE(gc(), nullptr);
     EXPECT_EQ(gc()->state, GameController::START_MENU);
 }
+
+namespace {
+
+struct IntroShape {
+    const char* name;
+    int w;
+    int h;
+};
+
+class IntroSplashFits : public IntroSplash, public ::testing::WithParamInterface<IntroShape> {};
+
+}  // namespace
+
+// At every shape the bear and the maker's name are whole on the last picture:
+// the middle nine tenths of the picture's width is on screen, the picture is
+// never smaller than that needs, and a narrow screen shows no sky cut off at
+// the top (the snow goes on below in the camera's colour).
+TEST_P(IntroSplashFits, TheBearAndTheMakersNameStayWhole) {
+    makeSizedEngine(GetParam().w, GetParam().h);
+    loadIntro();
+    step(1);
+    ZentavoIntroControl* control = intro();
+    ASSERT_NE(control, nullptr);
+    const auto* sr = control->gameObject().getComponent<engine::SpriteRenderer>();
+    ASSERT_TRUE(sr != nullptr && sr->sprite);
+    const engine::Camera* camera = engine::Camera::main();
+    const engine::Vec3 topRight = camera->viewportToWorldPoint({1, 1, 0});
+    const engine::Vec3 bottomLeft = camera->viewportToWorldPoint({0, 0, 0});
+    const engine::Bounds picture = sr->bounds();
+    const float kept = picture.size().x * ZentavoIntroControl::KEPT_SHARE * 0.5f;
+    EXPECT_GE(picture.center().x - kept, bottomLeft.x - 1e-4f);
+    EXPECT_LE(picture.center().x + kept, topRight.x + 1e-4f);
+    EXPECT_GE(picture.max.y, topRight.y - 1e-4f) << "no gap above the sky";
+    // As large as the screen lets it be: it fills the height or the kept share fills the width.
+    const bool fillsHeight = picture.min.y <= bottomLeft.y + 1e-4f;
+    const bool keptFillsWidth = std::abs(2 * kept - (topRight.x - bottomLeft.x)) < 1e-3f;
+    EXPECT_TRUE(fillsHeight || keptFillsWidth);
+    EXPECT_EQ(camera->backgroundColor.g, ZentavoIntroControl::SNOW_BELOW.g);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, IntroSplashFits,
+                         ::testing::Values(IntroShape{"FourByThree", 1024, 768}, IntroShape{"Square", 800, 800},
+                                           IntroShape{"SixteenByNine", 1280, 720}, IntroShape{"Wide", 1728, 720}),
+                         [](const ::testing::TestParamInfo<IntroShape>& p) { return std::string(p.param.name); });

@@ -474,13 +474,13 @@ TEST_P(Screens, NothingDrawnOverlapsAnotherAtAnyShape) {
     }
 }
 
-// The gallery: every screen at every shape, by day and by night, as PNG files
-// in the folder SB_SCREENS_DIR names (for a person to look through).
-TEST_P(Screens, Gallery) {
-    const char* dir = std::getenv("SB_SCREENS_DIR");
-    if (dir == nullptr || *dir == '\0') {
-        GTEST_SKIP() << "set SB_SCREENS_DIR to a folder to write the screens there";
-    }
+// The gallery, for a person to look through rather than a check: every
+// screen at every shape, by day and by night, as PNG files in the folder
+// SB_SCREENS_DIR names (the test's temporary folder otherwise). Run it with
+//   game_tests --gtest_also_run_disabled_tests --gtest_filter='*Gallery*'
+TEST_P(Screens, DISABLED_Gallery) {
+    const char* named = std::getenv("SB_SCREENS_DIR");
+    const std::string dir = named != nullptr && *named != '\0' ? named : ::testing::TempDir();
     for (const Shape& shape : SHAPES) {
         for (const bool night : {false, true}) {
             openAt(shape, true, night);
@@ -489,7 +489,7 @@ TEST_P(Screens, Gallery) {
             }
             engine::platform::Image image;
             ASSERT_TRUE(engine_->window().renderer().readPixels(image));
-            const std::string file = std::string(dir) + "/" + GetParam().name + "-" + shape.name +
+            const std::string file = dir + "/" + GetParam().name + "-" + shape.name +
                                      (night ? "-night" : "-day") + ".png";
             EXPECT_TRUE(engine_->decoders().encodePng(file, image)) << file;
         }
