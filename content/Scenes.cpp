@@ -24,6 +24,7 @@
 #include "game/InputHandler.h"
 #include "services/AdsManager.h"
 #include "ui/GamepadNavigator.h"
+#include "ui/NoticeRoom.h"
 #include "ui/ScoreDisplayController.h"
 #include "ui/TitleMenu.h"
 #include "ui/ZentavoIntroControl.h"
@@ -102,6 +103,8 @@ void buildGame(engine::Scene& scene) {
     scene.instantiate("cogPF");
     // The drop-down beside the title's shop button: sign-in, leaderboard, achievements, more games.
     scene.instantiate("dropdownPF");
+    // Keeps the notices over the game off the bear, the resting menu and the corners.
+    scene.createObject("NoticeRoom").addComponent<NoticeRoom>();
 }
 
 }  // namespace

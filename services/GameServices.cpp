@@ -220,6 +220,12 @@ void GameServices::OpenMoreZentavo() {
     notify(opened ? "More games opened in your browser" : "Could not open the browser", NOTICE_SECONDS);
 }
 
+void GameServices::setNoticeRoom(engine::Bounds screen, std::vector<engine::Bounds> keepClear) {
+    if (_platform.overlay != nullptr) {
+        _platform.overlay->setNoticeRoom(screen, std::move(keepClear));
+    }
+}
+
 void GameServices::notify(const std::string& text, float seconds, const std::string& picture) {
     engine::Trace::Event("notice").field("text", text).emit();
     if (_platform.overlay != nullptr) {

@@ -7,6 +7,7 @@
 // local game service and overlay views, the system clipboard and browser, and
 // an advert SDK. With nothing installed the calls are recorded and logged.
 
+#include "engine/Math.h"
 #include "engine/platform/Services.h"
 
 #include <string>
@@ -58,6 +59,8 @@ public:
     static void ReportAchievement(const std::string& achievementId);
     static void ShowAchievements();
     static void OpenMoreZentavo();
+    // Where notices over the game may go this frame (the visible area, what they must not cover).
+    static void setNoticeRoom(engine::Bounds screen, std::vector<engine::Bounds> keepClear);
 
     // Every request made during this launch, oldest first ("SubmitScore <id> <score>").
     static inline std::vector<std::string> requests;

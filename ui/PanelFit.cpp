@@ -120,6 +120,14 @@ void growBy(const engine::GameObject& object, engine::Bounds& box, bool& any,
 }
 }  // namespace
 
+bool drawnBox(const engine::GameObject& object, engine::Bounds& box) {
+    bool any = false;
+    if (object.activeInHierarchy()) {
+        growBy(object, box, any, {});
+    }
+    return any;
+}
+
 engine::Bounds drawnBoxAtScaleOne(const engine::GameObject& panel,
                                   const std::vector<const engine::GameObject*>& leaveOut) {
     engine::Bounds box{};

@@ -46,6 +46,10 @@ PanelRoom panelRoom(engine::Scene& scene, bool besideColumn);
 engine::Bounds drawnBoxAtScaleOne(const engine::GameObject& panel,
                                   const std::vector<const engine::GameObject*>& leaveOut = {});
 
+// The drawn box of `object` and everything under it, in world units; false
+// when nothing of it is drawn.
+bool drawnBox(const engine::GameObject& object, engine::Bounds& box);
+
 // The room the drop-down's column takes from the left edge: its widest
 // button's drawn box and the hit margin round it.
 inline constexpr float COLUMN_REACH = 0.4f;

@@ -1,10 +1,13 @@
 #include "engine/platform/OverlayLayer.h"
 
+#include "engine/ImageHeader.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <fstream>
 
 namespace engine::platform {
 
@@ -29,6 +32,15 @@ constexpr float BUTTON_Y = -0.4f;
 constexpr float BUTTON_X = 0.45f;
 constexpr float BUTTON_R = 0.17f;
 constexpr float NOTICE_Y = 0.78f;
+// Between a notice and the top edge, or a side edge.
+constexpr float NOTICE_MARGIN = 0.04f;
+constexpr float NOTICE_ROW_W = 1.4f;
+constexpr float NOTICE_ROW_H = 0.16f;
+// The smallest a notice is drawn to find room.
+constexpr float NOTICE_MIN_SCALE = 0.5f;
+constexpr float NOTICE_SCALE_STEP = 0.05f;
+// Shown this long, a notice that loses its room goes rather than waits.
+constexpr float NOTICE_TOLD_SECONDS = 1.0f;
 constexpr std::size_t MAX_TEXTS = 96;
 constexpr Color WHITE{1, 1, 1, 1};
 constexpr Color INK{0.12f, 0.16f, 0.30f, 1};
@@ -136,16 +148,104 @@ void OverlayLayer::showNotice(std::string text, float seconds, std::string pictu
     _notices.push_back({std::move(text), std::move(picturePath), seconds});
 }
 
+void OverlayLayer::setNoticeRoom(Bounds screen, std::vector<Bounds> keepClear) {
+    _roomSet = true;
+    _noticeScreen = screen;
+    _keepClear = std::move(keepClear);
+}
+
+Vec2 OverlayLayer::noticeSize(const Notice& n) {
+    if (n.picture.empty()) {
+        return {NOTICE_ROW_W, NOTICE_ROW_H};
+    }
+    auto it = _noticeSizes.find(n.picture);
+    if (it == _noticeSizes.end()) {
+        // Read off the file's header: a notice waiting for room decodes nothing.
+        int pw = 0;
+        int ph = 0;
+        std::uint8_t head[64] = {};
+        std::ifstream in(_root + "/" + n.picture + ".png", std::ios::binary);
+        in.read(reinterpret_cast<char*>(head), sizeof head);
+        ImageHeader header;
+        if (readImageHeader(head, static_cast<std::size_t>(in.gcount()), header)) {
+            pw = header.width;
+            ph = header.height;
+        }
+        // Sized as drawn, also where the file is a smaller copy (the page's).
+        Resources::designSize(n.picture, pw, ph);
+        const Vec2 size = pw > 0 && ph > 0 ? Vec2{static_cast<float>(pw) / PIXELS_PER_UNIT,
+                                                   static_cast<float>(ph) / PIXELS_PER_UNIT}
+                                           : Vec2{NOTICE_ROW_W, NOTICE_ROW_H};
+        it = _noticeSizes.emplace(n.picture, size).first;
+    }
+    return it->second;
+}
+
+bool OverlayLayer::noticePlace(Bounds& box, float& scale) {
+    if (_notices.empty()) {
+        return false;
+    }
+    const Vec2 size = noticeSize(_notices.front());
+    if (!_roomSet) {
+        box = {{-size.x * 0.5f, NOTICE_Y - size.y * 0.5f}, {size.x * 0.5f, NOTICE_Y + size.y * 0.5f}};
+        scale = 1;
+        return true;
+    }
+    const auto clear = [this](const Bounds& b) {
+        for (const Bounds& k : _keepClear) {
+            if (b.min.x < k.max.x && k.min.x < b.max.x && b.min.y < k.max.y && k.min.y < b.max.y) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (float s = 1; s >= NOTICE_MIN_SCALE - 1e-4f; s -= NOTICE_SCALE_STEP) {
+        const float w = size.x * s;
+        const float h = size.y * s;
+        const float top = _noticeScreen.max.y - NOTICE_MARGIN;
+        const float middle = _noticeScreen.center().x;
+        // The middle, each side, and beside each thing kept clear; the nearest the middle wins.
+        std::vector<float> xs{middle, _noticeScreen.min.x + NOTICE_MARGIN + w * 0.5f,
+                              _noticeScreen.max.x - NOTICE_MARGIN - w * 0.5f};
+        for (const Bounds& k : _keepClear) {
+            xs.push_back(k.min.x - NOTICE_MARGIN - w * 0.5f);
+            xs.push_back(k.max.x + NOTICE_MARGIN + w * 0.5f);
+        }
+        std::sort(xs.begin(), xs.end(),
+                  [middle](float a, float b) { return std::fabs(a - middle) < std::fabs(b - middle); });
+        for (const float x : xs) {
+            const Bounds b{{x - w * 0.5f, top - h}, {x + w * 0.5f, top}};
+            if (b.min.x >= _noticeScreen.min.x && b.max.x <= _noticeScreen.max.x && clear(b)) {
+                box = b;
+                scale = s;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void OverlayLayer::advance(float seconds) {
     if (!_views.empty()) {
         _views.back().seconds += seconds;
     }
-    if (!_notices.empty()) {
-        _notices.front().secondsLeft -= seconds;
-        if (_notices.front().secondsLeft <= 0) {
+    Bounds box;
+    float scale = 1;
+    if (_notices.empty()) {
+        return;
+    }
+    Notice& n = _notices.front();
+    if (noticePlace(box, scale)) {
+        n.secondsLeft -= seconds;
+        n.shownSeconds += seconds;
+        if (n.secondsLeft <= 0) {
             _notices.pop_front();
         }
+    } else if (n.shownSeconds >= NOTICE_TOLD_SECONDS) {
+        // Room closed over a notice already read (a panel rising into it): it has been told.
+        _notices.pop_front();
     }
+    // Otherwise it waits for room, its time kept.
 }
 
 bool OverlayLayer::hasPicture(const std::string& path) {
@@ -362,25 +462,20 @@ void OverlayLayer::drawAdvert(const View& v) {
     }
 }
 
-void OverlayLayer::drawNotice(const Notice& n) {
+void OverlayLayer::drawNotice(const Notice& n, Vec2 at, float scale) {
     if (!n.picture.empty()) {
         if (const Texture* p = picture(n.picture)) {
-            // Sized as drawn, also where the file is a smaller copy (the page's).
-            int pw = p->width;
-            int ph = p->height;
-            Resources::designSize(n.picture, pw, ph);
-            const float w = static_cast<float>(pw) / PIXELS_PER_UNIT;
-            const float h = static_cast<float>(ph) / PIXELS_PER_UNIT;
-            quad(*p, 0, NOTICE_Y, w, h);
+            const Vec2 size = noticeSize(n);
+            quad(*p, at.x, at.y, size.x * scale, size.y * scale);
         }
         // The name goes in the slot right of the medal, under the heading.
-        textAt(n.text, 0.135f, NOTICE_Y - 0.04f, 0.085f, 1.15f, WHITE);
+        textAt(n.text, at.x + 0.135f * scale, at.y - 0.04f * scale, 0.085f * scale, 1.15f * scale, WHITE);
         return;
     }
     if (const Texture* r = picture(ROW)) {
-        quad(*r, 0, NOTICE_Y, 1.4f, 0.16f);
+        quad(*r, at.x, at.y, NOTICE_ROW_W * scale, NOTICE_ROW_H * scale);
     }
-    textAt(n.text, 0, NOTICE_Y, 0.09f, 1.3f, INK);
+    textAt(n.text, at.x, at.y, 0.09f * scale, 1.3f * scale, INK);
 }
 
 void OverlayLayer::draw(Renderer& renderer, Decoders& decoders) {
@@ -408,8 +503,10 @@ void OverlayLayer::draw(Renderer& renderer, Decoders& decoders) {
         case Kind::None: break;
         }
     }
-    if (!_notices.empty()) {
-        drawNotice(_notices.front());
+    Bounds box;
+    float scale = 1;
+    if (noticePlace(box, scale)) {
+        drawNotice(_notices.front(), box.center(), scale);
     }
 }
 

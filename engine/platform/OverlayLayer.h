@@ -5,6 +5,7 @@
 // open it takes every press, key and typed character, and the release that
 // belongs to a press it took; a click or Escape closes it.
 
+#include "engine/Math.h"
 #include "engine/platform/Services.h"
 
 #include <deque>
@@ -44,6 +45,17 @@ public:
     // Non-modal: a short line at the top of the screen for `seconds`. With a
     // picture path, that picture is its background.
     void showNotice(std::string text, float seconds, std::string picturePath = {});
+
+    // Where notices may go: the visible area and what they must not cover (the
+    // bear's path, a panel where it comes to rest, the corner controls), in
+    // the game's world units. The game sets it every frame; a notice goes at
+    // the top, in the middle where that is clear, else at a side, smaller if
+    // it must, and waits (its time not running) while there is no room; one
+    // that has been read for a second goes when its room closes.
+    void setNoticeRoom(Bounds screen, std::vector<Bounds> keepClear);
+    // Where the current notice is drawn and at what scale; false when there is
+    // none or it is waiting for room.
+    bool noticePlace(Bounds& box, float& scale);
 
     // Time passes for the views (the advert's wait, the notices).
     void advance(float seconds);
@@ -86,6 +98,7 @@ private:
         std::string text;
         std::string picture;
         float secondsLeft = 0;
+        float shownSeconds = 0;
     };
     struct Texture {
         TextureId id = 0;
@@ -102,12 +115,18 @@ private:
     void drawList(const View& v);
     void drawQuestion(const View& v);
     void drawAdvert(const View& v);
-    void drawNotice(const Notice& n);
+    void drawNotice(const Notice& n, Vec2 at, float scale);
+    // The notice's size at full scale, in world units.
+    Vec2 noticeSize(const Notice& n);
 
     Decoders& _decoders;
     std::string _root;
     std::vector<View> _views;
     std::deque<Notice> _notices;
+    bool _roomSet = false;
+    Bounds _noticeScreen;
+    std::vector<Bounds> _keepClear;
+    std::map<std::string, Vec2> _noticeSizes;
     bool _pointerTaken = false;
     std::set<std::string> _keysTaken;
     std::map<std::string, Image> _images;  // decoded, waiting for a renderer

@@ -12,6 +12,9 @@
 #include "tests/game/TitleTestScene.h"
 #include "ui/BasicButton.h"
 
+#include "ui/NoticeRoom.h"
+#include "ui/PanelFit.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -111,6 +114,78 @@ TEST_F(ServicesOnTheGame, TheShareButtonCopiesTheShareTextWithTheScore) {
     const std::vector<std::string> notices = traceLines("notice");
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_NE(notices[0].find("\"text\":\"Copied to clipboard\""), std::string::npos) << notices[0];
+}
+
+// An achievement earned mid-jump or at the end of a run is told where it
+// covers neither the bear's jump nor the game-over menu where it comes to
+// rest, at every shape; with no room it waits, its time kept, and shows once
+// there is room.
+TEST_F(ServicesOnTheGame, AchievementNoticesCoverNeitherTheBearNorTheRestingMenu) {
+    const std::string id = GameServices::achievementCatalogue()[1].ids[0];
+    for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{1280, 720}, std::pair{1728, 720}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        window_->nullRenderer().setOutputSize(w, h);
+        step(2);
+        gc()->startNewGame();
+        step(2);
+        gc()->startGameplay();
+        step(2);
+        OverlayLayer& overlay = services->overlay();
+        overlay.showNotice("Rock Hopper", 3, "Sprites/UI/Overlay/achievement_notice");
+        step(1);
+        engine::Bounds notice;
+        float scale = 0;
+        if (!overlay.noticePlace(notice, scale)) {
+            for (const engine::Bounds& k : scene().findByName("NoticeRoom")->getComponent<NoticeRoom>()->keepClear()) {
+                ADD_FAILURE() << "kept clear: (" << k.min.x << ", " << k.min.y << ")-(" << k.max.x << ", " << k.max.y << ")";
+            }
+            FAIL() << "no room for the notice";
+        }
+        const engine::Bounds bear = [&] {
+            engine::Bounds b;
+            EXPECT_TRUE(drawnBox(*scene().findWithTag(tags::PLAYER), b));
+            return b;
+        }();
+        EXPECT_TRUE(notice.max.x <= bear.min.x || notice.min.x >= bear.max.x)
+            << "the notice (" << notice.min.x << ".." << notice.max.x << ") is over the bear's jump (" << bear.min.x
+            << ".." << bear.max.x << ")";
+        EXPECT_GE(scale, 0.5f);
+        overlay.advance(10);
+
+        // Earned as the run ends: read while the menu waits below the screen,
+        // gone as the menu rises, never over it.
+        GameController::score = 3;
+        gc()->gameOver();
+        overlay.showNotice("Double Figures", 3, "Sprites/UI/Overlay/achievement_notice");
+        engine::GameObject* menu = scene().findWithTag(tags::MENU);
+        int shownFrames = 0;
+        for (int frame = 0; frame < 240; ++frame) {
+            step(1);
+            engine::Bounds panel;
+            if (overlay.noticePlace(notice, scale)) {
+                ++shownFrames;
+                if (drawnBox(*menu, panel)) {
+                    const bool over = notice.min.x < panel.max.x && panel.min.x < notice.max.x &&
+                                      notice.min.y < panel.max.y && panel.min.y < notice.max.y;
+                    ASSERT_FALSE(over) << "the notice covers the menu at frame " << frame;
+                }
+            }
+        }
+        EXPECT_GE(shownFrames, 60) << "read for a second at least";
+        EXPECT_EQ(overlay.currentNotice(), "") << "and gone";
+        gc()->state = GameController::START_MENU;
+        scene().destroy(*scene().findWithTag(tags::MENU));
+        step(2);
+    }
+    // Nowhere to go: the notice waits with its time kept.
+    OverlayLayer& overlay = services->overlay();
+    overlay.showNotice("Hat Hazard", 3);
+    overlay.setNoticeRoom({{-1, -1}, {1, 1}}, {{{-1, -1}, {1, 1}}});
+    engine::Bounds nowhere;
+    float scale = 0;
+    EXPECT_FALSE(overlay.noticePlace(nowhere, scale));
+    overlay.advance(10);
+    EXPECT_EQ(overlay.currentNotice(), "Hat Hazard");
 }
 
 TEST_F(ServicesOnTheGame, GameOversFillTheLeaderboardItsButtonShows) {
