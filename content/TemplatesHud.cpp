@@ -3,6 +3,7 @@
 // and the flash of a collected coin.
 
 #include "content/Builders.h"
+#include "game/SoundCue.h"
 #include "ui/BasicAnim.h"
 #include "ui/NumberFrame.h"
 #include "ui/PopAndSlide.h"
@@ -15,6 +16,8 @@ constexpr int DIGIT_ORDER = 5;
 constexpr int EFFECT_FPS = 15;
 constexpr int SPARKLE_FRAMES = 6;
 constexpr int COIN_FLASH_FRAMES = 6;
+// Over the run and its warning signs, under the menus laid over it.
+constexpr int SOUND_CUE_ORDER = 7;
 
 // One digit; blank until its display gives it a number.
 engine::GameObject& buildDigit(engine::Scene& scene) {
@@ -62,9 +65,25 @@ engine::GameObject& buildCoinCollectAnim(engine::Scene& scene) {
                         LAYER_FOREGROUND, 1);
 }
 
+// A sound shown as a picture: the bubble and its word, over the run and under the menus.
+engine::GameObject& buildSoundCue(engine::Scene& scene) {
+    engine::GameObject& cue = scene.createObject("SoundCue");
+    addSprite(cue, art("Sprites/UI/Cues/badge"), LAYER_GUI, SOUND_CUE_ORDER);
+    engine::GameObject& word = scene.createObject("SoundCueWord", &cue);
+    word.transform().localPosition = {0.03f, 0, 0};
+    auto& text = word.addComponent<engine::TextMesh>();
+    text.fontSize = 30;
+    text.color = {0.12f, 0.2f, 0.36f, 1};
+    text.setSortingLayerName(LAYER_GUI);
+    text.sortingOrder = SOUND_CUE_ORDER + 1;
+    cue.addComponent<SoundCue>();
+    return cue;
+}
+
 }  // namespace
 
 void registerHudTemplates() {
+    engine::Templates::add("soundCuePF", &buildSoundCue);
     engine::Templates::add("digitPF", &buildDigit);
     engine::Templates::add("newHighScorePopUpPF", &buildNewHighScorePopUp);
     engine::Templates::add("SparklePF", &buildSparkle);

@@ -23,7 +23,7 @@ namespace {
 
 // The credits cover the screens they open over (title pieces up to 4, the
 // game-over menu and its digits up to 5) and stay under the corner controls
-// (13), so the cog that closes them is still seen.
+// (20), so the cog that closes them is still seen.
 constexpr int CREDITS_BACKDROP_ORDER = 6;
 constexpr int CREDITS_TILE_ORDER = 7;
 constexpr int CREDITS_PANEL_ORDER = 8;

@@ -8,7 +8,9 @@
 #include "ui/CogControl.h"
 #include "ui/DropdownMenu.h"
 #include "ui/MenuControl.h"
+#include "game/ScreenFill.h"
 #include "ui/NewStarAnim.h"
+#include "ui/OptionsControl.h"
 #include "ui/PauseControl.h"
 #include "ui/ScoreDisplayMenu.h"
 #include "ui/ShopCoinDisplay.h"
@@ -28,7 +30,11 @@ constexpr int MENU_BADGE_ORDER = 3;
 constexpr int PAUSE_ORDER = 10;
 constexpr int PAUSE_BUTTON_ORDER = 11;
 constexpr int COLUMN_BUTTON_ORDER = 12;
-constexpr int CORNER_ORDER = 13;
+// The options panel goes over all of those (even a paused run's panel), under the corner controls.
+constexpr int OPTIONS_BACKDROP_ORDER = 14;
+constexpr int OPTIONS_PANEL_ORDER = 15;
+constexpr int OPTIONS_CONTROL_ORDER = 16;  // their words and the knobs at 17
+constexpr int CORNER_ORDER = 20;
 
 // The play button fills the free lower half of the panel, under the row of
 // small buttons and clear of them, so that no tap could mean both.
@@ -138,6 +144,49 @@ engine::GameObject& buildPauseHome(engine::Scene& scene) {
     return buildButton(scene, "home", "Sprites/UI/Buttons/home", PAUSE_BUTTON_ORDER);
 }
 
+engine::GameObject& buildPauseOptions(engine::Scene& scene) {
+    return buildButton(scene, "options", "Sprites/UI/Buttons/options", PAUSE_BUTTON_ORDER);
+}
+
+// --- The options panel ---------------------------------------------------------
+
+engine::GameObject& buildOptions(engine::Scene& scene) {
+    engine::GameObject& panel = scene.createObject("Options");
+    addSprite(panel, art("Sprites/UI/Options/panel"), LAYER_GUI, OPTIONS_PANEL_ORDER);
+    // The screen under the panel dims, and its taps are the panel's.
+    engine::GameObject& dim =
+        spriteObject(scene, "OptionsBackdrop", art("Sprites/UI/Options/dim"), LAYER_GUI, OPTIONS_BACKDROP_ORDER, &panel);
+    dim.addComponent<ScreenFill>();
+    dim.addComponent<TapShield>();
+    auto& options = panel.addComponent<OptionsControl>();
+    options.minusPF = "optionsMinusPF";
+    options.plusPF = "optionsPlusPF";
+    options.trackPF = "optionsTrackPF";
+    options.choicePF = "optionsChoicePF";
+    options.keyPF = "optionsKeyPF";
+    options.resetPF = "optionsResetPF";
+    options.creditsPF = "optionsCreditsPF";
+    options.backPF = "optionsBackPF";
+    options.knob = art("Sprites/UI/Options/knob");
+    options.sortingLayer = LAYER_GUI;
+    options.controlOrder = OPTIONS_CONTROL_ORDER;
+    return panel;
+}
+
+engine::GameObject& optionButton(engine::Scene& scene, const std::string& face, const std::string& altFace = "") {
+    return buttonObject(scene, OptionsControl::CONTROL_KIND, face, OPTIONS_CONTROL_ORDER, altFace);
+}
+
+// A slider's track: one picture whatever the pointer does; its knob shows the value.
+engine::GameObject& buildOptionsTrack(engine::Scene& scene) {
+    engine::GameObject& track = optionButton(scene, "Sprites/UI/Options/choice");
+    auto* b = track.getComponent<BasicButton>();
+    const auto picture = art("Sprites/UI/Options/track");
+    b->up_sprite = b->over_sprite = b->alt_up_sprite = b->alt_over_sprite = picture;
+    track.getComponent<engine::SpriteRenderer>()->sprite = picture;
+    return track;
+}
+
 // --- Corner controls --------------------------------------------------------------
 
 engine::GameObject& buildCog(engine::Scene& scene) {
@@ -191,6 +240,35 @@ void registerMenusTemplates() {
     engine::Templates::add("pauseRetryBtnPF", &buildPauseRetry);
     engine::Templates::add("pauseContinueBtnPF", &buildPauseContinue);
     engine::Templates::add("pauseHomeBtnPF", &buildPauseHome);
+
+    engine::Templates::add("pauseOptionsBtnPF", &buildPauseOptions);
+
+    engine::Templates::add("optionsPF", &buildOptions);
+    engine::Templates::add("optionsMinusPF", [](engine::Scene& s) -> engine::GameObject& {
+        return optionButton(s, "Sprites/UI/Options/minus");
+    });
+    engine::Templates::add("optionsPlusPF", [](engine::Scene& s) -> engine::GameObject& {
+        return optionButton(s, "Sprites/UI/Options/plus");
+    });
+    engine::Templates::add("optionsTrackPF", [](engine::Scene& s) -> engine::GameObject& {
+        engine::GameObject& track = buildOptionsTrack(s);
+        return track;
+    });
+    engine::Templates::add("optionsChoicePF", [](engine::Scene& s) -> engine::GameObject& {
+        return optionButton(s, "Sprites/UI/Options/choice", "Sprites/UI/Options/chosen");
+    });
+    engine::Templates::add("optionsKeyPF", [](engine::Scene& s) -> engine::GameObject& {
+        return optionButton(s, "Sprites/UI/Options/key", "Sprites/UI/Options/key_wait");
+    });
+    engine::Templates::add("optionsResetPF", [](engine::Scene& s) -> engine::GameObject& {
+        return optionButton(s, "Sprites/UI/Options/reset");
+    });
+    engine::Templates::add("optionsCreditsPF", [](engine::Scene& s) -> engine::GameObject& {
+        return optionButton(s, "Sprites/UI/Options/credits");
+    });
+    engine::Templates::add("optionsBackPF", [](engine::Scene& s) -> engine::GameObject& {
+        return optionButton(s, "Sprites/UI/Buttons/home");
+    });
 
     engine::Templates::add("cogPF", &buildCog);
     engine::Templates::add("dropdownPF", &buildDropdown);

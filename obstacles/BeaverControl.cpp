@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "game/GameController.h"
+#include "game/SoundCue.h"
 #include "game/Utils.h"
 #include "obstacles/ObsticalBasic.h"
 
@@ -70,6 +71,7 @@ void BeaverControl::update() {
     } else if (_index == last) {
         if (_wait == FIRST_WAIT) {
             SoundManager::PlaySFX(SoundManager::beaver_alarm, 1, 1);
+            SoundCue::show(scene(), "EEK!", transform().position());
         }
         if (_wait > 0) {
             _wait = _wait - dt;

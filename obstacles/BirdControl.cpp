@@ -4,6 +4,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "game/GameController.h"
+#include "game/SoundCue.h"
 #include "game/Utils.h"
 #include "obstacles/BirdAnimDisplay.h"
 #include "obstacles/BirdMotion.h"
@@ -46,6 +47,7 @@ void BirdControl::update() {
         if (engine::SpriteRenderer* sr = _sr.get(); sr != nullptr && sr->bounds().max.x > gc->edgeLeft) {
             _sfxTriggered = true;
             SoundManager::PlaySFX(SoundManager::crow, 0.8f, Utils::varyPitch());
+            SoundCue::show(scene(), "CAW!", _cur);
         }
     }
 
@@ -65,6 +67,7 @@ void BirdControl::update() {
             anim->showStartleAnim();
         }
         SoundManager::PlaySFX(SoundManager::bird_sqwark, 1, 1.2f);
+        SoundCue::show(scene(), "SQUAWK!", transform().position());
     }
     _cur.x = m.x;
     transform().setPosition(_cur);

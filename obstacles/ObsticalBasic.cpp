@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "game/GameController.h"
+#include "game/SoundCue.h"
 #include "game/Tags.h"
 #include "game/Utils.h"
 #include "player/BallControl.h"
@@ -29,6 +30,7 @@ void ObsticalBasic::setLoops(int num) {
     _numLoops = num;
     _isLooping = true;
     SoundManager::PlaySFX(SFX::snowman, 1, 1);
+    SoundCue::show(scene(), "HO HO HO", transform().position());
 }
 
 void ObsticalBasic::setSlideSpeed(float speed) {
@@ -76,9 +78,11 @@ void ObsticalBasic::awake() {
             break;
         case ObsticalKind::Moose:
             SoundManager::PlaySFX(SFX::cow_bell, 1, 1);
+            SoundCue::show(scene(), "DING DONG", transform().position());
             break;
         case ObsticalKind::Penguin:
             SoundManager::PlaySFX(SFX::penguin_run, 0.9f, Utils::varyPitch());
+            SoundCue::show(scene(), "PITTER-PAT", transform().position());
             break;
         case ObsticalKind::Beaver:
         case ObsticalKind::Snowman:

@@ -18,6 +18,7 @@
 #include "services/GameServices.h"
 #include "ui/GamepadNavigator.h"
 #include "ui/MenuControl.h"
+#include "ui/OptionsControl.h"
 
 #include <utility>
 
@@ -65,6 +66,8 @@ BasicButton::Kind BasicButton::kindOf(const std::string& type) {
         {&SHOP_BUY, Kind::ShopBuy},
         {&SHOP_SELECTED, Kind::ShopSelected},
         {&CANNOT_BUY, Kind::CannotBuy},
+        {&OPTIONS, Kind::Options},
+        {&OPTION, Kind::Option},
     };
     for (const auto& [name, kind] : KINDS) {
         if (type == *name) {
@@ -172,7 +175,8 @@ bool BasicButton::owns(engine::Vec3 point) const {
 void BasicButton::update() {
     GameController* gc = _gc.get();
     // Space plays; with a gamepad highlight up, space clicks the highlighted button instead.
-    if (_kind == Kind::Play && engine::Input::getKeyDown("space") && GamepadNavigator::highlighted() == nullptr) {
+    if (_kind == Kind::Play && engine::Input::getKeyDown("space") && GamepadNavigator::highlighted() == nullptr &&
+        !OptionsControl::isOpen()) {
         clickHandler();
     } else if (_kind == Kind::Shop && imageHidden() && gc != nullptr && gc->state == GameController::START_MENU) {
         // The title's shop button comes back when the shop closes to the title.
@@ -391,6 +395,18 @@ void BasicButton::clickHandler() {
         case Kind::ShopBuy:
             buyShownBear();
             break;
+        case Kind::Options:
+            clickSound();
+            OptionsControl::open(scene());
+            break;
+        case Kind::Option: {
+            engine::Transform* parent = transform().parent();
+            OptionsControl* panel = parent != nullptr ? parent->gameObject().getComponent<OptionsControl>() : nullptr;
+            if (panel != nullptr) {
+                panel->clicked(*this);
+            }
+            break;
+        }
         case Kind::CannotBuy:
         case Kind::None:
         case Kind::Unknown:

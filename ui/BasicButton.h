@@ -59,6 +59,9 @@ public:
     static inline const std::string SHOP_SELECTED = "shop_selected";
     // The shop's face for a bear the coins do not reach: it only highlights.
     static inline const std::string CANNOT_BUY = "cannot_buy";
+    // The pause panel's way to the options, and every control on the options panel.
+    static inline const std::string OPTIONS = "options";
+    static inline const std::string OPTION = "option";
 
     // What a click does, read from `_type` once the button starts.
     enum class Kind {
@@ -91,6 +94,8 @@ public:
         ShopBuy,
         ShopSelected,
         CannotBuy,
+        Options,
+        Option,  // what it does is the options panel's to say
         None,     // an empty name (the credits logo): it only highlights
         Unknown,  // a name that is no kind: it only highlights, and the log says so once
     };

@@ -7,6 +7,7 @@
 #include "game/GameController.h"
 #include "game/InputHandler.h"
 #include "game/Tags.h"
+#include "ui/OptionsControl.h"
 
 namespace {
 constexpr float WIDE_SCREEN_ASPECT = 2.15f;
@@ -109,13 +110,16 @@ void CogControl::clickHandler() {
     }
     switch (gc->state) {
         case GameController::IN_GAME: gc->pauseToggle(); break;
-        case GameController::START_MENU: gc->showCredits(); break;
+        // On the menus the cog opens the options (the credits are one tap further) and closes them again.
+        case GameController::START_MENU:
+            OptionsControl::isOpen() ? OptionsControl::close(scene()) : OptionsControl::open(scene());
+            break;
         case GameController::CREDITS: gc->hideCredits(); break;
         case GameController::SCORES: gc->hideScores(); break;
         case GameController::GAME_OVER:
             // Not while the run's snowball is still coasting behind the menu.
             if (scene().findWithTag(tags::BALL) == nullptr) {
-                gc->showCredits();
+                OptionsControl::isOpen() ? OptionsControl::close(scene()) : OptionsControl::open(scene());
             }
             break;
         default: break;  // rolling in: nothing more

@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "game/GameController.h"
+#include "game/GameOptions.h"
 #include "game/InputHandler.h"
 #include "game/Tags.h"
 #include "ui/BasicButton.h"
@@ -170,7 +171,9 @@ void DropdownMenu::update() {
         }
         transform().setPosition(p);
     }
-    if (state == GameController::ROLL_IN || state == GameController::IN_GAME || state == GameController::CREDITS) {
+    // It goes up out of the way of the options panel too.
+    if (state == GameController::ROLL_IN || state == GameController::IN_GAME || state == GameController::CREDITS ||
+        GameOptions::panelOpen) {
         // Also when a run starts before it has finished sliding in: it never stays half on screen.
         if (_isOn || transform().position().y < _posOff.y) {
             slideOut();

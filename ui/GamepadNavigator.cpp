@@ -4,19 +4,26 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "ui/BasicButton.h"
+#include "ui/OptionsControl.h"
 
 #include <cmath>
 #include <limits>
 
 namespace {
 
-// A button a player can reach now: on screen and shown.
+// A button a player can reach now: on screen, shown, and not under a screen
+// laid over it (the options over the title).
 bool reachable(const BasicButton& button) {
     if (!button.isActiveAndEnabled()) {
         return false;
     }
     const engine::SpriteRenderer* sr = button._sr.get();
-    return sr != nullptr && sr->isActiveAndEnabled() && sr->sprite != nullptr && sr->color.a > 0.5f;
+    if (sr == nullptr || !sr->isActiveAndEnabled() || sr->sprite == nullptr || sr->color.a <= 0.5f) {
+        return false;
+    }
+    const engine::Vec2 c = sr->bounds().center();
+    const TapTarget* top = TapTarget::topAt(button.scene(), {c.x, c.y, 0});
+    return top == nullptr || top == &button;
 }
 
 engine::Vec2 centreOf(const BasicButton& button) {
@@ -88,6 +95,10 @@ BasicButton* GamepadNavigator::next(const std::vector<BasicButton*>& buttons, co
 }
 
 void GamepadNavigator::update() {
+    // The key a player is giving to jump or pause is not a move between buttons.
+    if (OptionsControl::waitingForKey()) {
+        return;
+    }
     BasicButton* current = highlighted();
     if (current == nullptr && _current) {
         setHighlight(nullptr);  // its screen went away

@@ -7,6 +7,8 @@
 namespace {
 constexpr float CONTINUE_X = 0.5f;
 constexpr float HOME_X = -0.5f;
+// The options button sits above the row, in the middle.
+constexpr float OPTIONS_ABOVE = 0.6f;
 
 engine::GameObject* named(engine::GameObject* button, const char* name) {
     if (button != nullptr) {
@@ -31,6 +33,9 @@ void PauseControl::addButtons() {
     _retryBtn = named(s.instantiate(retryPF, {p.x, p.y, p.z}), "retry");
     _nextBtn = named(s.instantiate(nextPF, {CONTINUE_X, p.y, p.z}), "cont");
     _homeBtn = named(s.instantiate(homePF, {HOME_X, p.y, p.z}), "home");
+    if (!optionsPF.empty()) {
+        _optionsBtn = named(s.instantiate(optionsPF, {p.x, p.y + OPTIONS_ABOVE, p.z}), "options");
+    }
 }
 
 void PauseControl::update() {
@@ -39,7 +44,7 @@ void PauseControl::update() {
         return;
     }
     engine::Scene& s = scene();
-    for (engine::GameObject* button : {_retryBtn.get(), _nextBtn.get(), _homeBtn.get()}) {
+    for (engine::GameObject* button : {_retryBtn.get(), _nextBtn.get(), _homeBtn.get(), _optionsBtn.get()}) {
         if (button != nullptr) {
             s.destroy(*button);
         }

@@ -1,6 +1,6 @@
 #pragma once
 // The pause panel, made by the game controller when a run pauses. It puts up
-// retry, continue and home, and takes itself and them away on the first frame
+// retry, continue and home, with the options above them, and takes itself and them away on the first frame
 // the game is no longer paused. It never reads the clock, so it works while
 // time stands still.
 
@@ -17,9 +17,11 @@ public:
     std::string homePF = "pauseHomeBtnPF";
     std::string nextPF = "pauseContinueBtnPF";
     std::string retryPF = "pauseRetryBtnPF";
+    std::string optionsPF = "pauseOptionsBtnPF";  // the way to the options panel
     engine::Ref<engine::GameObject> _homeBtn;
     engine::Ref<engine::GameObject> _nextBtn;
     engine::Ref<engine::GameObject> _retryBtn;
+    engine::Ref<engine::GameObject> _optionsBtn;
 
     void start() override;
     void update() override;

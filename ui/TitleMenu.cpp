@@ -8,6 +8,7 @@
 #include "engine/Sprite.h"
 #include "engine/Time.h"
 #include "game/GameController.h"
+#include "game/GameOptions.h"
 #include "game/InputHandler.h"
 #include "game/ScreenFill.h"
 #include "game/Tags.h"
@@ -239,7 +240,8 @@ void TitleMenu::update() {
         // The press is the start's: sliding on to a button before lifting is no second tap.
         TapTarget::claimPress();
     }
-    if (engine::Input::getKeyDown("space") && !_clicked && GamepadNavigator::highlighted() == nullptr) {
+    if (engine::Input::getKeyDown("space") && !_clicked && GamepadNavigator::highlighted() == nullptr &&
+        !GameOptions::panelOpen) {
         beginStartSequence();
     }
 

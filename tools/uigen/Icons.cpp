@@ -339,6 +339,24 @@ void cross(const IconPen& p) {
     p.line(0.32);
 }
 
+void minus(const IconPen& p) {
+    cairo_t* cr = p.cr;
+    cairo_move_to(cr, -0.55, 0);
+    cairo_line_to(cr, 0.55, 0);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    p.line(0.34);
+}
+
+void plus(const IconPen& p) {
+    cairo_t* cr = p.cr;
+    cairo_move_to(cr, -0.55, 0);
+    cairo_line_to(cr, 0.55, 0);
+    cairo_move_to(cr, 0, -0.55);
+    cairo_line_to(cr, 0, 0.55);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    p.line(0.34);
+}
+
 void lock(const IconPen& p) {
     cairo_t* cr = p.cr;
     cairo_move_to(cr, -0.36, 0.0);

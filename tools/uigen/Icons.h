@@ -29,6 +29,8 @@ void menu(const IconPen& p);        // three bars
 void check(const IconPen& p);       // a tick
 void cross(const IconPen& p);       // an X
 void lock(const IconPen& p);        // a padlock
+void minus(const IconPen& p);       // a bar (turn down)
+void plus(const IconPen& p);        // a cross of bars (turn up)
 void exclamation(const IconPen& p); // "!"
 void send(const IconPen& p);        // a paper plane (submit)
 

@@ -15,5 +15,6 @@ void drawHints(Output& out);     // Sprites/UI/Hints
 void drawShop(Output& out);      // Sprites/UI/Shop
 void drawScores(Output& out);    // Sprites/UI/Scores
 void drawCredits(Output& out);   // Sprites/UI/Credits
+void drawOptions(Output& out);   // Sprites/UI/Options, Sprites/UI/Cues, the options button
 
 }  // namespace uigen

@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     const std::vector<std::function<void(uigen::Output&)>> groups = {
         uigen::drawShop,  uigen::drawHints,  uigen::drawButtons, uigen::drawTitle,
         uigen::drawMenus, uigen::drawScores, uigen::drawCredits, uigen::drawDigits,
+        uigen::drawOptions,
     };
     std::vector<std::thread> workers;
     workers.reserve(groups.size());
