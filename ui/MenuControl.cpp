@@ -7,6 +7,7 @@
 #include "engine/Sprite.h"
 #include "engine/Time.h"
 #include "game/GameController.h"
+#include "game/GameOptions.h"
 #include "game/Utils.h"
 #include "ui/PanelFit.h"
 #include "ui/ScoreDisplayMenu.h"
@@ -36,6 +37,9 @@ constexpr engine::Vec3 BEST_AT{0.9f, 0.4f, 0};
 // to 9999 is shrunk to fit.
 constexpr float SCORE_FIT_WIDTH = 0.8f;
 constexpr float BEST_FIT_WIDTH = 0.6f;
+// The mark of a slower run under its best.
+constexpr float SLOWER_MARK_BELOW = -0.15f;
+constexpr int SLOWER_MARK_PIXELS = 26;
 constexpr engine::Vec3 SHARE_AT{-0.85f, 0.1f, 0};
 constexpr engine::Vec3 SCORES_AT{0.59f, 0.02f, 0};
 constexpr engine::Vec3 ACHIEVEMENTS_AT{1.04f, 0.02f, 0};
@@ -131,10 +135,24 @@ void MenuControl::displayScores() {
     if (engine::GameObject* best = makeChild(scoreDisplayPF, "", BEST_AT)) {
         if (auto* display = best->getComponent<ScoreDisplayMenu>()) {
             display->useLargeFont = false;
-            display->numToDisplay = GameController::scoreHigh;
+            // A run played slower is measured against the best at its speed.
+            display->numToDisplay = GameController::runBest();
             display->fitWidth = BEST_FIT_WIDTH;
             display->setDigitSortingLayer(order);
         }
+    }
+    if (GameOptions::runSlowed()) {
+        // The small mark of a slower run's best: the speed it was played at.
+        engine::GameObject& mark = scene().createObject("SlowerRunMark", &gameObject());
+        mark.transform().localPosition = {BEST_AT.x, BEST_AT.y + SLOWER_MARK_BELOW, 0};
+        auto& text = mark.addComponent<engine::TextMesh>();
+        text.text = std::to_string(GameOptions::runSpeed) + "% SPEED";
+        text.fontSize = SLOWER_MARK_PIXELS;
+        text.color = {0.12f, 0.2f, 0.36f, 1};
+        if (panel != nullptr) {
+            text.setSortingLayerName(panel->sortingLayerName());
+        }
+        text.sortingOrder = order;
     }
 }
 
