@@ -10,6 +10,7 @@
 #include "progress/Achievements.h"
 #include "progress/ShopBearAnimControl.h"
 #include "progress/ShopControl.h"
+#include "ui/OptionsControl.h"
 #include "services/AdMediationBridge.h"
 #include "services/AdsManager.h"
 #include "services/GameServices.h"
@@ -27,6 +28,7 @@ void resetLaunchState() {
     SoundManager::resetStatics();
     // After the sound manager: the player's volumes go onto it.
     GameOptions::resetStatics();
+    OptionsControl::resetStatics();
     PlayerControl::resetStatics();
     Achievements::resetStatics();
     ShopControl::resetStatics();

@@ -7,6 +7,7 @@
 #include "game/Tags.h"
 #include "tests/game/MenusTestScene.h"
 #include "ui/CogControl.h"
+#include "ui/OptionsControl.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,7 @@ struct ClickCase {
     bool ballThere;
     int stateAfter;
     bool pausedAfter;
+    bool optionsAfter = false;  // the options panel is up
 };
 
 class CogClick : public Cog, public ::testing::WithParamInterface<ClickCase> {};
@@ -84,27 +86,32 @@ TEST_P(CogClick, ActsByState) {
     EXPECT_EQ(sfxCount("btn_click"), clicks + 1);
     EXPECT_EQ(gc()->state, c.stateAfter);
     EXPECT_EQ(gc()->isPaused, c.pausedAfter);
+    EXPECT_EQ(OptionsControl::isOpen(), c.optionsAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CogControl, CogClick,
     ::testing::Values(ClickCase{GameController::IN_GAME, true, GameController::IN_GAME, true},
-                      ClickCase{GameController::START_MENU, true, GameController::CREDITS, false},
+                      ClickCase{GameController::START_MENU, true, GameController::START_MENU, false, true},
                       ClickCase{GameController::CREDITS, true, GameController::GAME_OVER, false},
                       ClickCase{GameController::SCORES, true, GameController::GAME_OVER, false},
                       ClickCase{GameController::GAME_OVER, true, GameController::GAME_OVER, false},
-                      ClickCase{GameController::GAME_OVER, false, GameController::CREDITS, false},
+                      ClickCase{GameController::GAME_OVER, false, GameController::GAME_OVER, false, true},
                       ClickCase{GameController::ROLL_IN, true, GameController::ROLL_IN, false}));
 
-// On the title a tap on the cog opens the credits and does not start a run; a second one closes them.
-TEST_F(Cog, OnTheTitleATapOpensAndClosesTheCredits) {
+// On the title a tap on the cog opens the options and does not start a run; a
+// second one closes them. The credits are the options' own button away.
+TEST_F(Cog, OnTheTitleATapOpensAndClosesTheOptions) {
     loadGame();
     step(3);
     tapCog();
-    EXPECT_EQ(gc()->state, GameController::CREDITS);
+    EXPECT_TRUE(OptionsControl::isOpen());
+    EXPECT_EQ(gc()->state, GameController::START_MENU);
     ASSERT_NE(title(), nullptr);
     EXPECT_FALSE(title()->_clicked);
     tapCog();
+    step(1);
+    EXPECT_FALSE(OptionsControl::isOpen());
     EXPECT_EQ(gc()->state, GameController::START_MENU);
 }
 
@@ -136,7 +143,7 @@ TEST_F(Cog, HiddenInTheShopAndBackWhenItCloses) {
 // A press that slides off and is released elsewhere gives no click, not even on a later hover;
 // a press that starts elsewhere and slides on clicks when released over the cog.
 TEST_F(Cog, PressRules) {
-    // The game-over screen with the snowball gone: a click opens the credits.
+    // The game-over screen with the snowball gone: a click opens the options.
     startRun();
     scene().destroy(*scene().findWithTag(tags::BALL));
     gc()->state = GameController::GAME_OVER;
@@ -151,5 +158,5 @@ TEST_F(Cog, PressRules) {
 
     pointer({{0, Kind::Move, off}, {2, Kind::Press, off}, {4, Kind::Move, on}, {8, Kind::Release, on}});
     step(10);
-    EXPECT_EQ(gc()->state, GameController::CREDITS);
+    EXPECT_TRUE(OptionsControl::isOpen());
 }

@@ -13,6 +13,7 @@
 #include "ui/CogControl.h"
 #include "ui/DropdownMenu.h"
 #include "ui/NumberFrame.h"
+#include "ui/OptionsControl.h"
 #include "ui/TapShield.h"
 #include "ui/TitleMenu.h"
 #include "ui/TitleSliderControl.h"
@@ -104,6 +105,11 @@ public:
         }
         ASSERT_TRUE(stepUntil([&] { return menu() != nullptr && menu()->isReady && dropdown()->_isOn; }, 400));
         step(10);
+    }
+    // The options, as the cog or the pause panel's button opens them.
+    void options() {
+        OptionsControl::open(scene());
+        step(60);
     }
     void pause() {
         startRun();
@@ -320,9 +326,10 @@ TEST_P(Screens, ButtonsAndWordsAreWholeAndLiveButtonsDoNotOverlap) {
             if (word && sr != nullptr && sr->enabled() && sr->color.a > 0) {
                 EXPECT_TRUE(inside(sr->bounds())) << o->name << " is cut by an edge";
                 // No button is drawn over the title's words (the drop-down's column over Skellow)
-                // while the title is the screen on top.
+                // while the title is the screen on top (not under the options).
                 const engine::Bounds w = sr->bounds();
-                for (const TapTarget* c : g.state == GameController::START_MENU ? live : std::vector<const TapTarget*>{}) {
+                const bool titleOnTop = g.state == GameController::START_MENU && !OptionsControl::isOpen();
+                for (const TapTarget* c : titleOnTop ? live : std::vector<const TapTarget*>{}) {
                     const engine::Bounds b = c->tapDrawer()->bounds();
                     const bool covers = w.min.x < b.max.x && b.min.x < w.max.x && w.min.y < b.max.y && b.min.y < w.max.y;
                     EXPECT_FALSE(covers && o->name != "copyright") << nameOf(c) << " covers " << o->name;
@@ -534,7 +541,28 @@ INSTANTIATE_TEST_SUITE_P(
                                      screen.gameOver();
                                      screen.over(&GameController::openScores);
                                  }},
-                      ScreenCase{"PausedRun", [](Screens& screen) { screen.pause(); }}),
+                      ScreenCase{"PausedRun", [](Screens& screen) { screen.pause(); }},
+                      ScreenCase{"OptionsOverTheTitle",
+                                 [](Screens& screen) {
+                                     screen.title();
+                                     screen.options();
+                                 }},
+                      ScreenCase{"OptionsOverTheTitleAtNight",
+                                 [](Screens& screen) {
+                                     engine::Clock::setLocalTimeOverride(engine::LocalTime{2026, 1, 10, 21, 0, 0});
+                                     screen.title();
+                                     screen.options();
+                                 }},
+                      ScreenCase{"OptionsOverTheGameOverMenu",
+                                 [](Screens& screen) {
+                                     screen.gameOver();
+                                     screen.options();
+                                 }},
+                      ScreenCase{"OptionsOverAPausedRun",
+                                 [](Screens& screen) {
+                                     screen.pause();
+                                     screen.options();
+                                 }}),
     [](const ::testing::TestParamInfo<ScreenCase>& p) { return std::string(p.param.name); });
 
 class OneTap : public menustest::MenusScene {};
@@ -619,6 +647,6 @@ TEST_F(OneTap, APressThatStartsTheTitleIsNoTapOnAButtonItSlidesOnTo) {
         const engine::Vec2 cog = centreOf(scene().findByName("Cog"));
         pointer({{0, Kind::Press, cog}, {2, Kind::Release, cog}});
         step(4);
-        EXPECT_EQ(gc()->state, GameController::CREDITS);
+        EXPECT_TRUE(OptionsControl::isOpen()) << "the cog opens the options";
     }
 }

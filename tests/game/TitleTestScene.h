@@ -22,6 +22,8 @@
 #include "services/GameServices.h"
 #include "services/ZentavoUtils.h"
 #include "support/EngineFixture.h"
+#include "game/GameOptions.h"
+#include "ui/OptionsControl.h"
 #include "ui/TitleMenu.h"
 
 #include <memory>
@@ -41,6 +43,8 @@ inline void resetLaunch() {
     AdsManager::resetStatics();
     AdMediationBridge::resetStatics();
     SoundManager::resetStatics();
+    GameOptions::resetStatics();
+    OptionsControl::resetStatics();
     engine::Time::setTimeScale(1);
 }
 
