@@ -11,6 +11,7 @@
 #include "game/Tags.h"
 #include "ui/BasicButton.h"
 #include "ui/GamepadNavigator.h"
+#include "ui/PanelFit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +36,6 @@ constexpr engine::Vec3 BACK_AT{1.0f, -0.68f, 0};
 // The panel's picture, half its size, for fitting it to the screen.
 constexpr float HALF_W = 1.33f;
 constexpr float HALF_H = 0.98f;
-constexpr float EDGE_ROOM = 0.02f;
 // Raster sizes of the words.
 constexpr int WORD_PIXELS = 34;
 constexpr int SMALL_WORD_PIXELS = 28;
@@ -188,13 +188,17 @@ void OptionsControl::onScreenResize() {
 }
 
 void OptionsControl::fitToScreen() {
-    float right = 0, left = 0, top = 0, btm = 0;
-    if (!measureScreenEdges(right, left, top, btm)) {
-        return;
+    // Centred, clear of the cog's corner (the drop-down goes up while the panel is open).
+    PanelRoom room = panelRoom(scene(), false);
+    room.centred = true;
+    const PanelPlace place = fitPanel({{-HALF_W, -HALF_H}, {HALF_W, HALF_H}}, 0.0f, room);
+    transform().localScale = {place.scale, place.scale, 1};
+    const engine::Vec2 middle = room.screen.center();
+    transform().localPosition = {middle.x, place.y, 0};
+    // The dim backdrop covers the whole screen wherever the panel rests.
+    for (auto* fill : gameObject().getComponentsInChildren<ScreenFill>(true)) {
+        fill->transform().setPosition({middle.x, middle.y, 0});
     }
-    const float s = std::min({1.0f, (right - EDGE_ROOM) / HALF_W, (top - EDGE_ROOM) / HALF_H});
-    transform().localScale = {s, s, 1};
-    transform().localPosition = {(left + right) * 0.5f, (top + btm) * 0.5f, 0};
 }
 
 void OptionsControl::refresh() {
