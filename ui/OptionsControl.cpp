@@ -376,7 +376,9 @@ void OptionsControl::update() {
             // A tap elsewhere calls it off; a tap on a control goes on to that control.
             finishWaiting();
             refresh();
-        } else if (std::find(pressed.begin(), pressed.end(), "escape") != pressed.end()) {
+        } else if (std::find(pressed.begin(), pressed.end(), "escape") != pressed.end() ||
+                   std::find(pressed.begin(), pressed.end(), "pad_back") != pressed.end()) {
+            // Escape, or a gamepad's Back, calls it off.
             finishWaiting();
             refresh();
         } else if (!pressed.empty()) {

@@ -10,8 +10,8 @@
 // change goes to GameOptions at once.
 //
 // To give an action another key the player taps its box, which then asks for
-// the key; the next key pressed is taken, Escape (or a tap) calls it off, and
-// a key that cannot be had says why in the box for a moment.
+// the key; the next key pressed is taken, Escape (a gamepad's Back, or a tap)
+// calls it off, and a key that cannot be had says why in the box for a moment.
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
