@@ -13,7 +13,8 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
-#include "engine/Resources.h"
+#include "engine/Assets.h"
+#include "engine/PictureStore.h"
 #include "engine/Trace.h"
 #include "engine/platform/Backends.h"
 
@@ -120,9 +121,10 @@ int launch(const std::vector<std::string>& args, const std::string& executablePa
     engine::Preferences::setActive(&prefs);
 
     const std::string assetsRoot = o.assetsDir.empty() ? findAssets(executablePath) : o.assetsDir;
-    engine::Resources::setRoot(assetsRoot);
+    engine::Assets::setRoot(assetsRoot);
     // Window and sound.
     std::unique_ptr<engine::platform::Window> window;
+    std::unique_ptr<engine::PictureStore> pictures;
     std::string error;
     if (o.headless) {
         window = o.screenshotFile.empty() ? engine::platform::createHeadlessWindow(o.windowWidth, o.windowHeight)
@@ -134,10 +136,14 @@ int launch(const std::vector<std::string>& args, const std::string& executablePa
         // Opening a window is mostly waiting on the display and the GL driver:
         // the intro's first picture decodes meanwhile, already shrunk to the
         // size the window is asked for. Headless runs decode in the call.
+        // The window's store, with decoders of its own, is made first for that.
         const bool sizeKnown = !wo.fullscreen && !wo.maximized;
-        engine::Resources::decodeEarly(
-            std::string(ZentavoIntroControl::FRAME_PREFIX) + "1", engine::platform::createSdlDecoders(),
-            sizeKnown ? engine::Engine::drawDensityFor(wo.width, wo.height, engine::EngineConfig{}) : 0.0f);
+        pictures = std::make_unique<engine::PictureStore>(engine::platform::createSdlDecoders(),
+                                                          engine::Engine::WINDOW_DECODING);
+        if (sizeKnown) {
+            pictures->setDrawDensity(engine::Engine::drawDensityFor(wo.width, wo.height, engine::EngineConfig{}));
+        }
+        pictures->request(std::string(ZentavoIntroControl::FRAME_PREFIX) + "1");
         wo.iconFile = (fs::path(assetsRoot) / "icon.png").string();
         // Desktops match a window to its menu entry and icon by this name (the X11
         // class, the Wayland app id); a value already in the environment wins.
@@ -161,7 +167,8 @@ int launch(const std::vector<std::string>& args, const std::string& executablePa
     config.screenshotAt = o.screenshotAt;
     int code = 0;
     {
-        engine::Engine engine(std::move(window), std::move(audio), engine::platform::createSdlDecoders(), config);
+        engine::Engine engine(std::move(window), std::move(audio), engine::platform::createSdlDecoders(), config,
+                              std::move(pictures));
         if (!o.inputFile.empty()) {
             engine.setInputScript(std::move(script));
         }

@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "engine/Resources.h"
+#include "engine/SoundStore.h"
 #include "engine/Scene.h"
 #include "engine/Trace.h"
 
@@ -164,7 +164,7 @@ void SoundManager::PlaySFX(SFXTypes effectToPlay, float vol, float soundPitch, b
         return;
     }
     source->stop();
-    source->clip = engine::Resources::loadAudio(sfxPath(effectToPlay));
+    source->clip = engine::sounds().request(sfxPath(effectToPlay));
     source->gameObject().name = name;
     source->setVolume(vol);
     source->setGain(_effectsGain);
@@ -270,7 +270,7 @@ void SoundManager::PlayMusic(SoundMusicTypes musicToPlay, float vol, float start
         return;
     }
     source->stop();
-    source->clip = engine::Resources::loadAudio(path);
+    source->clip = engine::sounds().request(path);
     source->setVolume(vol);
     source->setGain(_musicGain);
     source->loop = true;
@@ -303,7 +303,7 @@ void SoundManager::pauseMusic() {
     // A track faded to silence at the end of a run is not worth bringing back.
     if (source->volume() > 0) {
         for (SoundMusicTypes track : {mainTrack, menu_music}) {
-            if (source->clip != nullptr && source->clip == engine::Resources::loadAudio(musicPath(track))) {
+            if (source->clip != nullptr && source->clip == engine::sounds().request(musicPath(track))) {
                 _pausedTrack = track;
                 _pausedTime = source->time();
                 _pausedVolume = source->volume();

@@ -9,7 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
-#include "engine/Resources.h"
+#include "engine/Assets.h"
 #include "engine/Scene.h"
 #include "engine/platform/Backends.h"
 #include "autoplay/Autoplayer.h"
@@ -30,14 +30,15 @@ inline constexpr int BALLS_JUMPED = 6;  // slides the pattern window to its long
 class GameRun final {
 public:
     GameRun(std::unique_ptr<engine::platform::Window> window, engine::EngineConfig config, bool topSpeed,
-            std::unique_ptr<engine::platform::AudioDevice> audio = nullptr)
+            std::unique_ptr<engine::platform::AudioDevice> audio = nullptr,
+            std::unique_ptr<engine::PictureStore> pictures = nullptr)
         : _topSpeed(topSpeed) {
         engine::Preferences::setActive(&_prefs);
         engine::Random::seed(1);
         engine = std::make_unique<engine::Engine>(
             std::move(window), audio ? std::move(audio) : engine::platform::makeSilentAudioDevice(),
-            engine::platform::createSdlDecoders(), config);
-        engine::Resources::setRoot(SB_ASSETS_DIR);
+            engine::platform::createSdlDecoders(), config, std::move(pictures));
+        engine::Assets::setRoot(SB_ASSETS_DIR);
         content::resetLaunchState();
         content::registerAll();
         _services = installDesktopServices(*engine, {}, "none", {});

@@ -4,7 +4,7 @@
 #include "engine/Collider2D.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
-#include "engine/Resources.h"
+#include "engine/PictureStore.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Time.h"
@@ -41,7 +41,7 @@ std::unique_ptr<engine::Engine> makeScene(bool draw) {
         cam.tag = tags::MAIN_CAMERA;
         cam.addComponent<engine::Camera>();
         engine::platform::Image img{8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 255)};
-        auto sprite = engine::Resources::spriteFromImage(img, "bench");
+        auto sprite = engine::pictures().fromImage(img, "bench");
         engine::Random::seed(1);
         for (int i = 0; i < 200; ++i) {
             auto& o = scene.createObject("o");

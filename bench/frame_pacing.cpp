@@ -7,7 +7,7 @@
 #include "GameRun.h"
 
 #include "engine/Application.h"
-#include "engine/Resources.h"
+#include "engine/Assets.h"
 #include "ui/ZentavoIntroControl.h"
 
 #include <algorithm>
@@ -28,11 +28,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     // As a launch does it: the intro's first picture decodes while the window opens.
-    engine::Resources::setRoot(SB_ASSETS_DIR);
+    engine::Assets::setRoot(SB_ASSETS_DIR);
     engine::platform::WindowOptions wo;
-    engine::Resources::decodeEarly(std::string(ZentavoIntroControl::FRAME_PREFIX) + "1",
-                                   engine::platform::createSdlDecoders(),
-                                   engine::Engine::drawDensityFor(wo.width, wo.height, engine::EngineConfig{}));
+    auto pictures = std::make_unique<engine::PictureStore>(engine::platform::createSdlDecoders(),
+                                                           engine::Engine::WINDOW_DECODING);
+    pictures->setDrawDensity(engine::Engine::drawDensityFor(wo.width, wo.height, engine::EngineConfig{}));
+    pictures->request(std::string(ZentavoIntroControl::FRAME_PREFIX) + "1");
     std::string error;
     auto window = engine::platform::createDesktopWindow(wo, &error);
     if (!window) {
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
     }
     engine::EngineConfig config;
     config.maxFrames = static_cast<long>(seconds * 60.0);
-    benchrun::GameRun run(std::move(window), config, false);
+    benchrun::GameRun run(std::move(window), config, false, nullptr, std::move(pictures));
 
     using Clock = std::chrono::steady_clock;
     std::vector<Clock::time_point> stamps;

@@ -159,6 +159,66 @@ void BM_Sim_PlayerAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_Sim_PlayerAlone)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(RECORDED - 60 * 30);
 
+// A whole headless launch of ten minutes (36,000 frames: the intro, the title
+// and the runs at their own speeds), as a replay the score server checks
+// costs: with the built-in player deciding (0), and with its input recorded
+// and replayed (1), the same frames with no player thinking. The intro's
+// frames (the first 505) and the rest are timed apart, per frame.
+constexpr int LAUNCH_FRAMES = 36000;
+constexpr int INTRO_FRAMES = 505;
+
+const Recording& launchRecording() {
+    static const Recording made = [] {
+        Recording r;
+        benchrun::GameRun run(engine::platform::createHeadlessWindow(1280, 720), headlessConfig(), false);
+        auto player = run.engine->inputHook();
+        run.engine->setInputHook([&r, player](std::vector<engine::platform::InputEvent>& out) {
+            const std::size_t before = out.size();
+            player(out);
+            r.emplace_back(out.begin() + static_cast<std::ptrdiff_t>(before), out.end());
+        });
+        for (int i = 0; i < LAUNCH_FRAMES; ++i) {
+            run.engine->stepFrame(FRAME);
+        }
+        return r;
+    }();
+    return made;
+}
+
+void BM_Launch_TenMinutes(benchmark::State& state) {
+    const bool replayed = state.range(0) == 1;
+    const Recording* rec = replayed ? &launchRecording() : nullptr;
+    double intro = 0;
+    double rest = 0;
+    for (auto _ : state) {
+        using Clock = std::chrono::steady_clock;
+        const auto start = Clock::now();
+        benchrun::GameRun run(engine::platform::createHeadlessWindow(1280, 720), headlessConfig(), false);
+        std::size_t frame = 0;
+        if (rec != nullptr) {
+            run.engine->setInputHook([rec, &frame](std::vector<engine::platform::InputEvent>& out) {
+                if (frame < rec->size()) {
+                    out.insert(out.end(), (*rec)[frame].begin(), (*rec)[frame].end());
+                }
+                ++frame;
+            });
+        }
+        auto introEnd = start;
+        for (int i = 0; i < LAUNCH_FRAMES; ++i) {
+            run.engine->stepFrame(FRAME);
+            if (i + 1 == INTRO_FRAMES) {
+                introEnd = Clock::now();
+            }
+        }
+        intro += std::chrono::duration<double>(introEnd - start).count();
+        rest += std::chrono::duration<double>(Clock::now() - introEnd).count();
+    }
+    const double launches = double(state.iterations());
+    state.counters["intro_us_a_frame"] = intro * 1e6 / launches / INTRO_FRAMES;
+    state.counters["after_us_a_frame"] = rest * 1e6 / launches / (LAUNCH_FRAMES - INTRO_FRAMES);
+}
+BENCHMARK(BM_Launch_TenMinutes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Floor of the drawing: clear the 1280x720 offscreen target and present it.
 void BM_DrawFloor_ClearAndPresent(benchmark::State& state) {
     auto window = offscreen();

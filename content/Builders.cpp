@@ -3,17 +3,18 @@
 #include "ui/BasicButton.h"
 
 #include "engine/Collider2D.h"
-#include "engine/Resources.h"
+#include "engine/Assets.h"
+#include "engine/PictureStore.h"
 #include "game/GameSettings.h"
 
 #include <cstdio>
 
 namespace content {
 
-std::shared_ptr<engine::Sprite> art(const std::string& path) { return engine::Resources::loadSprite(path); }
+std::shared_ptr<engine::Sprite> art(const std::string& path) { return engine::pictures().request(path); }
 
 std::shared_ptr<engine::Sprite> schemed(const std::string& path) {
-    if (GameSettings::colourScheme == GameSettings::SCHEME_NIGHT && engine::Resources::exists(path + "_night")) {
+    if (GameSettings::colourScheme == GameSettings::SCHEME_NIGHT && engine::Assets::exists(path + "_night")) {
         return art(path + "_night");
     }
     return art(path);

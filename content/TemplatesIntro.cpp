@@ -3,7 +3,9 @@
 // tile that papers the screen behind it.
 
 #include "content/Builders.h"
-#include "engine/Resources.h"
+#include "engine/Assets.h"
+#include "engine/PictureStore.h"
+#include "engine/SoundStore.h"
 #include "game/GameController.h"
 #include "game/GameSettings.h"
 #include "game/ScreenFill.h"
@@ -39,16 +41,16 @@ void preloadGameScene() {
     const bool night = GameSettings::colourScheme == GameSettings::SCHEME_NIGHT;
     const int bear = GameController::bearType;
     // The title's music, and the run's that starts with the first run.
-    engine::Resources::preloadAudio("Audio/Music/menu_music");
-    engine::Resources::preloadAudio("Audio/Music/main");
+    engine::sounds().readAhead("Audio/Music/menu_music");
+    engine::sounds().readAhead("Audio/Music/main");
     // Listing the folders is file-system work for some milliseconds: it runs
     // beside the frame loop, and the pictures queue up once they are known.
-    engine::Resources::preloadListed([night, bear] {
+    engine::pictures().requestAhead([night, bear] {
         std::vector<std::string> paths;
         const auto folder = [night, &paths](const char* name) {
-            for (const std::string& path : engine::Resources::listPictures(name)) {
+            for (const std::string& path : engine::Assets::listPictures(name)) {
                 const bool nightPicture = path.size() > 6 && path.compare(path.size() - 6, 6, "_night") == 0;
-                if (nightPicture ? !night : (night && engine::Resources::exists(path + "_night"))) {
+                if (nightPicture ? !night : (night && engine::Assets::exists(path + "_night"))) {
                     continue;
                 }
                 paths.push_back(path);
@@ -79,7 +81,7 @@ engine::GameObject& buildZentavoIntro(engine::Scene& scene) {
 
     float right = 0, left = 0, top = 0, btm = 0;
     // The first picture is decoded here and now: the first frame shows it.
-    const auto first = engine::Resources::loadSpriteNow(std::string(ZentavoIntroControl::FRAME_PREFIX) + "1");
+    const auto first = engine::pictures().request(std::string(ZentavoIntroControl::FRAME_PREFIX) + "1", engine::PictureStore::Priority::Now);
     if (first != nullptr && measureScreenEdges(right, left, top, btm)) {
         const engine::Vec3 fit = ZentavoIntroControl::fitFor(first->worldSize(), {{left, btm}, {right, top}});
         intro.transform().localScale = {fit.x, fit.x, 1};

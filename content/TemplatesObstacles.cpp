@@ -9,7 +9,7 @@
 // gets it through ObsticalNightSprites.
 
 #include "content/Builders.h"
-#include "engine/Resources.h"
+#include "engine/Assets.h"
 #include "game/SnowBallParticle.h"
 #include "game/Tags.h"
 #include "obstacles/BallExplosion.h"
@@ -57,7 +57,7 @@ std::shared_ptr<engine::Sprite> pivoted(std::shared_ptr<engine::Sprite> sprite, 
 }
 
 std::shared_ptr<engine::Sprite> nightOf(const std::string& path) {
-    return engine::Resources::exists(path + "_night") ? art(path + "_night") : art(path);
+    return engine::Assets::exists(path + "_night") ? art(path + "_night") : art(path);
 }
 
 // The held point that puts a picture's base `lift` below the object: obstacles

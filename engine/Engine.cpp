@@ -7,7 +7,6 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
-#include "engine/Resources.h"
 #include "engine/Sprite.h"
 #include "engine/Time.h"
 #include "engine/Trace.h"
@@ -21,9 +20,10 @@
 namespace engine {
 
 Engine::Engine(std::unique_ptr<platform::Window> window, std::unique_ptr<platform::AudioDevice> audio,
-               std::unique_ptr<platform::Decoders> decoders, EngineConfig config)
+               std::unique_ptr<platform::Decoders> decoders, EngineConfig config,
+               std::unique_ptr<PictureStore> pictures)
     : _window(std::move(window)), _audio(std::move(audio)), _decoders(std::move(decoders)), _config(config),
-      _scene(std::make_unique<Scene>("Empty")) {
+      _pictures(std::move(pictures)), _scene(std::make_unique<Scene>("Empty")) {
     if (!_audio) {
         _audio = platform::makeSilentAudioDevice();
     }
@@ -31,10 +31,17 @@ Engine::Engine(std::unique_ptr<platform::Window> window, std::unique_ptr<platfor
     Input::reset();
     Application::setHeadless(_config.headless);
     AudioSource::setDevice(_audio.get());
-    Resources::attach(_decoders.get(), &_window->renderer(), _audio.get());
-    // A window decodes pictures beside the frame loop; a headless run decodes
-    // them in the call, so that its frames and screenshots replay exactly.
-    Resources::setAsync(windowed());
+    if (!_pictures) {
+        // A headless run that draws nothing needs the pictures' sizes, not their pixels.
+        const auto decoding = !_window->renderer().drawsPixels() ? PictureStore::Decoding::SizesOnly
+                              : windowed()                       ? WINDOW_DECODING
+                                                                 : PictureStore::Decoding::InCall;
+        _pictures = std::make_unique<PictureStore>(*_decoders, decoding);
+    }
+    _pictures->attach(&_window->renderer());
+    _sounds = std::make_unique<SoundStore>(_audio.get(), windowed());
+    PictureStore::setActive(_pictures.get());
+    SoundStore::setActive(_sounds.get());
     // Nor does a window's first frame wait on the network library opening.
     _holdingHttp = windowed();
     if (_holdingHttp) {
@@ -53,7 +60,14 @@ Engine::~Engine() {
     // The scene's parts let go of their pictures and sounds before the devices go.
     _scene.reset();
     Scene::setActive(nullptr);
-    Resources::attach(nullptr, nullptr, nullptr);
+    if (&PictureStore::active() == _pictures.get()) {
+        PictureStore::setActive(nullptr);
+    }
+    if (&SoundStore::active() == _sounds.get()) {
+        SoundStore::setActive(nullptr);
+    }
+    _sounds.reset();
+    _pictures.reset();
     AudioSource::setDevice(nullptr);
 }
 
@@ -128,14 +142,14 @@ void Engine::updateViewport() {
     Camera* cam = _scene->mainCamera();
     if (cam == nullptr) {
         // Pictures loaded before the camera exists are made for the usual view: one unit is half its height.
-        Resources::setDrawDensity(vh * 0.5f);
+        _pictures->setDrawDensity(vh * 0.5f);
         return;
     }
     cam->viewX = vx;
     cam->viewY = vy;
     cam->viewW = vw;
     cam->viewH = vh;
-    Resources::setDrawDensity(cam->pixelsPerUnit());
+    _pictures->setDrawDensity(cam->pixelsPerUnit());
 }
 
 void Engine::readInput() {
@@ -208,10 +222,14 @@ void Engine::readInput() {
 
 namespace {
 constexpr long HTTP_HOLD_FRAMES = 30;
+// How long a frame waits for pictures still being decoded before it is drawn without them.
+constexpr auto LATE_PICTURE_WAIT = std::chrono::milliseconds(6);
 }  // namespace
 
 bool Engine::stepFrame(float seconds) {
     Scene::setActive(_scene.get());
+    PictureStore::setActive(_pictures.get());
+    SoundStore::setActive(_sounds.get());
     Time::beginFrame(seconds);
     updateViewport();
     if (_viewChanged) {
@@ -272,7 +290,8 @@ bool Engine::stepFrame(float seconds) {
     }
     // Textures from pictures decoded since the last frame, and more pictures
     // handed to the decoder, once this frame is out.
-    Resources::pump();
+    _pictures->pump();
+    _sounds->pump();
     // Requests made before the first frame start once the window has settled
     // (half a second): libcurl then opens beside a frame loop whose drawing no
     // longer builds new shaders, which would wait on the same loader lock.
@@ -344,7 +363,11 @@ void Engine::draw() {
     });
     const float ppu = cam->pixelsPerUnit();
     // The drawable may have changed size (fullscreen): textures follow when it is by a lot.
-    Resources::setDrawDensity(ppu);
+    _pictures->setDrawDensity(ppu);
+    // A picture still on its way is waited for a little, all of them together,
+    // rather than the frame drawn without it.
+    const auto waitUntil = PictureStore::Clock::now() + LATE_PICTURE_WAIT;
+    bool without = false;
     for (Renderable* r : _drawList) {
         std::shared_ptr<Sprite> sprite;
         bool flipX = false;
@@ -363,16 +386,16 @@ void Engine::draw() {
                 tm->rasterText = tm->text;
                 tm->rasterSize = tm->fontSize;
                 tm->raster = _decoders->renderText(tm->text, tm->fontSize, tm->bold, image)
-                                 ? Resources::spriteFromImage(image, "text")
+                                 ? _pictures->fromImage(image, "text")
                                  : nullptr;
             }
             sprite = tm->raster;
             scaleFactor = tm->characterSize;
         }
+        if (sprite && sprite->texture && sprite->texture->pending && !_pictures->late(*sprite, waitUntil)) {
+            without = true;
+        }
         if (!sprite || sprite->textureId() == 0) {
-            if (sprite && sprite->texture && sprite->texture->pending) {
-                Resources::late(*sprite);
-            }
             continue;
         }
         const Transform& t = r->transform();
@@ -398,6 +421,10 @@ void Engine::draw() {
         _overlay->draw(renderer, *_decoders);
     }
     present(renderer);
+    if (without) {
+        ++_framesDrawnWithout;
+        logDetail("frame %ld was drawn without a picture (%ld such frames)", Time::frameCount(), _framesDrawnWithout);
+    }
 }
 
 void Engine::present(platform::Renderer& renderer) {

@@ -8,7 +8,9 @@
 // Headless runs take a fixed 1/60 s per frame and never sleep.
 
 #include "engine/InputScript.h"
+#include "engine/PictureStore.h"
 #include "engine/Scene.h"
+#include "engine/SoundStore.h"
 #include "engine/platform/Platform.h"
 
 #include <functional>
@@ -38,8 +40,13 @@ struct EngineConfig {
 
 class Engine final {
 public:
+    // `pictures`: a store made before the window (so that the first picture
+    // decodes while the window opens); without one the engine makes its own,
+    // decoding beside the frame loop in a real window, in the call where a
+    // headless run draws pixels (screenshots), and not at all where it draws none.
     Engine(std::unique_ptr<platform::Window> window, std::unique_ptr<platform::AudioDevice> audio,
-           std::unique_ptr<platform::Decoders> decoders, EngineConfig config);
+           std::unique_ptr<platform::Decoders> decoders, EngineConfig config,
+           std::unique_ptr<PictureStore> pictures = nullptr);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -79,6 +86,12 @@ public:
 
     platform::Window& window() { return *_window; }
     platform::Decoders& decoders() { return *_decoders; }
+    PictureStore& pictures() { return *_pictures; }
+    SoundStore& sounds() { return *_sounds; }
+    // How a window's pictures are decoded: beside the frame loop.
+    static constexpr PictureStore::Decoding WINDOW_DECODING = PictureStore::Decoding::Beside;
+    // Frames drawn with a picture still missing (it was late even after the wait).
+    long framesDrawnWithout() const { return _framesDrawnWithout; }
     long framesRun() const { return _framesRun; }
     bool screenshotWritten() const { return _screenshotWritten; }
 
@@ -98,6 +111,10 @@ private:
     std::unique_ptr<platform::AudioDevice> _audio;
     std::unique_ptr<platform::Decoders> _decoders;
     EngineConfig _config;
+    // After the devices they use: they go first.
+    std::unique_ptr<PictureStore> _pictures;
+    std::unique_ptr<SoundStore> _sounds;
+    long _framesDrawnWithout = 0;
     std::unique_ptr<Scene> _scene;
     std::optional<InputScript> _script;
     std::vector<std::function<void()>> _frameHooks;

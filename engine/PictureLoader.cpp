@@ -34,6 +34,7 @@ PictureLoader::~PictureLoader() {
         _queue.clear();
     }
     _wake.notify_all();
+    _finished.notify_all();
 #ifndef __EMSCRIPTEN__
     _worker.join();
 #endif
@@ -69,13 +70,16 @@ bool PictureLoader::shrink(platform::Image image, float scale, platform::Image& 
     return true;
 }
 
-bool PictureLoader::submit(Job job) {
+bool PictureLoader::submit(Job job, bool urgent) {
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        if (_queue.size() + _done.size() + _busy >= _capacity) {
+        if (urgent) {
+            _queue.push_front(std::move(job));
+        } else if (_queue.size() + _done.size() + _busy >= _capacity) {
             return false;
+        } else {
+            _queue.push_back(std::move(job));
         }
-        _queue.push_back(std::move(job));
     }
     _wake.notify_one();
     return true;
@@ -96,9 +100,7 @@ void PictureLoader::take(std::vector<Done>& out, std::size_t most) {
     }
     if (have) {
         Done done;
-        done.ok = job.decoded ? shrink(*job.decoded, job.scale, done.image)
-                              : prepare(_decoders, job.file, job.scale, done.image);
-        job.decoded.reset();
+        done.ok = prepare(_decoders, job.file, job.scale, done.image);
         done.job = std::move(job);
         std::lock_guard<std::mutex> lock(_mutex);
         _done.push_back(std::move(done));
@@ -110,6 +112,24 @@ void PictureLoader::take(std::vector<Done>& out, std::size_t most) {
         out.push_back(std::move(_done[i]));
     }
     _done.erase(_done.begin(), _done.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+void PictureLoader::takeWaiting(std::vector<Done>& out, std::size_t most,
+                                std::chrono::steady_clock::time_point until) {
+#ifndef __EMSCRIPTEN__
+    {
+        std::unique_lock<std::mutex> lock(_mutex);
+        const auto ready = [this] { return _stopping || !_done.empty() || (_queue.empty() && _busy == 0); };
+        if (until == std::chrono::steady_clock::time_point::max()) {
+            _finished.wait(lock, ready);
+        } else {
+            _finished.wait_until(lock, until, ready);
+        }
+    }
+#else
+    (void)until;  // the picture is decoded in the take itself
+#endif
+    take(out, most);
 }
 
 std::size_t PictureLoader::inFlight() const {
@@ -129,17 +149,12 @@ void PictureLoader::work() {
         ++_busy;
         lock.unlock();
         Done done;
-        if (job.decoded) {
-            done.ok = shrink(*job.decoded, job.scale, done.image, &_cancel);
-        } else {
-            platform::Image full;
-            done.ok = _decoders.decodeImage(job.file, full) && shrink(std::move(full), job.scale, done.image, &_cancel);
-        }
+        platform::Image full;
+        done.ok = _decoders.decodeImage(job.file, full) && shrink(std::move(full), job.scale, done.image, &_cancel);
         // Where it shows, for a window's renderer to skip the rest: worked out here, not on the frame loop.
         if (done.ok) {
             done.image.parts = imageParts(done.image);
         }
-        job.decoded.reset();
         done.job = std::move(job);
         lock.lock();
         --_busy;
@@ -147,6 +162,7 @@ void PictureLoader::work() {
             return;
         }
         _done.push_back(std::move(done));
+        _finished.notify_all();
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Decodes pictures away from the frame loop. The main thread hands over
-// files to decode; a worker thread reads, decodes and resamples them to the
+// The picture store's worker: decodes pictures away from the frame loop. The
+// store hands over files to decode; a worker thread reads, decodes and resamples them to the
 // density they are drawn at; the main thread takes the finished pictures and
 // makes textures of them (textures belong to the renderer's thread).
 //
@@ -13,6 +13,7 @@
 #include "engine/platform/Platform.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -36,8 +37,6 @@ public:
         std::string file;   // file on disk
         float scale = 1.0f; // of the picture's own size; 1 keeps it as it is
         std::weak_ptr<Sprite> sprite;  // who gets the texture (only touched on the main thread)
-        // Already decoded (at full size): only shrunk, the file is not read again.
-        std::shared_ptr<const platform::Image> decoded;
     };
     struct Done {
         Job job;
@@ -50,10 +49,13 @@ public:
     PictureLoader(const PictureLoader&) = delete;
     PictureLoader& operator=(const PictureLoader&) = delete;
 
-    // Queues a job; false (and nothing queued) when the hand-over is full.
-    bool submit(Job job);
+    // Queues a job; false (and nothing queued) when the hand-over is full. An
+    // urgent job (a picture the screen is waiting for) goes first, full or not.
+    bool submit(Job job, bool urgent = false);
     // Moves finished pictures to `out` (at most `most`).
     void take(std::vector<Done>& out, std::size_t most);
+    // The same, first waiting until at least one is finished or `until` has come.
+    void takeWaiting(std::vector<Done>& out, std::size_t most, std::chrono::steady_clock::time_point until);
     // Jobs queued or finished and not yet taken.
     std::size_t inFlight() const;
     bool full() const { return inFlight() >= _capacity; }
@@ -63,7 +65,7 @@ public:
     // fullWidth and fullHeight where given.
     static bool prepare(platform::Decoders& decoders, const std::string& file, float scale, platform::Image& out,
                         int* fullWidth = nullptr, int* fullHeight = nullptr);
-    // The shrinking and the opacity check alone, of a picture already decoded.
+    // The shrinking and the opacity check, of a picture just decoded.
     static bool shrink(platform::Image image, float scale, platform::Image& out,
                        const std::atomic<bool>* cancel = nullptr);
 
@@ -74,6 +76,7 @@ private:
     const std::size_t _capacity;
     mutable std::mutex _mutex;
     std::condition_variable _wake;
+    std::condition_variable _finished;
     std::deque<Job> _queue;
     std::vector<Done> _done;
     std::size_t _busy = 0;  // jobs being decoded right now

@@ -3,7 +3,8 @@
 #include "audio/SoundManager.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "engine/Resources.h"
+#include "engine/Assets.h"
+#include "engine/PictureStore.h"
 #include "engine/Time.h"
 #include "game/GameController.h"
 #include "game/Utils.h"
@@ -80,10 +81,10 @@ void BearDisplay::loadVariantFrames(BearDisplay& display, int variant) {
         out.clear();
         for (int n = 0; n < MAX_FRAMES_PER_SET; ++n) {
             const std::string path = framePath(set, variant, n);
-            if (!engine::Resources::exists(path)) {
+            if (!engine::Assets::exists(path)) {
                 break;
             }
-            if (auto sprite = engine::Resources::loadSprite(path)) {
+            if (auto sprite = engine::pictures().request(path)) {
                 out.push_back(std::move(sprite));
             }
         }
@@ -100,9 +101,7 @@ void BearDisplay::loadAllFrames(BearDisplay& display) {
 }
 
 void BearDisplay::preloadFrames(int bearType) {
-    for (const std::string& path : framesToPreload(bearType)) {
-        engine::Resources::preload(path);
-    }
+    engine::pictures().requestAhead(framesToPreload(bearType));
 }
 
 std::vector<std::string> BearDisplay::framesToPreload(int bearType) {
@@ -118,7 +117,7 @@ std::vector<std::string> BearDisplay::framesToPreload(int bearType) {
         for (int set = 0; set < SET_COUNT; ++set) {
             for (int n = 0; n < MAX_FRAMES_PER_SET; ++n) {
                 const std::string path = framePath(set, variant, n);
-                if (!engine::Resources::exists(path)) {
+                if (!engine::Assets::exists(path)) {
                     break;
                 }
                 paths.push_back(path);

@@ -1,7 +1,7 @@
 #include "player/FeetAnimController.h"
 
 #include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/PictureStore.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "game/GameController.h"
@@ -13,7 +13,7 @@ void FeetAnimController::loadFrames(FeetAnimController& feet) {
     std::shared_ptr<engine::Sprite>* slots[FRAME_COUNT] = {&feet.sf_00, &feet.sf_01, &feet.sf_02,
                                                            &feet.sf_03, &feet.sf_04, &feet.sf_05};
     for (int i = 0; i < FRAME_COUNT; ++i) {
-        *slots[i] = engine::Resources::loadSprite("Sprites/Feet/sf_0" + std::to_string(i));
+        *slots[i] = engine::pictures().request("Sprites/Feet/sf_0" + std::to_string(i));
     }
 }
 

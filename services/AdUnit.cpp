@@ -2,7 +2,7 @@
 
 #include "engine/Http.h"
 #include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/PictureStore.h"
 
 void AdUnit::Init(const std::string& url_, const std::string& imageUrl_) {
     url = url_;
@@ -16,7 +16,7 @@ void AdUnit::Load() {
             return;
         }
         // Bytes that are not a picture count as a failed download: the old picture stays.
-        if (auto picture = engine::Resources::spriteFromEncoded(r.bytes(), "AdUnit " + imageUrl)) {
+        if (auto picture = engine::pictures().fromEncoded(r.bytes(), "AdUnit " + imageUrl)) {
             image = std::move(picture);
         }
     });

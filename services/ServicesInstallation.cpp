@@ -3,7 +3,7 @@
 #include "content/BuildSettings.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/Assets.h"
 #include "engine/Time.h"
 #include "engine/platform/RecordingServices.h"
 #include "services/AdsManager.h"
@@ -35,7 +35,7 @@ ServicesInstallation::ServicesInstallation(engine::Engine& engine,
     : _engine(engine) {
     namespace platform = engine::platform;
     _store = store != nullptr ? std::move(store) : std::make_unique<platform::MemoryGameServiceStore>();
-    _overlay = std::make_unique<platform::OverlayLayer>(engine.decoders(), engine::Resources::root());
+    _overlay = std::make_unique<platform::OverlayLayer>(engine.decoders(), engine::Assets::root());
     if (engine::Application::isHeadless()) {
         _clipboard = std::make_unique<platform::RecordingClipboard>();
         _urls = std::make_unique<platform::RecordingUrlOpener>();

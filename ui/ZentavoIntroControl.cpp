@@ -4,7 +4,7 @@
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/PictureStore.h"
 #include "engine/Time.h"
 
 #include <algorithm>
@@ -71,7 +71,7 @@ void ZentavoIntroControl::awake() {
     // the drawer shows nothing for it.
     _sprites.assign(static_cast<std::size_t>(numFrames), nullptr);
     if (numFrames > 0) {
-        _sprites[0] = engine::Resources::loadSpriteNow(framePath(0));
+        _sprites[0] = engine::pictures().request(framePath(0), engine::PictureStore::Priority::Now);
     }
 }
 
@@ -95,14 +95,14 @@ std::string ZentavoIntroControl::framePath(int index) {
 
 void ZentavoIntroControl::load(int index) {
     if (index >= 0 && index < static_cast<int>(_sprites.size()) && !_sprites[static_cast<std::size_t>(index)]) {
-        _sprites[static_cast<std::size_t>(index)] = engine::Resources::loadSprite(framePath(index));
+        _sprites[static_cast<std::size_t>(index)] = engine::pictures().request(framePath(index));
     }
 }
 
 void ZentavoIntroControl::release(int index) {
     if (index >= 0 && index < static_cast<int>(_sprites.size())) {
         _sprites[static_cast<std::size_t>(index)] = nullptr;
-        engine::Resources::unload(framePath(index));
+        engine::pictures().unload(framePath(index));
     }
 }
 

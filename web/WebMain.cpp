@@ -23,7 +23,7 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
-#include "engine/Resources.h"
+#include "engine/Assets.h"
 #include "engine/Trace.h"
 #include "engine/platform/Backends.h"
 #include "engine/platform/web/WebBackends.h"
@@ -290,7 +290,7 @@ int launch() {
         }
         audio = engine::platform::createOpenAlDevice();
     }
-    engine::Resources::setRoot(o.assetsDir.empty() ? "/assets" : o.assetsDir);
+    engine::Assets::setRoot(o.assetsDir.empty() ? "/assets" : o.assetsDir);
     engine::Http::setTransport(engine::platform::createFetchTransport());
 
     engine::EngineConfig config;

@@ -2,7 +2,7 @@
 
 #include "engine/ImageHeader.h"
 #include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/Assets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -172,7 +172,7 @@ Vec2 OverlayLayer::noticeSize(const Notice& n) {
             ph = header.height;
         }
         // Sized as drawn, also where the file is a smaller copy (the page's).
-        Resources::designSize(n.picture, pw, ph);
+        Assets::designSize(n.picture, pw, ph);
         const Vec2 size = pw > 0 && ph > 0 ? Vec2{static_cast<float>(pw) / PIXELS_PER_UNIT,
                                                    static_cast<float>(ph) / PIXELS_PER_UNIT}
                                            : Vec2{NOTICE_ROW_W, NOTICE_ROW_H};

@@ -1,5 +1,5 @@
 // The generated art and sound: complete, readable, audible, reproducible.
-#include "engine/Resources.h"
+#include "engine/platform/SoundFiles.h"
 #include "engine/platform/Backends.h"
 
 #include <gtest/gtest.h>
@@ -120,7 +120,7 @@ TEST(Sounds, EveryEffectIsAudibleUnclippedAndShort) {
     for (const auto& entry : fs::directory_iterator(fs::path(SB_ASSETS_DIR) / "Audio" / "SFX")) {
         const std::string name = entry.path().stem().string();
         engine::platform::Pcm pcm;
-        ASSERT_TRUE(engine::Resources::decodeWav(entry.path().string(), pcm)) << name;
+        ASSERT_TRUE(engine::platform::decodeWav(entry.path().string(), pcm)) << name;
         ASSERT_FALSE(pcm.samples.empty()) << name;
         int peak = 0;
         size_t clipped = 0;
@@ -141,7 +141,7 @@ TEST(Sounds, MusicLoopsAreLongAndJoinWithoutAClick) {
     for (const char* track : {"main", "menu_music"}) {
         engine::platform::Pcm pcm;
         const std::string file = std::string(SB_ASSETS_DIR) + "/Audio/Music/" + track + ".ogg";
-        ASSERT_TRUE(engine::Resources::decodeOgg(file, pcm)) << track;
+        ASSERT_TRUE(engine::platform::decodeOgg(file, pcm)) << track;
         // Compressed: a minute of music is well under a megabyte.
         EXPECT_LT(fs::file_size(file), 1024u * 1024u) << track;
         EXPECT_GE(pcm.seconds(), 30.0f) << track;

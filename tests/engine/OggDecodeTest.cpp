@@ -1,6 +1,6 @@
 // The music's decoder: a whole Vorbis stream decodes to the samples the
 // generator wrote; anything else is refused, never a crash.
-#include "engine/Resources.h"
+#include "engine/platform/SoundFiles.h"
 #include "engine/platform/Platform.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ std::string writeScratch(const std::string& name, const std::string& bytes) {
 
 TEST(OggDecode, TheMenuMusicDecodesToAMinuteOfSound) {
     engine::platform::Pcm pcm;
-    ASSERT_TRUE(engine::Resources::decodeOgg(music(), pcm));
+    ASSERT_TRUE(engine::platform::decodeOgg(music(), pcm));
     EXPECT_EQ(pcm.channels, 1);
     EXPECT_EQ(pcm.sampleRate, 44100);
     EXPECT_GT(pcm.seconds(), 30.0f);
@@ -61,7 +61,7 @@ TEST(OggDecode, RefusesWhatIsNotAWholeStream) {
         engine::platform::Pcm pcm;
         const std::string file = writeScratch("case.ogg", c.bytes);
         // A garbled stream may still yield some sound; it must not crash or claim nonsense.
-        const bool ok = engine::Resources::decodeOgg(file, pcm);
+        const bool ok = engine::platform::decodeOgg(file, pcm);
         if (ok) {
             EXPECT_STREQ(c.name, "headers garbled") << "only a garbled body may still yield sound";
             EXPECT_TRUE(pcm.channels == 1 || pcm.channels == 2) << c.name;
@@ -70,5 +70,5 @@ TEST(OggDecode, RefusesWhatIsNotAWholeStream) {
         fs::remove(file);
     }
     engine::platform::Pcm pcm;
-    EXPECT_FALSE(engine::Resources::decodeOgg("/no/such/file.ogg", pcm));
+    EXPECT_FALSE(engine::platform::decodeOgg("/no/such/file.ogg", pcm));
 }

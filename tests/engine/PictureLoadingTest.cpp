@@ -1,18 +1,25 @@
-// Pictures reach the screen at the density they are drawn at, and in a window
-// they are decoded beside the frame loop: the sprite (with its size) is there
-// at once, its texture a few frames later.
+// Pictures reach the screen at the density they are drawn at; in a window
+// they are decoded beside the frame loop (the sprite, with its size, is there
+// at once, its texture a few frames later), and where nothing is drawn they
+// are their sizes alone.
 
+#include "engine/Assets.h"
 #include "engine/ImageResample.h"
-#include "engine/Resources.h"
+#include "engine/Log.h"
+#include "engine/PictureStore.h"
 #include "engine/platform/Backends.h"
+#include "engine/platform/Headless.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -82,27 +89,56 @@ TEST(ImageResample, AveragesByAreaWithoutDarkeningTransparentEdges) {
     EXPECT_FALSE(engine::imageIsOpaque(edge));
 }
 
+// Counts the pictures it is asked to decode (and may take its time over each).
+class CountingDecoders final : public engine::platform::Decoders {
+public:
+    explicit CountingDecoders(std::shared_ptr<std::atomic<int>> count, int millisecondsEach = 0)
+        : decoded(std::move(count)), _ms(millisecondsEach) {}
+    bool decodeImage(const std::string& path, Image& out) override {
+        ++*decoded;
+        if (_ms > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(_ms));
+        }
+        return _inner->decodeImage(path, out);
+    }
+    bool encodePng(const std::string& path, const Image& image) override { return _inner->encodePng(path, image); }
+    bool renderText(const std::string& text, int pixelSize, bool bold, Image& out) override {
+        return _inner->renderText(text, pixelSize, bold, out);
+    }
+    std::shared_ptr<std::atomic<int>> decoded;
+
+private:
+    int _ms;
+    std::unique_ptr<engine::platform::Decoders> _inner = engine::platform::createSdlDecoders();
+};
+
+using Store = engine::PictureStore;
+using Priority = engine::PictureStore::Priority;
+using Decoding = engine::PictureStore::Decoding;
+
 class PictureLoading : public ::testing::Test {
 protected:
     void SetUp() override {
-        _dir = std::filesystem::path(::testing::TempDir()) / "sb-picture-loading";
+        _dir = std::filesystem::path(::testing::TempDir()) / ("sb-picture-loading-" + std::to_string(::getpid()));
         std::filesystem::create_directories(_dir / "Pics");
         ASSERT_TRUE(_decoders->encodePng((_dir / "Pics/wide.png").string(), solid(540, 270, 255)));
         ASSERT_TRUE(_decoders->encodePng((_dir / "Pics/ghost.png").string(), solid(54, 54, 100)));
-        _root = engine::Resources::root();
-        engine::Resources::setRoot(_dir.string());
-        engine::Resources::attach(_decoders.get(), &_renderer, nullptr);
+        for (int i = 0; i < 6; ++i) {
+            ASSERT_TRUE(_decoders->encodePng((_dir / ("Pics/more" + std::to_string(i) + ".png")).string(),
+                                             solid(30 + i, 20, 255)));
+        }
+        _root = engine::Assets::root();
+        engine::Assets::setRoot(_dir.string());
     }
     void TearDown() override {
-        engine::Resources::attach(nullptr, nullptr, nullptr);
-        engine::Resources::setRoot(_root);
+        engine::Assets::setRoot(_root);
         std::filesystem::remove_all(_dir);
     }
     std::pair<int, int> textureSize(const engine::Sprite& s) { return _renderer.sizes[s.textureId()]; }
     // Frames go by (a couple of milliseconds each) until the worker has nothing left, or for a second.
-    static void pumpUntilIdle() {
-        for (int frame = 0; frame < 500 && engine::Resources::picturesPending() > 0; ++frame) {
-            engine::Resources::pump();
+    static void pumpUntilIdle(Store& store) {
+        for (int frame = 0; frame < 500 && store.pending() > 0; ++frame) {
+            store.pump();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
@@ -114,165 +150,196 @@ protected:
 };
 
 TEST_F(PictureLoading, TexturesFollowTheDensityTheScreenDrawsAt) {
-    engine::Resources::setDrawDensity(360);  // a 720-pixel-high view
-    auto wide = engine::Resources::loadSprite("Pics/wide");
+    Store store(*_decoders, Decoding::InCall);
+    store.attach(&_renderer);
+    store.setDrawDensity(360);  // a 720-pixel-high view
+    auto wide = store.request("Pics/wide");
     ASSERT_TRUE(wide);
     EXPECT_EQ(wide->width, 540);  // the world size is the picture's own
     EXPECT_EQ(textureSize(*wide), std::make_pair(360, 180));
     EXPECT_TRUE(_renderer.opaque[wide->textureId()]);
-    EXPECT_FALSE(_renderer.opaque[engine::Resources::loadSprite("Pics/ghost")->textureId()]);
+    EXPECT_FALSE(_renderer.opaque[store.request("Pics/ghost")->textureId()]);
 
     // A small change keeps the textures; fullscreen at 1080 remakes them, never above the art's own size.
-    engine::Resources::setDrawDensity(400);
+    store.setDrawDensity(400);
     EXPECT_EQ(textureSize(*wide), std::make_pair(360, 180));
-    engine::Resources::setDrawDensity(540);
+    store.setDrawDensity(540);
     EXPECT_EQ(textureSize(*wide), std::make_pair(540, 270));
-    engine::Resources::setDrawDensity(1080);
+    store.setDrawDensity(1080);
     EXPECT_EQ(textureSize(*wide), std::make_pair(540, 270));
     EXPECT_EQ(_renderer.sizes.size(), 2u);  // old textures went
+
+    // A limit on the density (a machine short of texture memory) holds whatever the window.
+    store.setDensityLimit(270);
+    EXPECT_EQ(textureSize(*wide), std::make_pair(270, 135));
+    store.setDrawDensity(2160);
+    EXPECT_EQ(textureSize(*wide), std::make_pair(270, 135));
 }
 
-TEST_F(PictureLoading, InAWindowTheSpriteComesFirstAndItsTextureAfter) {
-    engine::Resources::setDrawDensity(360);
-    engine::Resources::setAsync(true);
-    auto wide = engine::Resources::loadSprite("Pics/wide");
+TEST_F(PictureLoading, BesideTheFrameLoopTheSpriteComesFirstAndItsTextureAfter) {
+    Store store(*_decoders, Decoding::Beside);
+    store.attach(&_renderer);
+    store.setDrawDensity(360);
+    auto wide = store.request("Pics/wide");
     ASSERT_TRUE(wide);
     EXPECT_EQ(wide->width, 540);
     EXPECT_EQ(wide->height, 270);
-    engine::Resources::preload("Pics/ghost");
-    engine::Resources::loadSprite("Pics/ghost");
-    engine::Resources::unload("Pics/ghost");  // let go while in flight: dropped when it comes back
-    pumpUntilIdle();
-    EXPECT_EQ(engine::Resources::picturesPending(), 0u);
+    store.request("Pics/ghost", Priority::Ahead);
+    store.request("Pics/ghost");
+    store.unload("Pics/ghost");  // let go while in flight: dropped when it comes back
+    pumpUntilIdle(store);
+    EXPECT_EQ(store.pending(), 0u);
     EXPECT_FALSE(wide->texture->pending);
     EXPECT_EQ(textureSize(*wide), std::make_pair(360, 180));
     EXPECT_EQ(_renderer.sizes.size(), 1u);
 
     // A missing picture is nothing at once, as before.
-    EXPECT_FALSE(engine::Resources::loadSprite("Pics/none"));
+    EXPECT_FALSE(store.request("Pics/none"));
 }
 
-// Counts the pictures it is asked to decode, for telling whose decoders did the work.
-class CountingDecoders final : public engine::platform::Decoders {
-public:
-    explicit CountingDecoders(std::shared_ptr<std::atomic<int>> count) : decoded(std::move(count)) {}
-    bool decodeImage(const std::string& path, Image& out) override {
-        ++*decoded;
-        return _inner->decodeImage(path, out);
+TEST_F(PictureLoading, APictureTheScreenWaitsForJumpsTheQueueAndIsThereWithinTheWait) {
+    auto count = std::make_shared<std::atomic<int>>(0);
+    Store store(std::make_unique<CountingDecoders>(count, 15), Decoding::Beside);
+    store.attach(&_renderer);
+    std::vector<std::string> ahead;
+    for (int i = 0; i < 6; ++i) {
+        ahead.push_back("Pics/more" + std::to_string(i));
     }
-    bool encodePng(const std::string& path, const Image& image) override { return _inner->encodePng(path, image); }
-    bool renderText(const std::string& text, int pixelSize, bool bold, Image& out) override {
-        return _inner->renderText(text, pixelSize, bold, out);
-    }
-    std::shared_ptr<std::atomic<int>> decoded;
+    store.requestAhead(ahead);
+    store.pump();  // their headers are read: six pictures queue up, ahead
+    auto wide = store.request("Pics/wide");
+    ASSERT_TRUE(wide);
+    EXPECT_TRUE(wide->texture->pending);
+    // The frame that finds it missing waits for it, behind at most the one
+    // picture the worker is already on, not behind the queue.
+    EXPECT_TRUE(store.late(*wide, Store::Clock::now() + std::chrono::seconds(5)));
+    EXPECT_FALSE(wide->texture->pending);
+    EXPECT_NE(wide->textureId(), 0u);
+    EXPECT_GT(store.pending(), 0u) << "the pictures asked for ahead are still to come";
+    pumpUntilIdle(store);
+    EXPECT_EQ(count->load(), 7);  // each decoded once
 
-private:
-    std::unique_ptr<engine::platform::Decoders> _inner = engine::platform::createSdlDecoders();
-};
+    // "Now" waits as long as it takes.
+    auto ghost = store.request("Pics/ghost", Priority::Now);
+    ASSERT_TRUE(ghost);
+    EXPECT_FALSE(ghost->texture->pending);
+}
 
-TEST_F(PictureLoading, AListedPreloadIsMadeBesideTheFrameLoopAndLoadsEveryPictureItNames) {
-    engine::Resources::setDrawDensity(360);
-    engine::Resources::setAsync(true);
+TEST_F(PictureLoading, AListedRequestAheadIsMadeBesideTheFrameLoopAndLoadsEveryPictureItNames) {
+    Store store(*_decoders, Decoding::Beside);
+    store.attach(&_renderer);
+    store.setDrawDensity(360);
     std::atomic<bool> listedOnTheLoop{true};
     const auto loop = std::this_thread::get_id();
-    engine::Resources::preloadListed([&listedOnTheLoop, loop] {
+    store.requestAhead([&listedOnTheLoop, loop] {
         listedOnTheLoop = std::this_thread::get_id() == loop;
         return std::vector<std::string>{"Pics/wide", "Pics/missing", "Pics/ghost"};
     });
     bool queued = false;
     for (int frame = 0; frame < 500; ++frame) {
-        engine::Resources::pump();
-        queued = queued || engine::Resources::picturesPending() > 0;
-        if (queued && engine::Resources::picturesPending() == 0) {
+        store.pump();
+        queued = queued || store.pending() > 0;
+        if (queued && store.pending() == 0) {
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_TRUE(queued);
     EXPECT_FALSE(listedOnTheLoop.load());
-    // Already made by the preload: ready the moment something asks.
-    auto wide = engine::Resources::loadSprite("Pics/wide");
+    // Already made ahead: ready the moment something asks.
+    auto wide = store.request("Pics/wide");
     ASSERT_TRUE(wide);
     EXPECT_FALSE(wide->texture->pending);
     EXPECT_EQ(textureSize(*wide), std::make_pair(360, 180));
-    EXPECT_EQ(engine::Resources::picturesPending(), 0u);
+    EXPECT_EQ(store.pending(), 0u);
 
     // A listing still being made when everything is dropped is waited for, and its pictures never load.
-    engine::Resources::preloadListed([] {
+    store.requestAhead([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         return std::vector<std::string>{"Pics/ghost"};
     });
-    engine::Resources::clear();
+    store.clear();
     for (int frame = 0; frame < 5; ++frame) {
-        engine::Resources::pump();
+        store.pump();
     }
-    EXPECT_EQ(engine::Resources::picturesPending(), 0u);
+    EXPECT_EQ(store.pending(), 0u);
 }
 
-TEST_F(PictureLoading, TheFirstPictureDecodedWhileTheWindowOpensIsTheOneShown) {
-    // Started before the engine attaches (which clears the cache): it must survive that.
-    engine::Resources::attach(nullptr, nullptr, nullptr);
-    // The early decoders go with the thread that used them; the counts stay here.
-    auto earlyCount = std::make_shared<std::atomic<int>>(0);
-    auto ownCount = std::make_shared<std::atomic<int>>(0);
-    engine::Resources::decodeEarly("Pics/wide", std::make_unique<CountingDecoders>(earlyCount));
-    engine::Resources::decodeEarly("Pics/none",
-                                   std::make_unique<CountingDecoders>(std::make_shared<std::atomic<int>>(0)));
-    CountingDecoders own(ownCount);
-    engine::Resources::attach(&own, &_renderer, nullptr);
-    engine::Resources::setDrawDensity(360);
-    engine::Resources::setAsync(true);
-
-    auto wide = engine::Resources::loadSpriteNow("Pics/wide");
-    ASSERT_TRUE(wide);
-    EXPECT_EQ(earlyCount->load(), 1);
-    EXPECT_EQ(ownCount->load(), 0);  // not decoded a second time
-    EXPECT_EQ(wide->width, 540);
-    EXPECT_EQ(wide->height, 270);
-    EXPECT_FALSE(wide->texture->pending);
-    EXPECT_EQ(textureSize(*wide), std::make_pair(540, 270));  // shown at once, at full size
-    pumpUntilIdle();
-    EXPECT_EQ(textureSize(*wide), std::make_pair(360, 180));  // then at the screen's density
-    EXPECT_EQ(ownCount->load(), 0);
-
-    // An early picture that failed leaves the ordinary path to say so.
-    EXPECT_FALSE(engine::Resources::loadSpriteNow("Pics/none"));
-    EXPECT_EQ(ownCount->load(), 1);
-    engine::Resources::attach(nullptr, nullptr, nullptr);
-}
-
-TEST_F(PictureLoading, AnEarlyPictureShrunkForTheWindowIsShownAtItsDensityWithNothingLeftToDo) {
+TEST_F(PictureLoading, TheFirstPictureAskedForWhileTheWindowOpensIsTheOneShown) {
     struct Case {
         float expected;             // the density the launch expected
         std::pair<int, int> first;  // the texture the first frame shows
-        int ownDecodes;             // decodes by the engine's own decoders
+        int decodes;                // in all, once the worker is idle
     };
     const Case cases[] = {
-        {360.0f, {360, 180}, 0},  // the window opened as asked: shrunk once, beside the window's opening
-        {200.0f, {540, 270}, 1},  // it opened at another density: decoded again, full size, shrunk later
+        {360.0f, {360, 180}, 1},  // the window opened as asked: decoded once, while it opened
+        {200.0f, {200, 100}, 2},  // at another density: shown at once, then made again for it
     };
     for (const Case& c : cases) {
-        engine::Resources::attach(nullptr, nullptr, nullptr);
-        auto earlyCount = std::make_shared<std::atomic<int>>(0);
-        auto ownCount = std::make_shared<std::atomic<int>>(0);
-        engine::Resources::decodeEarly("Pics/wide", std::make_unique<CountingDecoders>(earlyCount), c.expected);
-        CountingDecoders own(ownCount);
-        engine::Resources::attach(&own, &_renderer, nullptr);
-        engine::Resources::setDrawDensity(360);
-        engine::Resources::setAsync(true);
+        auto count = std::make_shared<std::atomic<int>>(0);
+        Store store(std::make_unique<CountingDecoders>(count), Decoding::Beside);
+        store.setDrawDensity(c.expected);
+        store.request("Pics/wide");  // no renderer yet: the window is opening
+        EXPECT_FALSE(store.request("Pics/none"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        store.attach(&_renderer);
+        store.setDrawDensity(360);
 
-        auto wide = engine::Resources::loadSpriteNow("Pics/wide");
+        auto wide = store.request("Pics/wide", Priority::Now);
         ASSERT_TRUE(wide);
-        EXPECT_EQ(earlyCount->load(), 1);
-        EXPECT_EQ(ownCount->load(), c.ownDecodes) << c.expected;
         EXPECT_EQ(wide->width, 540);  // the world size is the art's, whatever was uploaded
         EXPECT_EQ(textureSize(*wide), c.first) << c.expected;
-        pumpUntilIdle();
+        pumpUntilIdle(store);
         EXPECT_EQ(textureSize(*wide), std::make_pair(360, 180)) << c.expected;
-        EXPECT_EQ(ownCount->load(), c.ownDecodes) << "shrunk from the pixels already decoded";
-        wide.reset();
+        EXPECT_EQ(count->load(), c.decodes) << c.expected;
     }
-    engine::Resources::attach(nullptr, nullptr, nullptr);
+}
+
+TEST_F(PictureLoading, WhereNothingIsDrawnAPictureIsItsSizeAloneTheSameSizeItsPixelsHave) {
+    // Odd sizes, a picture of one pixel, and one whose pixels are cut off after a whole header.
+    ASSERT_TRUE(_decoders->encodePng((_dir / "Pics/odd.png").string(), solid(333, 77, 255)));
+    ASSERT_TRUE(_decoders->encodePng((_dir / "Pics/dot.png").string(), solid(1, 1, 0)));
+    {
+        std::ifstream in(_dir / "Pics/wide.png", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        bytes.resize(bytes.size() / 2);
+        std::ofstream(_dir / "Pics/cut.png", std::ios::binary) << bytes;
+    }
+    auto count = std::make_shared<std::atomic<int>>(0);
+    Store sizes(std::make_unique<CountingDecoders>(count), Decoding::SizesOnly);
+    engine::platform::NullRenderer counting(1280, 720);
+    sizes.attach(&counting);
+    sizes.setDrawDensity(360);  // no effect: nothing is drawn
+    Store pixels(*_decoders, Decoding::InCall);
+    pixels.attach(&_renderer);
+    for (const char* path : {"Pics/wide", "Pics/ghost", "Pics/odd", "Pics/dot"}) {
+        auto a = sizes.request(path);
+        auto b = pixels.request(path);
+        ASSERT_TRUE(a && b) << path;
+        EXPECT_EQ(std::make_pair(a->width, a->height), std::make_pair(b->width, b->height)) << path;
+        EXPECT_EQ(std::make_pair(a->texture->width, a->texture->height), textureSize(*b)) << path;
+        EXPECT_NE(a->textureId(), 0u) << path;
+        EXPECT_FALSE(a->texture->pending) << path;
+    }
+    EXPECT_FALSE(sizes.request("Pics/none"));
+    EXPECT_FALSE(sizes.request("Pics/wide", Priority::Ahead) == nullptr) << "known pictures are found ahead too";
+    EXPECT_EQ(sizes.request("Pics/more0", Priority::Ahead), nullptr) << "ahead does nothing where nothing is decoded";
+    // Damaged pixels: both stores keep the size the header gives; the one that decodes says so once.
+    static int doesNotDecode = 0;
+    doesNotDecode = 0;
+    engine::setLogSink([](const char* line) {
+        doesNotDecode += std::string(line).find("\"Pics/cut\" does not decode") != std::string::npos ? 1 : 0;
+    });
+    auto cutSize = sizes.request("Pics/cut");
+    auto cutPixels = pixels.request("Pics/cut");
+    ASSERT_TRUE(cutSize && cutPixels);
+    EXPECT_EQ(cutSize->width, cutPixels->width);
+    EXPECT_EQ(cutPixels->textureId(), 0u);
+    EXPECT_FALSE(cutPixels->texture->pending);
+    pixels.request("Pics/cut");
+    engine::setLogSink(nullptr);
+    EXPECT_EQ(doesNotDecode, 1);
+    EXPECT_EQ(count->load(), 0) << "a store that keeps sizes decodes nothing";
 }
 
 }  // namespace

@@ -270,7 +270,7 @@ TEST_F(SceneTest, DrawsByLayerThenOrder) {
     cam.addComponent<engine::Camera>();
 
     engine::platform::Image pixel{1, 1, {255, 255, 255, 255}};
-    auto sprite = engine::Resources::spriteFromImage(pixel, "pixel");
+    auto sprite = engine::pictures().fromImage(pixel, "pixel");
     struct Want {
         const char* layer;
         int order;

@@ -67,10 +67,10 @@ TEST_F(AssetPaths, EverySoundEffectAndTrackHasItsFile) {
         for (int draw = 0; draw < 40; ++draw) {
             const std::string path = SoundManager::sfxPath(static_cast<SoundManager::SFXTypes>(e));
             ASSERT_FALSE(path.empty()) << e;
-            EXPECT_TRUE(engine::Resources::exists(path)) << path;
+            EXPECT_TRUE(engine::Assets::exists(path)) << path;
         }
     }
     for (auto track : {SoundManager::mainTrack, SoundManager::menu_music}) {
-        EXPECT_TRUE(engine::Resources::exists(SoundManager::musicPath(track))) << SoundManager::musicName(track);
+        EXPECT_TRUE(engine::Assets::exists(SoundManager::musicPath(track))) << SoundManager::musicName(track);
     }
 }

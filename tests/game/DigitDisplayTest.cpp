@@ -1,4 +1,4 @@
-#include "engine/Resources.h"
+#include "engine/PictureStore.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "game/GameController.h"
@@ -20,10 +20,10 @@
 namespace {
 
 std::shared_ptr<engine::Sprite> smallDigit(int d) {
-    return engine::Resources::loadSprite("Sprites/UI/Digits/Small/" + std::to_string(d));
+    return engine::pictures().request("Sprites/UI/Digits/Small/" + std::to_string(d));
 }
 std::shared_ptr<engine::Sprite> largeDigit(int d) {
-    return engine::Resources::loadSprite("Sprites/UI/Digits/Large/" + std::to_string(d));
+    return engine::pictures().request("Sprites/UI/Digits/Large/" + std::to_string(d));
 }
 
 class DigitDisplays : public testsupport::EngineFixture {
@@ -279,8 +279,8 @@ TEST_F(DigitDisplays, GlyphFramesShowAndClear) {
     o.addComponent<engine::SpriteRenderer>();
     scene().beginBuild();
     auto& c = o.addComponent<CharFrame>();
-    c.char_a = engine::Resources::loadSprite("Sprites/UI/Letters/a");
-    c.char_z = engine::Resources::loadSprite("Sprites/UI/Letters/z");
+    c.char_a = engine::pictures().request("Sprites/UI/Letters/a");
+    c.char_z = engine::pictures().request("Sprites/UI/Letters/z");
     scene().endBuild();
     c.show(25);
     EXPECT_EQ(o.getComponent<engine::SpriteRenderer>()->sprite, c.char_z);

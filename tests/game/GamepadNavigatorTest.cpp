@@ -15,7 +15,7 @@ protected:
         EngineFixture::SetUp();
         GamepadNavigator::resetStatics();
         engine::platform::Image pixel{54, 54, std::vector<std::uint8_t>(54 * 54 * 4, 255)};
-        _face = engine::Resources::spriteFromImage(pixel, "face");
+        _face = engine::pictures().fromImage(pixel, "face");
         scene().createObject("GamepadNavigator").addComponent<GamepadNavigator>();
     }
     void TearDown() override {

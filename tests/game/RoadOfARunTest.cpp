@@ -132,7 +132,7 @@ TEST_F(RoadOfARun, TitleAndRunAreDrawn) {
     config.drawEveryFrame = true;
     engine_ = std::make_unique<engine::Engine>(std::move(window), engine::platform::makeSilentAudioDevice(),
                                                engine::platform::createSdlDecoders(), config);
-    engine::Resources::setRoot(SB_ASSETS_DIR);
+    engine::Assets::setRoot(SB_ASSETS_DIR);
     ASSERT_TRUE(engine_->loadScene(content::FIRST_SCENE));
     ASSERT_TRUE(stepUntilGame());
 

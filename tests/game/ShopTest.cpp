@@ -1,7 +1,7 @@
 // The bear shop with the real content: opened from the title, browsed behind
 // its curtain, bears bought and played, and left with home.
 
-#include "engine/Resources.h"
+#include "engine/PictureStore.h"
 #include "engine/Sprite.h"
 #include "engine/Trace.h"
 #include "game/Tags.h"
@@ -83,7 +83,7 @@ protected:
         for (const auto& ref : tag->getComponent<BearPriceDisplay>()->_nums) {
             const engine::SpriteRenderer* sr = ref.get()->getComponent<engine::SpriteRenderer>();
             for (int d = 0; d < 10 && sr->sprite != nullptr; ++d) {
-                if (sr->sprite == engine::Resources::loadSprite("Sprites/UI/Digits/Small/" + std::to_string(d))) {
+                if (sr->sprite == engine::pictures().request("Sprites/UI/Digits/Small/" + std::to_string(d))) {
                     text += static_cast<char>('0' + d);
                 }
             }
@@ -97,7 +97,7 @@ protected:
         return scene().findByName("ShopTitle")->getComponent<engine::SpriteRenderer>()->sprite;
     }
     static std::shared_ptr<engine::Sprite> namePicture(const std::string& name) {
-        return engine::Resources::loadSprite("Sprites/UI/Shop/Names/" + name);
+        return engine::pictures().request("Sprites/UI/Shop/Names/" + name);
     }
     // Taps a piece of the shop where it is drawn.
     void tapOn(engine::GameObject* object) {
@@ -124,7 +124,7 @@ protected:
         for (const auto& ref : coins->getComponent<ShopCoinDisplay>()->_nums) {
             const engine::SpriteRenderer* sr = ref.get()->getComponent<engine::SpriteRenderer>();
             for (int d = 0; d < 10 && sr->sprite != nullptr; ++d) {
-                if (sr->sprite == engine::Resources::loadSprite("Sprites/UI/Digits/Small/" + std::to_string(d))) {
+                if (sr->sprite == engine::pictures().request("Sprites/UI/Digits/Small/" + std::to_string(d))) {
                     text += static_cast<char>('0' + d);
                 }
             }

@@ -1,7 +1,7 @@
 #include "audio/SoundManager.h"
 
 #include "engine/Random.h"
-#include "engine/Resources.h"
+#include "engine/Assets.h"
 #include "engine/Trace.h"
 #include "services/GameServices.h"
 #include "support/EngineFixture.h"
@@ -275,10 +275,10 @@ TEST_F(SoundManagerTest, ChannelsGoneWithTheirSceneAreMadeAgain) {
 TEST_F(SoundManagerTest, EveryEffectHasASoundFile) {
     for (int i = 0; i < SoundManager::SFX_COUNT; ++i) {
         const auto effect = static_cast<SFX>(i);
-        EXPECT_TRUE(engine::Resources::exists(SoundManager::sfxPath(effect))) << SoundManager::sfxName(effect);
+        EXPECT_TRUE(engine::Assets::exists(SoundManager::sfxPath(effect))) << SoundManager::sfxName(effect);
     }
-    EXPECT_TRUE(engine::Resources::exists(SoundManager::musicPath(SoundManager::mainTrack)));
-    EXPECT_TRUE(engine::Resources::exists(SoundManager::musicPath(SoundManager::menu_music)));
+    EXPECT_TRUE(engine::Assets::exists(SoundManager::musicPath(SoundManager::mainTrack)));
+    EXPECT_TRUE(engine::Assets::exists(SoundManager::musicPath(SoundManager::menu_music)));
 }
 
 TEST_F(SoundManagerTest, PathsFollowTheEffectNamesWithThreeExceptions) {

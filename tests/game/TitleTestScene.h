@@ -74,7 +74,7 @@ protected:
         window_ = window.get();
         engine_ = std::make_unique<engine::Engine>(std::move(window), engine::platform::makeSilentAudioDevice(),
                                                    engine::platform::createSdlDecoders(), config);
-        engine::Resources::setRoot(SB_ASSETS_DIR);
+        engine::Assets::setRoot(SB_ASSETS_DIR);
     }
 
     void loadGame() {

@@ -13,7 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
-#include "engine/Resources.h"
+#include "engine/Assets.h"
 #include "engine/Scene.h"
 #include "engine/Trace.h"
 #include "engine/platform/Backends.h"
@@ -120,7 +120,7 @@ public:
         engine = std::make_unique<engine::Engine>(std::make_unique<engine::platform::HeadlessWindow>(1280, 720),
                                                   engine::platform::makeSilentAudioDevice(),
                                                   engine::platform::createSdlDecoders(), config);
-        engine::Resources::setRoot(SB_ASSETS_DIR);
+        engine::Assets::setRoot(SB_ASSETS_DIR);
         content::resetLaunchState();
         content::registerAll();
         _services = installDesktopServices(*engine, {}, "none", {});

@@ -6,7 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Preferences.h"
-#include "engine/Resources.h"
+#include "engine/Assets.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/platform/Backends.h"
@@ -39,7 +39,7 @@ protected:
         config.headless = true;
         engine_ = std::make_unique<engine::Engine>(std::move(window), engine::platform::makeSilentAudioDevice(),
                                                    engine::platform::createSdlDecoders(), config);
-        engine::Resources::setRoot(SB_ASSETS_DIR);
+        engine::Assets::setRoot(SB_ASSETS_DIR);
         engine::Scenes::add("Test", [](engine::Scene&) {});
         engine_->loadScene("Test");
     }

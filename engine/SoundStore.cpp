@@ -1,0 +1,110 @@
+#include "engine/SoundStore.h"
+
+#include "engine/Assets.h"
+#include "engine/Log.h"
+#include "engine/platform/SoundFiles.h"
+
+#include <chrono>
+
+namespace engine {
+
+SoundStore::SoundStore(platform::AudioDevice* device, bool readAhead) : _device(device), _readAhead(readAhead) {}
+
+SoundStore::~SoundStore() {
+    clear();
+    if (_active == this) {
+        _active = nullptr;
+    }
+}
+
+SoundStore& SoundStore::active() {
+    if (_active != nullptr) {
+        return *_active;
+    }
+    // Code run with no engine (a test of one behaviour) still gets clips with their lengths.
+    static SoundStore none(nullptr, false);
+    return none;
+}
+
+void SoundStore::clear() {
+    collect(true);
+    _clips.clear();
+}
+
+void SoundStore::unload(const std::string& path) {
+    _clips.erase(path);
+}
+
+void SoundStore::readAhead(const std::string& path) {
+#ifndef __EMSCRIPTEN__
+    if (!_readAhead || _clips.count(path) != 0 || _reading.count(path) != 0) {
+        return;
+    }
+    _reading[path] = std::async(std::launch::async, [file = Assets::soundFile(path)] {
+        auto pcm = std::make_unique<platform::Pcm>();
+        if (!platform::decodeSoundFile(file, *pcm)) {
+            pcm.reset();
+        }
+        return pcm;
+    });
+#else
+    (void)path;
+    (void)_readAhead;
+#endif
+}
+
+void SoundStore::pump() {
+    collect(false);
+}
+
+void SoundStore::collect(bool wait) {
+    for (auto it = _reading.begin(); it != _reading.end();) {
+        if (!wait && it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        std::unique_ptr<platform::Pcm> pcm = it->second.get();
+        const std::string path = it->first;
+        it = _reading.erase(it);
+        if (_clips.count(path) == 0) {
+            makeClip(path, pcm.get());
+        }
+    }
+}
+
+std::shared_ptr<AudioClip> SoundStore::makeClip(const std::string& path, const platform::Pcm* pcm) {
+    if (pcm == nullptr) {
+        logLine("missing sound \"%s\" (%s)", path.c_str(), Assets::soundFile(path).c_str());
+        _clips[path] = nullptr;  // one log line per path, not one per play
+        return nullptr;
+    }
+    platform::AudioDevice* device = _device;
+    const auto id = device != nullptr ? device->createClip(*pcm) : 0;
+    auto clip = std::shared_ptr<AudioClip>(new AudioClip, [device, id, alive = std::weak_ptr<bool>(_alive)](AudioClip* c) {
+        if (device != nullptr && id != 0 && !alive.expired()) {
+            device->destroyClip(id);
+        }
+        delete c;
+    });
+    clip->name = path.substr(path.find_last_of('/') + 1);
+    clip->clip = id;
+    clip->length = pcm->seconds();
+    _clips[path] = clip;
+    return clip;
+}
+
+std::shared_ptr<AudioClip> SoundStore::request(const std::string& path) {
+    if (auto it = _clips.find(path); it != _clips.end()) {
+        return it->second;
+    }
+    if (auto it = _reading.find(path); it != _reading.end()) {
+        // Asked for before it was read: wait for the rest of it (no later than reading it here would).
+        std::unique_ptr<platform::Pcm> pcm = it->second.get();
+        _reading.erase(it);
+        return makeClip(path, pcm.get());
+    }
+    platform::Pcm pcm;
+    return makeClip(path, platform::decodeSoundFile(Assets::soundFile(path), pcm) ? &pcm : nullptr);
+}
+
+}  // namespace engine
