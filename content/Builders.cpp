@@ -24,6 +24,18 @@ std::shared_ptr<engine::Sprite> dayOrNight(const std::string& dayPath, const std
     return art(GameSettings::colourScheme == GameSettings::SCHEME_DAY ? dayPath : nightPath);
 }
 
+std::vector<std::string> schemedPictures(const std::string& folder, bool night) {
+    std::vector<std::string> paths;
+    for (std::string& path : engine::Assets::listPictures(folder)) {
+        const bool nightPicture = path.size() > 6 && path.compare(path.size() - 6, 6, "_night") == 0;
+        if (nightPicture ? !night : (night && engine::Assets::exists(path + "_night"))) {
+            continue;
+        }
+        paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
 std::vector<std::shared_ptr<engine::Sprite>> frames(const std::string& prefix, int count) {
     std::vector<std::shared_ptr<engine::Sprite>> out;
     out.reserve(static_cast<std::size_t>(count > 0 ? count : 0));

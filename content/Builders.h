@@ -25,6 +25,15 @@ std::shared_ptr<engine::Sprite> dayOrNight(const std::string& dayPath, const std
 // `prefix` + "00", "01", ... for `count` pictures ("Sprites/Feet/sf_" -> sf_00 ... sf_05).
 std::vector<std::shared_ptr<engine::Sprite>> frames(const std::string& prefix, int count);
 
+// Resource paths of the pictures under a folder as a launch in that scheme
+// shows them: a picture's "_night" twin in its place at night, the twins left
+// out by day. File-system work: it may run beside the frame loop.
+std::vector<std::string> schemedPictures(const std::string& folder, bool night);
+// Asks for the shop's pictures ahead (the panel, the curtain, the names, the
+// bear in use on stage), so that the shop opens whole: called when a button
+// that opens it is made.
+void requestShopAhead();
+
 // A drawer on `object` showing `sprite` on a sorting layer and order.
 engine::SpriteRenderer& addSprite(engine::GameObject& object, std::shared_ptr<engine::Sprite> sprite,
                                   const std::string& layer, int order = 0);

@@ -34,9 +34,9 @@ constexpr int CREDITS_BUTTON_ORDER = 9;
 // What the game scene shows in its first minutes, decoded while the cartoon
 // plays: the scenery and the title first, then the menus and hints of a run,
 // the ball, the bear of this launch and what the first runs send. Pictures of
-// the other colour scheme, the other bears, and of screens a player opens
-// later if ever (shop, scores, credits, pause, name entry) are decoded when
-// they open. The two music tracks (megabytes each) are read beside it.
+// the other colour scheme and the other bears are not; the credits and the
+// pause panel come last, and the shop's pictures are asked for when its
+// button is up. The two music tracks (megabytes each) are read beside it.
 void preloadGameScene() {
     const bool night = GameSettings::colourScheme == GameSettings::SCHEME_NIGHT;
     const int bear = GameController::bearType;
@@ -48,12 +48,8 @@ void preloadGameScene() {
     engine::pictures().requestAhead([night, bear] {
         std::vector<std::string> paths;
         const auto folder = [night, &paths](const char* name) {
-            for (const std::string& path : engine::Assets::listPictures(name)) {
-                const bool nightPicture = path.size() > 6 && path.compare(path.size() - 6, 6, "_night") == 0;
-                if (nightPicture ? !night : (night && engine::Assets::exists(path + "_night"))) {
-                    continue;
-                }
-                paths.push_back(path);
+            for (std::string& path : schemedPictures(name, night)) {
+                paths.push_back(std::move(path));
             }
         };
         for (const char* name : {"Sprites/World", "Sprites/Title", "Sprites/Snow", "Sprites/UI/Title", "Sprites/UI/Cog",
@@ -65,6 +61,10 @@ void preloadGameScene() {
         }
         for (const char* name : {"Sprites/Feet", "Sprites/UI/Hints", "Sprites/UI/Warning", "Sprites/UI/Attention",
                                  "Sprites/Obstacles", "Sprites/Creatures", "Sprites/UI/GameOver", "Sprites/UI/Icons"}) {
+            folder(name);
+        }
+        // What the title's cog and a run's pause open, so that they open whole.
+        for (const char* name : {"Sprites/UI/Credits", "Sprites/UI/Pause"}) {
             folder(name);
         }
         return paths;

@@ -101,6 +101,7 @@ engine::GameObject& buildAchievementsBtn(engine::Scene& scene) {
     return rowButton(buildButton(scene, "achievements", "Sprites/UI/Buttons/achievements", MENU_BUTTON_ORDER));
 }
 engine::GameObject& buildMenuShopBtn(engine::Scene& scene) {
+    requestShopAhead();
     return rowButton(buildButton(scene, "shop", "Sprites/UI/Buttons/shop", MENU_BUTTON_ORDER));
 }
 engine::GameObject& buildMoreGamesBtn(engine::Scene& scene) {

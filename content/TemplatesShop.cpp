@@ -8,6 +8,9 @@
 
 #include "content/Builders.h"
 #include "engine/Log.h"
+#include "engine/PictureStore.h"
+#include "game/GameController.h"
+#include "game/GameSettings.h"
 #include "progress/ShopBearAnimControl.h"
 #include "progress/ShopControl.h"
 #include "progress/ShopCurtainControl.h"
@@ -16,6 +19,8 @@
 #include "ui/BearPriceDisplay.h"
 #include "ui/ShopCoinDisplay.h"
 #include "ui/TapShield.h"
+
+#include <cstdio>
 
 namespace content {
 
@@ -46,6 +51,10 @@ ShopBearAnimControl::Frames preview(const std::string& variant) {
     return frames("Sprites/Shop/Previews/" + variant + "_", PREVIEW_FRAMES);
 }
 
+// The stage's pictures of each bear, in the order of the bear constants.
+constexpr const char* PREVIEW_VARIANTS[] = {"Bear", "KualaBear", "GummyGreenBear", "TeddyBear",
+                                            "PandaBear", "GrizzlyBear", "BareBear"};
+
 engine::GameObject& buildShop(engine::Scene& scene) {
     engine::GameObject& shop = scene.createObject("Shop");
     addSprite(shop, schemed("Sprites/UI/Shop/panel"), LAYER_GUI, SHOP_PANEL_ORDER);
@@ -57,13 +66,13 @@ engine::GameObject& buildShop(engine::Scene& scene) {
     engine::GameObject& bear = spriteObject(scene, "ShopBear", art("Sprites/Shop/Previews/Bear"), LAYER_GUI,
                                             SHOP_BEAR_ORDER, &shop, STAGE_AT);
     auto& anim = bear.addComponent<ShopBearAnimControl>();
-    anim.bearSprites = preview("Bear");
-    anim.kualaSprites = preview("KualaBear");
-    anim.gummySprites = preview("GummyGreenBear");
-    anim.teddySprites = preview("TeddyBear");
-    anim.pandaSprites = preview("PandaBear");
-    anim.grizzlySprites = preview("GrizzlyBear");
-    anim.bareSprites = preview("BareBear");
+    anim.bearSprites = preview(PREVIEW_VARIANTS[std::size_t(GameController::BEAR_NORM)]);
+    anim.kualaSprites = preview(PREVIEW_VARIANTS[std::size_t(GameController::BEAR_KUALA)]);
+    anim.gummySprites = preview(PREVIEW_VARIANTS[std::size_t(GameController::BEAR_GUMMY)]);
+    anim.teddySprites = preview(PREVIEW_VARIANTS[std::size_t(GameController::BEAR_TEDDY)]);
+    anim.pandaSprites = preview(PREVIEW_VARIANTS[std::size_t(GameController::BEAR_PANDA)]);
+    anim.grizzlySprites = preview(PREVIEW_VARIANTS[std::size_t(GameController::BEAR_GRIZZLY)]);
+    anim.bareSprites = preview(PREVIEW_VARIANTS[std::size_t(GameController::BEAR_BARE)]);
 
     engine::GameObject& curtain =
         spriteObject(scene, "ShopCurtain", nullptr, LAYER_GUI, SHOP_CURTAIN_ORDER, &shop, STAGE_AT);
@@ -132,6 +141,23 @@ engine::GameObject& buildCoins(engine::Scene& scene) {
 }
 
 }  // namespace
+
+void requestShopAhead() {
+    const bool night = GameSettings::colourScheme == GameSettings::SCHEME_NIGHT;
+    const int bear = GameController::bearType;
+    engine::pictures().requestAhead([night, bear] {
+        std::vector<std::string> paths = schemedPictures("Sprites/UI/Shop", night);
+        if (bear >= GameController::BEAR_NORM && bear <= GameController::BEAR_BARE) {
+            const std::string variant = PREVIEW_VARIANTS[std::size_t(bear)];
+            for (int i = 0; i < PREVIEW_FRAMES; ++i) {
+                char number[16];
+                std::snprintf(number, sizeof number, "_%02d", i);
+                paths.push_back("Sprites/Shop/Previews/" + variant + number);
+            }
+        }
+        return paths;
+    });
+}
 
 void registerShopTemplates() {
     engine::Templates::add("shopPF", &buildShop);

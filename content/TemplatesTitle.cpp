@@ -78,6 +78,7 @@ engine::GameObject& buildCopyright(engine::Scene& scene) {
 }
 
 engine::GameObject& buildShopButton(engine::Scene& scene) {
+    requestShopAhead();
     return buttonObject(scene, "shop", "Sprites/UI/Buttons/shop", TITLE_BUTTON_ORDER);
 }
 

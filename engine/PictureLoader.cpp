@@ -70,13 +70,41 @@ bool PictureLoader::shrink(platform::Image image, float scale, platform::Image& 
     return true;
 }
 
-bool PictureLoader::submit(Job job, bool urgent) {
+std::size_t PictureLoader::heldAhead() const {
+    std::size_t n = _busyAhead;
+    for (const Job& j : _queue) {
+        n += j.ahead ? 1 : 0;
+    }
+    for (const Done& d : _done) {
+        n += d.job.ahead ? 1 : 0;
+    }
+    return n;
+}
+
+bool PictureLoader::full() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _queue.size() + _done.size() + _busy - heldAhead() >= _capacity;
+}
+
+bool PictureLoader::fullAhead() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return heldAhead() >= _capacity;
+}
+
+bool PictureLoader::submit(Job job, Lane lane) {
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        if (urgent) {
+        const std::size_t ahead = heldAhead();
+        const std::size_t held = lane == Lane::Ahead ? ahead : _queue.size() + _done.size() + _busy - ahead;
+        job.ahead = lane == Lane::Ahead;
+        if (lane == Lane::Urgent) {
             _queue.push_front(std::move(job));
-        } else if (_queue.size() + _done.size() + _busy >= _capacity) {
+        } else if (held >= _capacity) {
             return false;
+        } else if (lane == Lane::Soon) {
+            // Before the first job queued ahead.
+            auto at = std::find_if(_queue.begin(), _queue.end(), [](const Job& j) { return j.ahead; });
+            _queue.insert(at, std::move(job));
         } else {
             _queue.push_back(std::move(job));
         }
@@ -147,6 +175,7 @@ void PictureLoader::work() {
         Job job = std::move(_queue.front());
         _queue.pop_front();
         ++_busy;
+        _busyAhead += job.ahead ? 1 : 0;
         lock.unlock();
         Done done;
         platform::Image full;
@@ -158,6 +187,7 @@ void PictureLoader::work() {
         done.job = std::move(job);
         lock.lock();
         --_busy;
+        _busyAhead -= done.job.ahead ? 1 : 0;
         if (_stopping) {
             return;
         }

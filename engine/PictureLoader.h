@@ -33,6 +33,7 @@ public:
     static int shrunkSide(int n, float scale);
 
     struct Job {
+        bool ahead = false;  // queued in the ahead lane (set by submit)
         std::string path;   // resource path, for the cache and log lines
         std::string file;   // file on disk
         float scale = 1.0f; // of the picture's own size; 1 keeps it as it is
@@ -49,16 +50,22 @@ public:
     PictureLoader(const PictureLoader&) = delete;
     PictureLoader& operator=(const PictureLoader&) = delete;
 
-    // Queues a job; false (and nothing queued) when the hand-over is full. An
-    // urgent job (a picture the screen is waiting for) goes first, full or not.
-    bool submit(Job job, bool urgent = false);
+    // How soon a job is wanted: an urgent one (a picture the screen is
+    // waiting for) goes first, full or not; a soon one before every job queued
+    // ahead, so that it waits behind one job at most; an ahead one last. The
+    // soon and the ahead lanes each hold at most `capacity` jobs.
+    enum class Lane { Urgent, Soon, Ahead };
+    // Queues a job; false (and nothing queued) when its lane is full.
+    bool submit(Job job, Lane lane = Lane::Soon);
     // Moves finished pictures to `out` (at most `most`).
     void take(std::vector<Done>& out, std::size_t most);
     // The same, first waiting until at least one is finished or `until` has come.
     void takeWaiting(std::vector<Done>& out, std::size_t most, std::chrono::steady_clock::time_point until);
     // Jobs queued or finished and not yet taken.
     std::size_t inFlight() const;
-    bool full() const { return inFlight() >= _capacity; }
+    // Whether a job in the soon lane, or in the ahead lane, would be refused now.
+    bool full() const;
+    bool fullAhead() const;
 
     // The work of one job, on whatever thread calls it: decode, shrink to
     // `scale`, note whether it is opaque. The picture's own size goes to
@@ -80,6 +87,8 @@ private:
     std::deque<Job> _queue;
     std::vector<Done> _done;
     std::size_t _busy = 0;  // jobs being decoded right now
+    std::size_t _busyAhead = 0;  // of which in the ahead lane
+    std::size_t heldAhead() const;  // ahead jobs queued, busy or done (under the lock)
     bool _stopping = false;
     // Read by the worker mid-picture: a closing game does not wait for a whole shrink.
     std::atomic<bool> _cancel{false};

@@ -327,25 +327,31 @@ bool PictureStore::withWorker(const std::shared_ptr<Sprite>& sprite) const {
     return it != _inWorker.end() && it->second.lock() == sprite;
 }
 
-void PictureStore::submit(const std::shared_ptr<Sprite>& sprite, bool urgent) {
+void PictureStore::submit(const std::shared_ptr<Sprite>& sprite, PictureLoader::Lane lane) {
     PictureLoader::Job job;
     job.path = sprite->path;
     job.file = Assets::pictureFile(sprite->path);
     job.scale = scaleFor(*sprite);
     job.sprite = sprite;
     _inWorker[job.path] = sprite;
-    _worker->submit(std::move(job), urgent);
+    _worker->submit(std::move(job), lane);
 }
 
 void PictureStore::submitWanted() {
-    for (auto* list : {&_soon, &_ahead}) {
-        while (!list->empty() && _worker && !_worker->full()) {
-            auto next = list->front().lock();
-            list->pop_front();
-            if (next) {
-                submit(next, false);
-            }
+    if (!_worker) {
+        return;
+    }
+    while (!_soon.empty() && !_worker->full()) {
+        if (auto next = _soon.front().lock()) {
+            submit(next, PictureLoader::Lane::Soon);
         }
+        _soon.pop_front();
+    }
+    while (!_ahead.empty() && !_worker->fullAhead()) {
+        if (auto next = _ahead.front().lock()) {
+            submit(next, PictureLoader::Lane::Ahead);
+        }
+        _ahead.pop_front();
     }
 }
 
@@ -445,7 +451,7 @@ bool PictureStore::late(const Sprite& sprite, Clock::time_point until) {
             const auto holds = [&](const std::weak_ptr<Sprite>& w) { return w.lock() == wanted; };
             _soon.erase(std::remove_if(_soon.begin(), _soon.end(), holds), _soon.end());
             _ahead.erase(std::remove_if(_ahead.begin(), _ahead.end(), holds), _ahead.end());
-            submit(wanted, true);
+            submit(wanted, PictureLoader::Lane::Urgent);
         }
         while (wanted->texture->pending && withWorker(wanted) && Clock::now() < until) {
             std::size_t bytes = 0;

@@ -24,6 +24,7 @@
 //              pixels would, so a run plays the same either way.
 // A missing or unreadable file yields nothing and one log line, never a crash.
 
+#include "engine/PictureLoader.h"
 #include "engine/Sprite.h"
 #include "engine/platform/Platform.h"
 
@@ -40,7 +41,7 @@
 
 namespace engine {
 
-class PictureLoader;
+
 
 class PictureStore final {
 public:
@@ -110,7 +111,7 @@ private:
     void setTexture(Sprite& sprite, const platform::Image& image);
     float scaleFor(const Sprite& sprite) const;
     void queue(const std::shared_ptr<Sprite>& sprite, Priority priority);
-    void submit(const std::shared_ptr<Sprite>& sprite, bool urgent);
+    void submit(const std::shared_ptr<Sprite>& sprite, PictureLoader::Lane lane);
     void submitWanted();
     // Takes finished pictures from the worker (waiting until `until` for the
     // first one when given) and makes their textures, adding the bytes

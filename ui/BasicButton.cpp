@@ -13,6 +13,7 @@
 #include "game/Tags.h"
 #include "progress/SaveData.h"
 #include "progress/ShopBearAnimControl.h"
+#include "player/BearDisplay.h"
 #include "progress/ShopControl.h"
 #include "scores/ScoresScreen.h"
 #include "services/GameServices.h"
@@ -377,10 +378,14 @@ void BasicButton::clickHandler() {
             ShopControl* shop = parent != nullptr ? parent->gameObject().getComponent<ShopControl>() : nullptr;
             if (shop == nullptr) {
                 engine::logLine("BasicButton \"%s\": no shop above the button", _type.c_str());
-            } else if (_kind == Kind::BearNext) {
-                shop->changeToNextBearType();
             } else {
-                shop->changeToPrevBearType();
+                // The bear coming on stage may be the one played next: its run is made ready now.
+                BearDisplay::preloadFrames(_kind == Kind::BearNext ? gc->getNextBearType() : gc->getPrevBearType());
+                if (_kind == Kind::BearNext) {
+                    shop->changeToNextBearType();
+                } else {
+                    shop->changeToPrevBearType();
+                }
             }
             break;
         }

@@ -1,0 +1,141 @@
+// Every screen a player opens has its pictures on its first frame: what a
+// screen may open next is decoded while the screen before it shows. Played
+// with a window's way of decoding (beside the frame loop) on a machine where
+// the screens' big pictures take longer to decode than a frame waits for a
+// late one, so a picture that was not asked for ahead shows up as a frame
+// drawn without it.
+
+#include "engine/PictureStore.h"
+#include "engine/platform/Backends.h"
+#include "engine/platform/Headless.h"
+#include "progress/ShopControl.h"
+#include "tests/game/TitleTestScene.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace {
+
+using GC = GameController;
+
+// The real decoders, slow for the pictures of the screens a player opens later
+// and of the bears' runs (slower than a frame waits), at their own speed for the rest.
+class SlowScreenDecoders final : public engine::platform::Decoders {
+public:
+    bool decodeImage(const std::string& path, engine::platform::Image& out) override {
+        for (const char* slow : {"/UI/Pause/", "/UI/Credits/", "/UI/Shop/", "/Sprites/Shop/", "/Sprites/Bears/"}) {
+            if (path.find(slow) != std::string::npos) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(12));
+                break;
+            }
+        }
+        return _inner->decodeImage(path, out);
+    }
+    bool encodePng(const std::string& path, const engine::platform::Image& image) override {
+        return _inner->encodePng(path, image);
+    }
+    bool renderText(const std::string& text, int pixelSize, bool bold, engine::platform::Image& out) override {
+        return _inner->renderText(text, pixelSize, bold, out);
+    }
+
+private:
+    std::unique_ptr<engine::platform::Decoders> _inner = engine::platform::createSdlDecoders();
+};
+
+class ScreensFirstFrame : public titletest::GameScene {
+protected:
+    void SetUp() override {
+        GameScene::SetUp();
+        engine_.reset();
+        engine::Application::reset();
+        engine::EngineConfig config;
+        config.headless = true;
+        config.drawEveryFrame = true;
+        auto window = std::make_unique<engine::platform::HeadlessWindow>(1280, 720);
+        window_ = window.get();
+        engine_ = std::make_unique<engine::Engine>(
+            std::move(window), engine::platform::makeSilentAudioDevice(), engine::platform::createSdlDecoders(),
+            config,
+            std::make_unique<engine::PictureStore>(std::make_unique<SlowScreenDecoders>(),
+                                                   engine::PictureStore::Decoding::Beside));
+        ShopControl::resetStatics();
+    }
+
+    // Frames at a window's pace, about 60 a second.
+    void play(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+    }
+    // The player looks at the screen for as long as it takes the worker to
+    // finish what was asked for ahead (bounded).
+    void lookAWhile() {
+        for (int i = 0; i < 6000 && engine_->pictures().pending() > 0; ++i) {
+            step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(engine_->pictures().pending(), 0u);
+    }
+    void tapOn(engine::GameObject* button) {
+        ASSERT_NE(button, nullptr);
+        const engine::Vec3 at = button->transform().position();
+        tap({at.x, at.y}, 4);
+    }
+    template <typename Done>
+    bool playUntil(Done done, int limit) {
+        for (int i = 0; i < limit && !done(); ++i) {
+            play(1);
+        }
+        return done();
+    }
+    long without() const { return engine_->framesDrawnWithout(); }
+};
+
+TEST_F(ScreensFirstFrame, EveryScreenOpensWithItsPictures) {
+    // The intro plays a moment, then a tap goes to the title.
+    ASSERT_TRUE(engine_->loadScene("Intro"));
+    play(40);
+    tap({0, 0}, 2);
+    ASSERT_TRUE(playUntil([&] { return gc() != nullptr && gc()->state == GC::START_MENU; }, 600));
+    lookAWhile();
+    const long atTitle = without();
+
+    // The credits and the pause panel were decoded while the title showed.
+    gc()->showCredits();
+    play(30);
+    EXPECT_EQ(without(), atTitle) << "the credits";
+    gc()->hideCredits();
+    play(30);
+
+    // The shop's pictures were decoded once its button was up.
+    tapOn(title()->_btnShop.get());
+    ASSERT_TRUE(playUntil([&] { return gc()->state == GC::SHOP; }, 60));
+    play(30);
+    EXPECT_EQ(without(), atTitle) << "the shop";
+
+    // The next bear comes on stage; once the player picks it, its run frames are there.
+    lookAWhile();
+    GC::bearsUnlocked[GC::BEAR_KUALA] = true;
+    tapOn(scene().findByName("ButtonNextBear"));
+    play(60);
+    lookAWhile();
+    ASSERT_EQ(GC::bearType, GC::BEAR_KUALA);
+    engine::GameObject* shop = scene().findByName("Shop");
+    ASSERT_NE(shop, nullptr);
+    tapOn(shop->getComponent<ShopControl>()->_buyBtn.get());
+    ASSERT_TRUE(playUntil([&] { return gc()->state == GC::ROLL_IN || gc()->state == GC::IN_GAME; }, 120));
+    ASSERT_TRUE(playUntil([&] { return gc()->state == GC::IN_GAME; }, 600));
+    EXPECT_EQ(without(), atTitle) << "the chosen bear's roll-in";
+
+    gc()->pauseToggle();
+    play(10);
+    EXPECT_EQ(without(), atTitle) << "the pause panel";
+    gc()->pauseToggle();
+    play(10);
+}
+
+}  // namespace
