@@ -306,8 +306,8 @@ TEST_F(PictureLoading, WhereNothingIsDrawnAPictureIsItsSizeAloneTheSameSizeItsPi
         std::ofstream(_dir / "Pics/cut.png", std::ios::binary) << bytes;
     }
     auto count = std::make_shared<std::atomic<int>>(0);
+    engine::platform::NullRenderer counting(1280, 720);  // outlives the store, as a window does
     Store sizes(std::make_unique<CountingDecoders>(count), Decoding::SizesOnly);
-    engine::platform::NullRenderer counting(1280, 720);
     sizes.attach(&counting);
     sizes.setDrawDensity(360);  // no effect: nothing is drawn
     Store pixels(*_decoders, Decoding::InCall);
