@@ -5,6 +5,7 @@
 // its words whole inside the edges, with no two live buttons' hit areas
 // overlapping.
 
+#include "engine/Assets.h"
 #include "engine/Sprite.h"
 #include "engine/platform/Backends.h"
 #include "game/Tags.h"
@@ -146,7 +147,7 @@ public:
         config.drawEveryFrame = true;
         engine_ = std::make_unique<engine::Engine>(std::move(window), engine::platform::makeSilentAudioDevice(),
                                                    engine::platform::createSdlDecoders(), config);
-        engine::Resources::setRoot(SB_ASSETS_DIR);
+        engine::Assets::setRoot(SB_ASSETS_DIR);
     }
 
     // How many controls take a press held at `p`: armed buttons, the cog and
