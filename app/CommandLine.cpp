@@ -46,6 +46,9 @@ constexpr HelpOption OPTIONS[] = {
     {"--fullscreen", "start in fullscreen (F11 or Alt+Enter toggles)"},
     {"--input FILE", "replay scripted input instead of the mouse and keyboard"},
     {"--trace FILE", "write one JSON event per line to FILE (- for standard output)"},
+    {"--replay FILE", "watch a recorded run (a .replay file); with --headless, play it as fast as possible"},
+    {"--export-best FILE", "write the best run's replay to FILE and exit"},
+    {"--record-dir DIR", "also keep every run's replay in DIR (run-1.replay, run-2.replay, ...)"},
     {"--screenshot FILE", "write a PNG of the frame given by --screenshot-at"},
     {"--screenshot-at N", "the frame to capture (default 0)"},
     {"--local-time YYYY-MM-DDTHH:MM", "what the game takes as the local date and time (day or night colours)"},
@@ -258,6 +261,18 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--input") {
             if (!value(o.inputFile)) {
                 return fail("--input needs a file");
+            }
+        } else if (a == "--replay") {
+            if (!value(o.replayFile)) {
+                return fail("--replay needs a replay file");
+            }
+        } else if (a == "--record-dir") {
+            if (!value(o.recordDir)) {
+                return fail("--record-dir needs a folder");
+            }
+        } else if (a == "--export-best") {
+            if (!value(o.exportBest)) {
+                return fail("--export-best needs a file to write");
             }
         } else if (a == "--trace") {
             if (!value(o.traceFile)) {

@@ -20,6 +20,9 @@ struct Options {
     bool fullscreen = false;
     std::string inputFile;
     std::string traceFile;
+    std::string replayFile;  // a recorded run to play instead of the game
+    std::string exportBest;  // write the best run's replay here and exit
+    std::string recordDir;   // keep every run's replay here too
     std::string screenshotFile;
     long screenshotAt = -1;
     std::string localTime;

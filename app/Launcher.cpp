@@ -3,6 +3,8 @@
 #include "app/CommandLine.h"
 #include "app/WindowState.h"
 #include "autoplay/Autoplayer.h"
+#include "replay/ReplayDirector.h"
+#include "replay/RunRecorder.h"
 #include "content/BuildSettings.h"
 #include "content/Content.h"
 #include "services/ServicesInstallation.h"
@@ -56,6 +58,24 @@ std::string findAssets(const std::string& executablePath) {
     }
     return content::build::INSTALLED_ASSETS;
 }
+
+constexpr const char* BEST_RUN_FILE = "best.replay";
+
+// --export-best: the best run's file, copied out.
+int exportBest(const fs::path& dataDir, const std::string& to) {
+    engine::Recording best;
+    std::string why;
+    const fs::path from = dataDir / BEST_RUN_FILE;
+    if (!engine::ReplayFile::load(from.string(), best, &why)) {
+        std::fprintf(stderr, "skellow-brumb: no best run to export from %s: %s\n", from.string().c_str(), why.c_str());
+        return 1;
+    }
+    if (!engine::ReplayFile::save(to, best, &why)) {
+        std::fprintf(stderr, "skellow-brumb: cannot write %s: %s\n", to.c_str(), why.c_str());
+        return 1;
+    }
+    return 0;
+}
 }  // namespace
 
 int launch(const std::vector<std::string>& args, const std::string& executablePath) {
@@ -89,6 +109,22 @@ int launch(const std::vector<std::string>& args, const std::string& executablePa
         return 2;
     }
 
+    const fs::path dataDir = o.dataDir.empty() ? fs::path(defaultDataDir()) : fs::path(o.dataDir);
+    if (!o.exportBest.empty()) {
+        engine::Trace::close();
+        return exportBest(dataDir, o.exportBest);
+    }
+    engine::Recording watched;
+    if (!o.replayFile.empty()) {
+        std::string why;
+        if (!engine::ReplayFile::load(o.replayFile, watched, &why) || !replay::playableHere(watched, &why)) {
+            std::fprintf(stderr, "skellow-brumb: %s: %s\n", o.replayFile.c_str(), why.c_str());
+            engine::Trace::close();
+            return 1;
+        }
+    }
+    const bool watching = !o.replayFile.empty();
+
     engine::Application::reset();
     app::applyPlayerOptions(o);
     engine::Application::setOption("platform", o.platform.empty() ? content::build::DEFAULT_PLATFORM : o.platform);
@@ -105,15 +141,36 @@ int launch(const std::vector<std::string>& args, const std::string& executablePa
                                    std::chrono::steady_clock::now().time_since_epoch().count());
     engine::Random::seed(seed);
 
+    if (watching && o.headless) {
+        // As fast as the machine allows, nothing drawn: the run's trace and whether it played as recorded.
+        engine::Resources::setRoot(o.assetsDir.empty() ? findAssets(executablePath) : o.assetsDir);
+        const replay::ReplayCheck check = replay::playHeadless(watched, engine::platform::createSdlDecoders());
+        engine::Trace::close();
+        if (!check.valid) {
+            std::fprintf(stderr, "skellow-brumb: %s did not play as recorded: %s\n", o.replayFile.c_str(),
+                         check.why.c_str());
+            return 1;
+        }
+        std::printf("score %d, %ld frames, %.1f s of play\n", check.score, check.frames, check.seconds);
+        return 0;
+    }
+
     // Saves.
-    const fs::path dataDir = o.dataDir.empty() ? fs::path(defaultDataDir()) : fs::path(o.dataDir);
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (ec) {
         engine::logLine("cannot create the data folder %s (%s); progress will not be kept",
                         dataDir.string().c_str(), ec.message().c_str());
     }
-    engine::Preferences prefs(dataDir / "prefs.ini");
+    // Watching a run touches no save: its saves are a copy in memory.
+    auto prefsStore = watching ? std::make_unique<engine::Preferences>()
+                               : std::make_unique<engine::Preferences>(dataDir / "prefs.ini");
+    engine::Preferences& prefs = *prefsStore;
+    if (watching) {
+        for (const auto& [key, value] : watched.prefs) {
+            prefs.setInt(key, value);
+        }
+    }
     prefs.onWrite = [](const std::string& key, int value) {
         engine::Trace::Event("save").field("key", key).field("value", value).emit();
     };
@@ -174,18 +231,32 @@ int launch(const std::vector<std::string>& args, const std::string& executablePa
         }
         content::resetLaunchState();
         content::registerAll();
-        // The platform's services go before the engine does.
-        auto services = installDesktopServices(engine, dataDir.string(), o.ads, o.adsConfig);
-        if (o.autoplay) {
+        if (watching) {
+            replay::ReplayDirector::prepareLaunch(watched);
+        }
+        // The platform's services go before the engine does. A watched run keeps nothing and shows no advert.
+        auto services = watching ? installDesktopServices(engine, std::string(), "none", std::string())
+                                 : installDesktopServices(engine, dataDir.string(), o.ads, o.adsConfig);
+        if (o.autoplay && !watching) {
             installAutoplayer(engine);
         }
-        if (!engine.loadScene(content::FIRST_SCENE)) {
-            code = 1;
+        std::unique_ptr<replay::RunRecorder> recorder;
+        std::unique_ptr<replay::ReplayDirector> director;
+        if (watching) {
+            director = std::make_unique<replay::ReplayDirector>(engine, watched, true);
+            director->onEnded = [](const replay::ReplayCheck&) { engine::Application::quit(); };
+            code = director->begin() ? engine.run() : 1;
         } else {
-            code = engine.run();
+            recorder = std::make_unique<replay::RunRecorder>(
+                engine, replay::bestRunFile((dataDir / BEST_RUN_FILE).string()));
+            if (!o.recordDir.empty()) {
+                fs::create_directories(o.recordDir, ec);
+                recorder->keepEveryRunIn(o.recordDir);
+            }
+            code = engine.loadScene(content::FIRST_SCENE) ? engine.run() : 1;
         }
         engine::platform::WindowPlacement placed;
-        if (!o.headless && engine.window().placement(placed)) {
+        if (!o.headless && !watching && engine.window().placement(placed)) {
             saveWindowState(dataDir / WINDOW_STATE_FILE,
                             {placed.width, placed.height, placed.fullscreen, placed.maximized});
         }

@@ -125,9 +125,55 @@ float Engine::drawDensityFor(int outputW, int outputH, const EngineConfig& confi
     return vh * 0.5f;
 }
 
+int Engine::layoutWidth() const {
+    if (_feed != nullptr && _playbackFrame != nullptr && _playbackFrame->outputWidth > 0) {
+        return _playbackFrame->outputWidth;
+    }
+    return _window->renderer().outputWidth();
+}
+
+int Engine::layoutHeight() const {
+    if (_feed != nullptr && _playbackFrame != nullptr && _playbackFrame->outputHeight > 0) {
+        return _playbackFrame->outputHeight;
+    }
+    return _window->renderer().outputHeight();
+}
+
+void Engine::startPlayback(PlaybackFeed& feed) {
+    _feed = &feed;
+    _playbackFrame = nullptr;
+    _playbackDue = 0.0;
+}
+
+void Engine::stopPlayback() {
+    _feed = nullptr;
+    _playbackFrame = nullptr;
+}
+
+ReplayClock Engine::clockState() const {
+    ReplayClock c;
+    Time::clockSums(c.time, c.levelLoadTime, c.unscaledTime);
+    c.timeScale = Time::timeScale();
+    c.fixedBacklog = _fixedAccumulator;
+    return c;
+}
+
+void Engine::restoreClock(const ReplayClock& c) {
+    Time::setClockSums(c.time, c.levelLoadTime, c.unscaledTime);
+    Time::setTimeScale(c.timeScale);
+    _fixedAccumulator = c.fixedBacklog;
+}
+
+void Engine::applyInput(const platform::InputEvent& e) {
+    if (_recorder && e.type != platform::InputEvent::Type::Quit) {
+        _recorded.events.push_back(e);
+    }
+    Input::apply(e);
+}
+
 void Engine::updateViewport() {
-    const float w = static_cast<float>(std::max(1, _window->renderer().outputWidth()));
-    const float h = static_cast<float>(std::max(1, _window->renderer().outputHeight()));
+    const float w = static_cast<float>(std::max(1, layoutWidth()));
+    const float h = static_cast<float>(std::max(1, layoutHeight()));
     float vw = 0.0f;
     float vh = 0.0f;
     viewSize(w, h, _config, vw, vh);
@@ -167,6 +213,22 @@ void Engine::readInput() {
         return _overlay != nullptr &&
                _overlay->takeInput(e, _window->renderer().outputWidth(), _window->renderer().outputHeight());
     };
+    if (_feed != nullptr) {
+        // The recording plays the game; the window's input is the viewer's.
+        for (const auto& e : _events) {
+            if (e.type == Type::Quit) {
+                Application::quit();
+            } else {
+                _feed->watchInput(e);
+            }
+        }
+        if (_playbackFrame != nullptr) {
+            for (const auto& e : _playbackFrame->events) {
+                applyInput(e);
+            }
+        }
+        return;
+    }
     for (const auto& e : _events) {
         if (e.type == Type::Quit) {
             Application::quit();
@@ -179,7 +241,7 @@ void Engine::readInput() {
             continue;  // the script stands in for the pointer and the keyboard
         }
         if (!overlayTakes(e)) {
-            Input::apply(e);
+            applyInput(e);
         }
     }
     if (_inputHook) {
@@ -189,7 +251,7 @@ void Engine::readInput() {
             if (e.type == Type::Quit) {
                 Application::quit();
             } else if (!overlayTakes(e)) {
-                Input::apply(e);
+                applyInput(e);
             }
         }
     }
@@ -215,7 +277,7 @@ void Engine::readInput() {
         case ScriptEvent::Kind::Text: e.type = Type::Text; e.text = s->text; break;
         }
         if (!overlayTakes(e)) {
-            Input::apply(e);
+            applyInput(e);
         }
     }
 }
@@ -227,11 +289,77 @@ constexpr auto LATE_PICTURE_WAIT = std::chrono::milliseconds(6);
 }  // namespace
 
 bool Engine::stepFrame(float seconds) {
+    if (_feed == nullptr) {
+        return runFrame(seconds, true);
+    }
+    const ReplayFrame* f = _feed->peek();
+    if (f == nullptr) {
+        _feed->ended();
+        return !Application::quitRequested();
+    }
+    _playbackFrame = f;
+    _feed->advance();
+    return runFrame(f->seconds, true);
+}
+
+bool Engine::playbackTick(float realSeconds) {
+    _playbackDue += static_cast<double>(realSeconds) * static_cast<double>(_feed->speed());
+    // A slow machine falls behind rather than running a burst of frames.
+    constexpr int MOST_FRAMES_PER_TICK = 8;
+    int ran = 0;
+    while (_feed != nullptr && ran < MOST_FRAMES_PER_TICK) {
+        const ReplayFrame* f = _feed->peek();
+        if (f == nullptr) {
+            _feed->ended();
+            break;
+        }
+        if (static_cast<double>(f->seconds) > _playbackDue + 1e-6) {
+            break;
+        }
+        _playbackDue -= static_cast<double>(f->seconds);
+        _playbackFrame = f;
+        _feed->advance();
+        const ReplayFrame* next = _feed->peek();
+        const bool last = next == nullptr || static_cast<double>(next->seconds) > _playbackDue + 1e-6 ||
+                          ran + 1 == MOST_FRAMES_PER_TICK;
+        ++ran;
+        if (!runFrame(f->seconds, last)) {
+            return false;
+        }
+    }
+    if (ran == MOST_FRAMES_PER_TICK) {
+        _playbackDue = 0.0;
+    }
+    if (ran == 0 && _feed != nullptr) {
+        // Nothing due yet: the viewer's controls still answer.
+        _events.clear();
+        _window->pollEvents(_events);
+        for (const auto& e : _events) {
+            if (e.type == platform::InputEvent::Type::Quit) {
+                Application::quit();
+            } else {
+                _feed->watchInput(e);
+            }
+        }
+    }
+    return !Application::quitRequested();
+}
+
+bool Engine::runFrame(float seconds, bool drawIt) {
     Scene::setActive(_scene.get());
     PictureStore::setActive(_pictures.get());
     SoundStore::setActive(_sounds.get());
     Time::beginFrame(seconds);
+    if (_recorder) {
+        _recorded.seconds = seconds;
+        _recorded.events.clear();
+        _recorded.signals.clear();
+    }
     updateViewport();
+    if (_recorder) {
+        _recorded.outputWidth = layoutWidth();
+        _recorded.outputHeight = layoutHeight();
+    }
     if (_viewChanged) {
         _viewChanged = false;
         Trace::Event("screen")
@@ -241,6 +369,9 @@ bool Engine::stepFrame(float seconds) {
         _scene->runScreenResize();
     }
     readInput();
+    for (auto& hook : _frameStartHooks) {
+        hook();
+    }
 
     _scene->runStarts();
 
@@ -275,7 +406,7 @@ bool Engine::stepFrame(float seconds) {
     }
 
     const bool shotNow = !_config.screenshotPath.empty() && Time::frameCount() == _config.screenshotAt;
-    if (_window->paced() || shotNow || _config.drawEveryFrame) {
+    if ((_window->paced() && drawIt) || shotNow || _config.drawEveryFrame) {
         draw();
     }
     if (shotNow) {
@@ -300,6 +431,9 @@ bool Engine::stepFrame(float seconds) {
         Http::hold(false);
     }
 
+    if (_recorder) {
+        _recorder(_recorded);
+    }
     Time::endFrame();
     ++_framesRun;
     if (_config.maxFrames >= 0 && _framesRun >= _config.maxFrames) {
@@ -312,7 +446,7 @@ int Engine::run() {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     float seconds = _config.headless ? _config.headlessFrameTime : 1.0f / 60.0f;
-    while (stepFrame(seconds)) {
+    while (_feed != nullptr && !_config.headless && _window->paced() ? playbackTick(seconds) : stepFrame(seconds)) {
         if (_config.headless || !_window->paced()) {
             continue;
         }
@@ -346,8 +480,19 @@ void Engine::draw() {
         present(renderer);
         return;
     }
-    renderer.beginFrame({0, 0, 0, 1}, cam->backgroundColor, int(cam->viewX), int(cam->viewY), int(cam->viewW),
-                        int(cam->viewH));
+    // A played-back run keeps the shape it was recorded at, fitted into this window.
+    float fit = 1.0f;
+    float fitX = 0.0f;
+    float fitY = 0.0f;
+    if (_feed != nullptr && layoutWidth() > 0 && layoutHeight() > 0) {
+        const float outW = static_cast<float>(renderer.outputWidth());
+        const float outH = static_cast<float>(renderer.outputHeight());
+        fit = std::min(outW / static_cast<float>(layoutWidth()), outH / static_cast<float>(layoutHeight()));
+        fitX = std::floor((outW - static_cast<float>(layoutWidth()) * fit) * 0.5f);
+        fitY = std::floor((outH - static_cast<float>(layoutHeight()) * fit) * 0.5f);
+    }
+    renderer.beginFrame({0, 0, 0, 1}, cam->backgroundColor, int(fitX + cam->viewX * fit), int(fitY + cam->viewY * fit),
+                        int(std::lround(cam->viewW * fit)), int(std::lround(cam->viewH * fit)));
     _drawList.clear();
     for (Renderable* r : _scene->renderables()) {
         if (r->isActiveAndEnabled() && r->color.a > 0.0f) {
@@ -407,10 +552,10 @@ void Engine::draw() {
         q.srcW = float(sprite->texture->width);
         q.srcH = float(sprite->texture->height);
         const Vec3 screen = cam->worldToScreenPoint({center.x, center.y, 0});
-        q.centerX = screen.x;
-        q.centerY = screen.y;
-        q.width = sprite->worldSize().x * std::fabs(scale.x) * scaleFactor * ppu;
-        q.height = sprite->worldSize().y * std::fabs(scale.y) * scaleFactor * ppu;
+        q.centerX = fitX + screen.x * fit;
+        q.centerY = fitY + screen.y * fit;
+        q.width = sprite->worldSize().x * std::fabs(scale.x) * scaleFactor * ppu * fit;
+        q.height = sprite->worldSize().y * std::fabs(scale.y) * scaleFactor * ppu * fit;
         q.angle = -t.rotation();
         q.flipX = flipX != (scale.x < 0);
         q.flipY = flipY != (scale.y < 0);

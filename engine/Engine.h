@@ -9,6 +9,7 @@
 
 #include "engine/InputScript.h"
 #include "engine/PictureStore.h"
+#include "engine/Replay.h"
 #include "engine/Scene.h"
 #include "engine/SoundStore.h"
 #include "engine/platform/Platform.h"
@@ -24,6 +25,22 @@ namespace engine {
 namespace platform {
 class Overlay;
 }
+
+// Where played-back frames come from (a recording) and where the viewer's own
+// input goes meanwhile.
+class PlaybackFeed {
+public:
+    virtual ~PlaybackFeed() = default;
+    // The next frame to play; null when the recording is over.
+    virtual const ReplayFrame* peek() = 0;
+    virtual void advance() = 0;
+    // The recording has run out: stop the playback, quit, or wait.
+    virtual void ended() = 0;
+    // An input event of the window's while playing (not given to the game).
+    virtual void watchInput(const platform::InputEvent& event) { (void)event; }
+    // How many recorded seconds a window plays per second (1, or 4 fast-forward).
+    virtual float speed() const { return 1.0f; }
+};
 
 struct EngineConfig {
     bool headless = false;
@@ -84,6 +101,31 @@ public:
     // Called right after each drawn frame is handed to the screen (benchmarks time start-up by it).
     void addPresentHook(std::function<void()> hook) { _presentHooks.push_back(std::move(hook)); }
 
+    // Recording: called at the end of every frame with what the frame read
+    // (its time step, the drawable size it was laid out for, and every input
+    // event that reached the game). Empty stops it.
+    void setFrameRecorder(std::function<void(const ReplayFrame&)> recorder) { _recorder = std::move(recorder); }
+    // Work at the start of every frame, right after the input is read and
+    // before any component runs.
+    void addFrameStartHook(std::function<void()> hook) { _frameStartHooks.push_back(std::move(hook)); }
+
+    // Playback: every frame is taken from `feed` (not owned) until it has no
+    // more, when the feed is told so. A recorded frame's time step, drawable
+    // size and input stand in for the window's; the window's own input events
+    // go to the feed instead of the game (the viewer's controls), and a window
+    // shows the recorded shape fitted into its own, at the feed's pace.
+    void startPlayback(PlaybackFeed& feed);
+    void stopPlayback();
+    bool playingBack() const { return _feed != nullptr; }
+    // The frame being played back now; null when not playing.
+    const ReplayFrame* playbackFrame() const { return _feed != nullptr ? _playbackFrame : nullptr; }
+    // A fact of the game's for the frame being recorded (see ReplayFrame::signals).
+    void recordSignal(int what, int value) { _recorded.signals.emplace_back(what, value); }
+
+    // The clock and the fixed step's backlog, bit for bit: a recording starts from them.
+    ReplayClock clockState() const;
+    void restoreClock(const ReplayClock& clock);
+
     platform::Window& window() { return *_window; }
     platform::Decoders& decoders() { return *_decoders; }
     PictureStore& pictures() { return *_pictures; }
@@ -100,6 +142,14 @@ private:
     void updateViewport();
     static void viewSize(float outputW, float outputH, const EngineConfig& config, float& viewW, float& viewH);
     void draw();
+    // Runs one frame (the engine's order) of `seconds`, drawing it when `drawIt`.
+    bool runFrame(float seconds, bool drawIt);
+    // A window's tick while playing back: the recorded frames now due.
+    bool playbackTick(float realSeconds);
+    void applyInput(const platform::InputEvent& event);
+    // The drawable size the game is laid out for (a played-back frame's own).
+    int layoutWidth() const;
+    int layoutHeight() const;
     // Hands the frame to the screen, then tells the present hooks.
     void present(platform::Renderer& renderer);
     // A real window (not headless): pictures decode beside the frame loop, the network waits for the first frame.
@@ -119,6 +169,12 @@ private:
     std::optional<InputScript> _script;
     std::vector<std::function<void()>> _frameHooks;
     std::vector<std::function<void()>> _presentHooks;
+    std::vector<std::function<void()>> _frameStartHooks;
+    std::function<void(const ReplayFrame&)> _recorder;
+    ReplayFrame _recorded;
+    PlaybackFeed* _feed = nullptr;
+    const ReplayFrame* _playbackFrame = nullptr;
+    double _playbackDue = 0.0;
     bool _holdingHttp = false;
     std::function<void(std::vector<platform::InputEvent>&)> _inputHook;
     platform::Overlay* _overlay = nullptr;

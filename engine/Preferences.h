@@ -80,6 +80,8 @@ public:
     int getInt(const std::string& key, int defaultValue = 0) const;
     void setInt(const std::string& key, int value);
     bool hasKey(const std::string& key) const;
+    // Every value, by key.
+    const std::map<std::string, int>& values() const { return _values; }
     void deleteKey(const std::string& key);
     void deleteAll();
 

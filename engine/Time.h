@@ -33,6 +33,19 @@ public:
     static void beginFixedStep() { _inFixedStep = true; }
     static void endFixedStep() { _inFixedStep = false; }
     static void markLevelLoaded() { _levelLoadTime = _time; }
+    // The clock's sums, bit for bit (a recording starts from them).
+    static void clockSums(double& time, double& levelLoadTime, double& unscaledTime) {
+        time = _time;
+        levelLoadTime = _levelLoadTime;
+        unscaledTime = _unscaledTime;
+    }
+    // Renumbers frames: the next frame to end is `frame` (a played-back run counts from its start).
+    static void setFrameCount(long frame) { _frameCount = frame; }
+    static void setClockSums(double time, double levelLoadTime, double unscaledTime) {
+        _time = time;
+        _levelLoadTime = levelLoadTime;
+        _unscaledTime = unscaledTime;
+    }
 
 private:
     static inline float _fixedDeltaTime = 0.02f;

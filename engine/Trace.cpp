@@ -197,10 +197,18 @@ Trace::Event& Trace::Event::field(std::string_view k, bool value) {
 }
 
 void Trace::Event::emit() {
-    if (!_live || _out == nullptr) {
+    if (!_live) {
         return;
     }
-    _line += "}\n";
+    _line += '}';
+    if (_listener) {
+        _listener(_line);
+    }
+    if (_out == nullptr) {
+        _live = false;
+        return;
+    }
+    _line += '\n';
     std::fwrite(_line.data(), 1, _line.size(), _out);
     // A trace file is read while the game runs and after it is killed, so each
     // line goes out whole as soon as it is written: nothing the game reported

@@ -7,6 +7,7 @@
 //   -> {"frame":301,"event":"score","score":12}
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,11 @@ public:
     // "-" is standard output. Returns false when the file cannot be opened.
     static bool open(const std::string& path);
     static void close();
-    static bool enabled() { return _out != nullptr; }
+    static bool enabled() { return (_out != nullptr || _listener) && !_muted; }
+    // Also hands every line (without its line end) to `listener`; empty removes it.
+    static void setListener(std::function<void(std::string_view line)> listener) { _listener = std::move(listener); }
+    // While muted nothing is written (a replay setting itself up).
+    static void setMuted(bool muted) { _muted = muted; }
 
     class Event final {
     public:
@@ -46,6 +51,8 @@ public:
 private:
     static inline std::FILE* _out = nullptr;
     static inline bool _ownsFile = false;
+    static inline bool _muted = false;
+    static inline std::function<void(std::string_view)> _listener;
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include "game/GameOptions.h"
 #include "game/GameSettings.h"
 #include "game/ParticleControl.h"
+#include "game/RunObserver.h"
 #include "game/ScreenFill.h"
 #include "game/SnowFlakeControl.h"
 #include "game/Tags.h"
@@ -90,6 +91,7 @@ void GameController::resetStatics() {
     singleHelpDone = false;
     attentionDone = false;
     doubleHelpDone = false;
+    runObserver = nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -264,7 +266,7 @@ void GameController::update() {
         _ball = scene().findWithTag(tags::BALL);
     }
     if (_ball && !isPaused) {
-        const int r = engine::Random::range(28, 40);
+        const int r = engine::Random::effectsRange(28, 40);
         if (speed * 20 > static_cast<float>(r)) {
             addSnowParticles();
         }
@@ -305,6 +307,9 @@ void GameController::update() {
 // A run
 
 void GameController::startNewGame() {
+    if (runObserver != nullptr) {
+        runObserver->runStarting(*this, false);
+    }
     resetVars();
     addBall();
     addPlayer();
@@ -397,6 +402,9 @@ void GameController::gameOver() {
         over.field("gameSpeed", GameOptions::runSpeed);
     }
     over.emit();
+    if (runObserver != nullptr) {
+        runObserver->runOver(*this, true);
+    }
     displayFadeOut(scoreDisplayController());
     addMenu(true);
     if (AdsManager* ads = AdsManager::instance.get(); ads != nullptr && ads->displayMode == AdsDisplayMode::OnEndScreen) {
@@ -447,6 +455,10 @@ void GameController::pauseToggle() {
 }
 
 void GameController::restartGame() {
+    if (runObserver != nullptr) {
+        runObserver->runOver(*this, false);
+        runObserver->runStarting(*this, true);
+    }
     Achievements::resetGrindNumbers();
     if (isPaused) {
         pauseToggle();
@@ -458,6 +470,9 @@ void GameController::restartGame() {
 }
 
 void GameController::quitGame() {
+    if (runObserver != nullptr) {
+        runObserver->runOver(*this, false);
+    }
     // Resume without the rolling sound: the run is over.
     isPaused = false;
     engine::Time::setTimeScale(1);
@@ -737,14 +752,14 @@ void GameController::addFeetAnim(float bearY) {
 void GameController::createsnowFlake(bool virgin) {
     const float w = edgeRight - edgeLeft;
     const float h = edgeTop - edgeBtm;
-    float x = w * static_cast<float>(engine::Random::range(-10, 10)) * 0.1f;
+    float x = w * static_cast<float>(engine::Random::effectsRange(-10, 10)) * 0.1f;
     float y = 0;
     if (virgin) {
-        y = h * static_cast<float>(engine::Random::range(-10, 10)) * 0.1f;
+        y = h * static_cast<float>(engine::Random::effectsRange(-10, 10)) * 0.1f;
     } else if (x > edgeRight - 1) {
         // Too far right to drift in from the top: come in from the left instead.
         x = edgeLeft;
-        y = h * static_cast<float>(engine::Random::range(-10, 10)) * 0.1f;
+        y = h * static_cast<float>(engine::Random::effectsRange(-10, 10)) * 0.1f;
     } else {
         y = edgeTop;
     }
@@ -777,15 +792,15 @@ void GameController::addSnowParticles() {
         return;
     }
     const engine::Vec3 p = ball->transform().position();
-    const int a = engine::Random::range(1, 3);
+    const int a = engine::Random::effectsRange(1, 3);
     engine::GameObject* particle = getSnowParticle();
     if (particle == nullptr) {
         return;
     }
     particle->transform().setPosition({p.x + 0.2f * static_cast<float>(a), p.y - 0.35f, p.z});
     if (auto* pc = particle->getComponent<ParticleControl>()) {
-        pc->vx = speed * 0.1f * static_cast<float>(engine::Random::range(1, 10));
-        pc->vy = speed * 0.25f * static_cast<float>(engine::Random::range(5, 8));
+        pc->vx = speed * 0.1f * static_cast<float>(engine::Random::effectsRange(1, 10));
+        pc->vy = speed * 0.25f * static_cast<float>(engine::Random::effectsRange(5, 8));
     }
 }
 
@@ -796,7 +811,7 @@ void GameController::addSnowClump(int total) {
 }
 
 engine::GameObject* GameController::getSnowParticle() {
-    const int kind = engine::Random::range(0, 3);
+    const int kind = engine::Random::effectsRange(0, 3);
     // Pooled puffs gone with their scene are dropped on the way.
     while (!snowCache.empty() && !snowCache.front()) {
         snowCache.pop_front();

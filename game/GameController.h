@@ -18,6 +18,7 @@
 #include <string>
 
 class CameraControl;
+class RunObserver;
 class ScoreDisplayController;
 
 class GameController final : public engine::Component {
@@ -51,6 +52,9 @@ public:
     static inline bool singleHelpDone = false;  // the single-jump hint was shown this launch
     static inline bool doubleHelpDone = false;  // the double-jump hint was shown this launch
     static inline bool attentionDone = false;   // the first run's "here they come" warning was made this launch
+
+    // Hears of every run's beginning and end (the replay recorder); not owned, may be null.
+    static inline RunObserver* runObserver = nullptr;
 
     // Back to launch values, so a test (or a new launch) starts clean.
     static void resetStatics();

@@ -9,7 +9,7 @@ void ParticleControl::awake() {
     _gc = GameController::find(scene());
     _sr = gameObject().getComponent<engine::SpriteRenderer>();
     // The layer is chosen once; a recycled puff keeps it.
-    const int r = engine::Random::range(0, 10);
+    const int r = engine::Random::effectsRange(0, 10);
     const char* layer = (r == 8 || r == 9) ? "Ball" : "BG";
     for (engine::SpriteRenderer* sr : gameObject().getComponentsInChildren<engine::SpriteRenderer>(true)) {
         sr->setSortingLayerName(layer);

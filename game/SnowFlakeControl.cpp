@@ -13,11 +13,11 @@ void SnowFlakeControl::awake() {
     _gc = GameController::find(scene());
     _sr = gameObject().getComponent<engine::SpriteRenderer>();
     _steps = STEPS;
-    _index = engine::Random::range(0, 16);
+    _index = engine::Random::effectsRange(0, 16);
 }
 
 void SnowFlakeControl::setUp() {
-    const int pick = engine::Random::range(0, 4);
+    const int pick = engine::Random::effectsRange(0, 4);
     std::shared_ptr<engine::Sprite> picture = pick == 0 ? flake1 : pick == 1 ? flake2 : flake3;
     if (engine::SpriteRenderer* sr = _sr.get()) {
         if (picture) {
@@ -28,7 +28,7 @@ void SnowFlakeControl::setUp() {
         _h = size.y;
         sr->setEnabled(!GameOptions::reducedMotion);
     }
-    _angle = 10.0f * static_cast<float>(engine::Random::range(0, 36));
+    _angle = 10.0f * static_cast<float>(engine::Random::effectsRange(0, 36));
     _dormant = false;
 }
 
@@ -40,7 +40,7 @@ void SnowFlakeControl::update() {
     // Flakes ignore the pause flag: with a frozen clock they stand still while their swirl goes on.
     const int step = _steps[static_cast<std::size_t>(_index)];
     _index = (_index + 1) % 16;
-    _angle += static_cast<float>(step * engine::Random::range(0, 3));
+    _angle += static_cast<float>(step * engine::Random::effectsRange(0, 3));
     if (_angle > 360) {
         _angle -= 360;
     }

@@ -13,7 +13,7 @@ void TinySnowParticleControl::awake() {
 }
 
 void TinySnowParticleControl::setUp() {
-    std::shared_ptr<engine::Sprite> picture = engine::Random::range(0, 2) == 0 ? tinySnowPart1 : tinySnowPart2;
+    std::shared_ptr<engine::Sprite> picture = engine::Random::effectsRange(0, 2) == 0 ? tinySnowPart1 : tinySnowPart2;
     if (engine::SpriteRenderer* sr = _sr.get(); sr != nullptr && picture) {
         sr->sprite = picture;
     }

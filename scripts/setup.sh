@@ -42,6 +42,7 @@ play_packages=(
   libpugixml-dev
   libcairo2-dev
   libstb-dev
+  zlib1g-dev
   vorbis-tools
 )
 

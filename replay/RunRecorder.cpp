@@ -1,0 +1,191 @@
+#include "replay/RunRecorder.h"
+
+#include "content/BuildSettings.h"
+#include "engine/Application.h"
+#include "engine/AtomicFile.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/SmallTextFile.h"
+#include "engine/Time.h"
+#include "game/GameController.h"
+#include "replay/RunState.h"
+#include "services/GameServices.h"
+
+#include <filesystem>
+
+namespace replay {
+
+namespace {
+
+class FileBacking final : public engine::PreferenceBacking {
+public:
+    explicit FileBacking(std::filesystem::path file) : _file(std::move(file)) {}
+    std::string name() const override { return _file.string(); }
+    bool read(std::string& text) override {
+        engine::SmallTextFile f = engine::readSmallTextFile(_file, engine::ReplayLimits{}.maxFileBytes);
+        if (f.status == engine::SmallTextFile::Status::Missing) {
+            return false;
+        }
+        if (f.status != engine::SmallTextFile::Status::Read) {
+            engine::logLine("%s: %s; the best run is not kept until it can be read", _file.string().c_str(),
+                            f.why.empty() ? "cannot be read" : f.why.c_str());
+            _unreadable = true;
+            return false;
+        }
+        text = std::move(f.text);
+        return true;
+    }
+    std::string write(const std::string& text) override {
+        if (_unreadable) {
+            return "the file there cannot be read";
+        }
+        return engine::replaceFileAtomically(_file, text);
+    }
+    std::string keepAside() override { return {}; }
+
+private:
+    std::filesystem::path _file;
+    bool _unreadable = false;
+};
+
+}  // namespace
+
+std::unique_ptr<engine::PreferenceBacking> bestRunFile(const std::string& file) {
+    if (file.empty()) {
+        return nullptr;
+    }
+    return std::make_unique<FileBacking>(file);
+}
+
+void stampRecording(engine::Recording& r) {
+    r.gameVersion = content::build::VERSION;
+    r.buildDigest = buildDigest();
+    r.localTime = engine::Clock::localTime();
+}
+
+RunRecorder::RunRecorder(engine::Engine& engine, std::unique_ptr<engine::PreferenceBacking> bestStore)
+    : _engine(engine), _bestStore(std::move(bestStore)) {
+    _instance = this;
+    GameController::runObserver = this;
+    _engine.setFrameRecorder([this](const engine::ReplayFrame& frame) { frameEnded(frame); });
+    _engine.addFrameStartHook([this] { frameStarting(); });
+    std::string bytes;
+    if (_bestStore && _bestStore->read(bytes)) {
+        engine::Recording best;
+        std::string why;
+        if (engine::ReplayFile::decode(bytes, best, &why)) {
+            _best = std::move(best);
+        } else {
+            engine::logLine("%s: not a replay this game can play (%s); the next best run replaces it",
+                            _bestStore->name().c_str(), why.c_str());
+        }
+    }
+}
+
+RunRecorder::~RunRecorder() {
+    if (GameController::runObserver == this) {
+        GameController::runObserver = nullptr;
+    }
+    _engine.setFrameRecorder({});
+    if (_instance == this) {
+        _instance = nullptr;
+    }
+}
+
+std::string RunRecorder::bestRunBytes() const { return _best ? engine::ReplayFile::encode(*_best) : std::string(); }
+
+void RunRecorder::runStarting(GameController& gc, bool retry) {
+    if (_paused) {
+        return;
+    }
+    // A retry ends the run before it; the frame of the retry belongs to the new one.
+    if (_phase == Phase::Ending) {
+        finish();
+    }
+    // A run draws from a source of its own, seeded from the launch's, so that
+    // its draws depend on nothing that happened before it.
+    const std::uint64_t seed = engine::Random::drawSeed();
+    engine::Random::seedPlay(seed);
+    _current = engine::Recording{};
+    stampRecording(_current);
+    _current.seed = seed;
+    _current.clock = _engine.clockState();
+    captureRunState(gc, _current);
+    _current.values.emplace_back("retry", retry ? 1 : 0);
+    // Where the run began in its launch (its trace's frame numbers count from there).
+    _current.values.emplace_back("launchFrame", static_cast<std::int64_t>(engine::Time::frameCount()));
+    for (const auto& [key, value] : engine::Preferences::active().values()) {
+        _current.prefs.emplace_back(key, value);
+    }
+    _advertShown = GameServices::InterstitialAdIsDisplayed;
+    _finished = false;
+    _phase = Phase::Starting;
+}
+
+void RunRecorder::runOver(GameController& gc, bool finished) {
+    (void)gc;
+    if (_phase == Phase::Recording || _phase == Phase::Starting) {
+        _finished = finished;
+        _phase = Phase::Ending;
+    }
+}
+
+void RunRecorder::frameStarting() {
+    if (_phase != Phase::Recording && _phase != Phase::Ending) {
+        return;
+    }
+    if (GameServices::InterstitialAdIsDisplayed != _advertShown) {
+        _advertShown = GameServices::InterstitialAdIsDisplayed;
+        _engine.recordSignal(ADVERT_SHOWN, _advertShown ? 1 : 0);
+    }
+}
+
+void RunRecorder::frameEnded(const engine::ReplayFrame& frame) {
+    switch (_phase) {
+    case Phase::Idle: return;
+    case Phase::Starting:
+        // The frame the run began in is the replay's own first frame.
+        _phase = Phase::Recording;
+        return;
+    case Phase::Recording:
+        if (_current.frames.size() >= engine::ReplayLimits{}.maxFrames) {
+            engine::logLine("replay: a run longer than three hours is not kept");
+            _phase = Phase::Idle;
+            return;
+        }
+        _current.frames.push_back(frame);
+        return;
+    case Phase::Ending:
+        _current.frames.push_back(frame);
+        finish();
+        return;
+    }
+}
+
+void RunRecorder::finish() {
+    _phase = Phase::Idle;
+    _current.score = GameController::score;
+    _current.values.emplace_back("finished", _finished ? 1 : 0);
+    _last = std::move(_current);
+    _current = engine::Recording{};
+    if (!_keepEvery.empty()) {
+        const std::string file = _keepEvery + "/run-" + std::to_string(++_kept) + ".replay";
+        std::string why;
+        if (!engine::ReplayFile::save(file, *_last, &why)) {
+            engine::logLine("cannot keep the run in %s: %s", file.c_str(), why.c_str());
+        }
+    }
+    if (!_finished || (_best && _best->score >= _last->score)) {
+        return;
+    }
+    _best = *_last;
+    if (!_bestStore) {
+        return;
+    }
+    const std::string failure = _bestStore->write(engine::ReplayFile::encode(*_best));
+    if (!failure.empty()) {
+        engine::logLine("the best run cannot be kept in %s: %s", _bestStore->name().c_str(), failure.c_str());
+    }
+}
+
+}  // namespace replay
