@@ -446,6 +446,7 @@ int Engine::run() {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     float seconds = _config.headless ? _config.headlessFrameTime : 1.0f / 60.0f;
+    FrameSteps steps;
     while (_feed != nullptr && !_config.headless && _window->paced() ? playbackTick(seconds) : stepFrame(seconds)) {
         if (_config.headless || !_window->paced()) {
             continue;
@@ -458,7 +459,8 @@ int Engine::run() {
             std::this_thread::sleep_until(target);
         }
         const auto now = clock::now();
-        seconds = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+        // On the replay file's grid, so that a recorded window run stays small.
+        seconds = steps.next(std::min(0.1f, std::chrono::duration<float>(now - last).count()));
         last = now;
     }
     Preferences::active().flush();

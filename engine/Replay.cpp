@@ -3,6 +3,7 @@
 #include "engine/AtomicFile.h"
 #include "engine/SmallTextFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -483,6 +484,16 @@ bool inflateBody(const std::string& compressed, std::size_t length, std::string&
 #endif
 
 }  // namespace
+
+float FrameSteps::next(float measuredSeconds) {
+    const double wanted = static_cast<double>(measuredSeconds) + _carry;
+    const double steps = std::max(0.0, std::floor(wanted * static_cast<double>(FRAME_GRID) + 0.5));
+    const float seconds = static_cast<float>(steps) / FRAME_GRID;
+    _carry = wanted - static_cast<double>(seconds);
+    // A long stall is not made up for later.
+    _carry = std::clamp(_carry, -0.05, 0.05);
+    return seconds;
+}
 
 double Recording::seconds() const {
     double total = 0;

@@ -122,4 +122,15 @@ public:
 // loop's steps are a few small numbers and a replay stays small.
 inline constexpr float FRAME_GRID = 1920.0f;
 
+// Puts a window's measured frame times on that grid, carrying what each
+// rounding leaves over to the next frame, so the game's clock keeps to the
+// wall clock's.
+class FrameSteps final {
+public:
+    float next(float measuredSeconds);
+
+private:
+    double _carry = 0.0;
+};
+
 }  // namespace engine

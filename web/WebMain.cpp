@@ -159,6 +159,7 @@ struct Running {
     std::unique_ptr<ServicesInstallation> services;
     bool headless = false;
     double lastMs = 0;
+    engine::FrameSteps steps;
     bool ended = false;
 };
 
@@ -207,7 +208,9 @@ void tick() {
     if (g_run.lastMs > 0 && now - g_run.lastMs < frameMs * 0.75) {
         return;
     }
-    const float seconds = g_run.lastMs > 0 ? std::min(0.1f, float((now - g_run.lastMs) / 1000.0)) : 1.0f / 60.0f;
+    // On the replay file's grid, as the desktop's window frames are.
+    const float seconds = g_run.steps.next(g_run.lastMs > 0 ? std::min(0.1f, float((now - g_run.lastMs) / 1000.0))
+                                                            : 1.0f / 60.0f);
     g_run.lastMs = now;
     if (!g_run.engine->stepFrame(seconds)) {
         finish(0);
