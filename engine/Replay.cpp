@@ -477,9 +477,11 @@ bool readHeader(Reader& in, const std::string& bytes, int& method, std::string& 
 bool inflateBody(const std::string& compressed, std::size_t length, std::string& out) {
     out.assign(length, '\0');
     uLongf outLength = static_cast<uLongf>(length);
-    const int rc = ::uncompress(reinterpret_cast<Bytef*>(out.data()), &outLength,
-                                reinterpret_cast<const Bytef*>(compressed.data()), static_cast<uLong>(compressed.size()));
-    return rc == Z_OK && outLength == length;
+    uLong inLength = static_cast<uLong>(compressed.size());
+    const int rc = ::uncompress2(reinterpret_cast<Bytef*>(out.data()), &outLength,
+                                 reinterpret_cast<const Bytef*>(compressed.data()), &inLength);
+    // The stream must fill the body exactly and end where the file does.
+    return rc == Z_OK && outLength == length && inLength == compressed.size();
 }
 #endif
 

@@ -13,7 +13,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${SB_FUZZ_BUILD_DIR:-$here/build-fuzz}"
-targets=(prefs ads_config score_reply input_script score_server image_header)
+targets=(prefs ads_config score_reply input_script score_server image_header replay_file)
 
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
   echo "usage: $0 TARGET [SECONDS]   (TARGET: ${targets[*]} or all)" >&2
