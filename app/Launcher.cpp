@@ -124,6 +124,8 @@ int launch(const std::vector<std::string>& args, const std::string& executablePa
         }
     }
     const bool watching = !o.replayFile.empty();
+    // A watched run's trace begins with the run.
+    engine::Trace::setMuted(watching);
 
     engine::Application::reset();
     app::applyPlayerOptions(o);

@@ -154,6 +154,7 @@ ReplayClock Engine::clockState() const {
     ReplayClock c;
     Time::clockSums(c.time, c.levelLoadTime, c.unscaledTime);
     c.timeScale = Time::timeScale();
+    c.clockRate = Time::clockRate();
     c.fixedBacklog = _fixedAccumulator;
     return c;
 }
@@ -161,6 +162,7 @@ ReplayClock Engine::clockState() const {
 void Engine::restoreClock(const ReplayClock& c) {
     Time::setClockSums(c.time, c.levelLoadTime, c.unscaledTime);
     Time::setTimeScale(c.timeScale);
+    Time::setClockRate(c.clockRate);
     _fixedAccumulator = c.fixedBacklog;
 }
 

@@ -14,7 +14,7 @@
 
 // The body, in order (varints are LEB128; signed ones zigzag):
 //   varint game speed (percent), u64 seed, varints year month day hour minute second,
-//   f64 time, f64 level load time, f64 unscaled time, f32 time scale, f64 fixed backlog,
+//   f64 time, f64 level load time, f64 unscaled time, f32 time scale, f64 fixed backlog, f32 clock rate,
 //   varint value count, then (string name, signed varint value) each,
 //   varint pref count, then (string key, signed varint value) each,
 //   signed varint score, varint frame count, varint width, varint height,
@@ -224,6 +224,7 @@ std::string encodeBody(const Recording& r) {
     w.f64(r.clock.unscaledTime);
     w.f32(r.clock.timeScale);
     w.f64(r.clock.fixedBacklog);
+    w.f32(r.clock.clockRate);
     w.varint(r.values.size());
     for (const auto& [name, value] : r.values) {
         w.string(name);
@@ -324,10 +325,11 @@ bool decodeBody(const std::string& body, Recording& r, const ReplayLimits& limit
     r.clock.unscaledTime = in.f64();
     r.clock.timeScale = in.f32();
     r.clock.fixedBacklog = in.f64();
+    r.clock.clockRate = in.f32();
     if (in.ok() && (!finiteAll({r.clock.time, r.clock.levelLoadTime, r.clock.unscaledTime, r.clock.timeScale,
-                                r.clock.fixedBacklog}) ||
+                                r.clock.fixedBacklog, r.clock.clockRate}) ||
                     r.clock.timeScale < 0 || r.clock.timeScale > 1 || r.clock.fixedBacklog < 0 ||
-                    r.clock.fixedBacklog > 1)) {
+                    r.clock.fixedBacklog > 1 || r.clock.clockRate <= 0 || r.clock.clockRate > 2)) {
         in.fail("the clock is out of range");
     }
     const std::size_t values = in.count(limits.maxValues, "too many values");

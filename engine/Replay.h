@@ -50,6 +50,7 @@ struct ReplayClock {
     double unscaledTime = 0;
     float timeScale = 1;
     double fixedBacklog = 0;  // seconds owed to the fixed step
+    float clockRate = 1;      // how fast game time runs against real time (a slower game speed)
 };
 
 struct Recording {

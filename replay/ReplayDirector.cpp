@@ -13,6 +13,7 @@
 #include "engine/Trace.h"
 #include "engine/platform/Backends.h"
 #include "game/GameController.h"
+#include "game/GameOptions.h"
 #include "game/GameSettings.h"
 #include "game/Tags.h"
 #include "replay/RunState.h"
@@ -20,6 +21,7 @@
 #include "services/GameServices.h"
 #include "services/ServicesInstallation.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace replay {
@@ -57,7 +59,8 @@ bool playableHere(const engine::Recording& recording, std::string* why) {
         }
         return false;
     }
-    if (recording.gameSpeed != 100) {
+    if (std::find(GameOptions::GAME_SPEEDS.begin(), GameOptions::GAME_SPEEDS.end(), recording.gameSpeed) ==
+        GameOptions::GAME_SPEEDS.end()) {
         if (why != nullptr) {
             *why = "recorded at a game speed this build does not have (" + std::to_string(recording.gameSpeed) + " %)";
         }
@@ -314,8 +317,8 @@ ReplayCheck playHeadless(const engine::Recording& recording, std::unique_ptr<eng
     }
     engine::Application::reset();
     engine::Application::setHeadless(true);
-    content::resetLaunchState();
-    ReplayDirector::prepareLaunch(recording);
+    // Nothing before the run begins is the run's.
+    engine::Trace::setMuted(true);
     engine::Preferences prefs;
     for (const auto& [key, value] : recording.prefs) {
         prefs.setInt(key, value);
@@ -324,6 +327,8 @@ ReplayCheck playHeadless(const engine::Recording& recording, std::unique_ptr<eng
         engine::Trace::Event("save").field("key", key).field("value", value).emit();
     };
     engine::Preferences::setActive(&prefs);
+    content::resetLaunchState();
+    ReplayDirector::prepareLaunch(recording);
     {
         engine::EngineConfig config;
         config.headless = true;
@@ -342,6 +347,7 @@ ReplayCheck playHeadless(const engine::Recording& recording, std::unique_ptr<eng
         }
         check = director.result();
     }
+    engine::Trace::setMuted(false);
     engine::Preferences::setActive(nullptr);
     return check;
 }

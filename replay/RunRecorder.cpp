@@ -8,6 +8,7 @@
 #include "engine/SmallTextFile.h"
 #include "engine/Time.h"
 #include "game/GameController.h"
+#include "game/GameOptions.h"
 #include "replay/RunState.h"
 #include "services/GameServices.h"
 
@@ -109,6 +110,7 @@ void RunRecorder::runStarting(GameController& gc, bool retry) {
     _current = engine::Recording{};
     stampRecording(_current);
     _current.seed = seed;
+    _current.gameSpeed = GameOptions::gameSpeed;
     _current.clock = _engine.clockState();
     captureRunState(gc, _current);
     _current.values.emplace_back("retry", retry ? 1 : 0);

@@ -5,6 +5,7 @@
 #include "engine/Application.h"
 #include "engine/Time.h"
 #include "game/GameController.h"
+#include "game/GameOptions.h"
 #include "game/GameSettings.h"
 #include "player/PlayerControl.h"
 #include "progress/Achievements.h"
@@ -108,6 +109,14 @@ void visitRunState(GameController& gc, Visit&& visit) {
     visit("interstitialShown", GameServices::InterstitialAdIsDisplayed);
     visit("rewardedShown", GameServices::RewardedAdIsDisplayed);
     visit("isScared", PlayerControl::isScared);
+    // The player's options as the run found them (a slower game is a slower run).
+    visit("options.gameSpeed", GameOptions::gameSpeed);
+    visit("options.runSpeed", GameOptions::runSpeed);
+    visit("options.musicVolume", GameOptions::musicVolume);
+    visit("options.effectsVolume", GameOptions::effectsVolume);
+    visit("options.reducedMotion", GameOptions::reducedMotion);
+    visit("options.cuesAlways", GameOptions::cuesAlways);
+    visit("options.panelOpen", GameOptions::panelOpen);
     // This launch's achievement counters and the day and night it has seen.
     visit("numBalls", Achievements::_numBalls);
     visit("numRocks", Achievements::_numRocks);

@@ -144,7 +144,8 @@ struct Damage {
 };
 
 std::string flipBodyByte(std::string b) {
-    b[b.size() - 5] = static_cast<char>(b[b.size() - 5] ^ 0x40);
+    const std::size_t at = b.size() * 2 / 3;
+    b[at] = static_cast<char>(b[at] ^ 0x40);
     return b;
 }
 
