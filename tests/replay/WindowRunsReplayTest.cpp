@@ -48,6 +48,7 @@ struct WindowCase {
     long resizeAt;      // frame the window changes shape (-1: never)
     long focusLostAt;   // the window loses the focus here and gets it back a second later, then Escape
     long advertFrom;    // an advert covers the game for 90 frames from here
+    int gameSpeed = 100;  // the player's game speed, percent
 };
 
 void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
@@ -62,6 +63,7 @@ LaunchResult playLaunch(const WindowCase& c, long frames, const fs::path& keep) 
     LaunchResult result;
     engine::Application::reset();
     engine::Application::setOption("platform", "android");
+    engine::Application::setOption("game-speed", std::to_string(c.gameSpeed));
     engine::Clock::setLocalTimeOverride(engine::LocalTime{2026, 6, 1, 12, 0, 0});
     engine::Random::seed(c.seed);
     engine::Trace::setListener([&](std::string_view line) { result.trace.emplace_back(line); });
@@ -152,6 +154,7 @@ TEST_P(WindowRunsReplay, EveryRunPlaysBackToItsOwnTrace) {
     EXPECT_EQ(resized, c.resizeAt >= 0);
     EXPECT_EQ(focusLost, c.focusLostAt >= 0);
     EXPECT_EQ(advert, c.advertFrom >= 0);
+    EXPECT_EQ(launch.runs.front().gameSpeed, c.gameSpeed);
 
     for (std::size_t k = 0; k < launch.runs.size(); ++k) {
         const engine::Recording& run = launch.runs[k];
@@ -179,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowCase{"resized_mid_run", 5, true, 1500, -1, -1},
                       WindowCase{"focus_lost_and_paused", 7, true, -1, 1400, -1},
                       WindowCase{"advert_over_the_run", 3, false, -1, -1, 1600},
-                      WindowCase{"all_at_once", 11, true, 1300, 1700, 2300}),
+                      WindowCase{"all_at_once", 11, true, 1300, 1700, 2300},
+                      WindowCase{"slower_game", 13, false, -1, -1, -1, 80}),
     [](const ::testing::TestParamInfo<WindowCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
