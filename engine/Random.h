@@ -1,7 +1,8 @@
 #pragma once
 // The engine's random sources. They are seeded once per launch (from --seed,
 // or from the clock), so a seed and an input script replay a run exactly.
-// Play draws from the main source; the weather and the spray, whose draws
+// Play draws from the main source; the weather, the spray, the snow that
+// creatures kick up and the shimmer of the ball's surface, whose draws
 // depend on how long the screen has been up, draw from a source of their own,
 // so that a run's draws depend only on the run (a recorded run starts its main
 // source afresh and plays back exactly).
@@ -21,7 +22,7 @@ public:
     static float range(float min, float max);
     // A float in [0, 1], both ends included.
     static float value();
-    // The same, from the effects' source (snowflakes, spray).
+    // The same, from the effects' source (snowflakes, spray, kicked-up snow, the ball's shimmer).
     static int effectsRange(int min, int max);
     static float effectsRange(float min, float max);
 

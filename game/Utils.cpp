@@ -116,7 +116,11 @@ int Utils::randomPosOrNeg() {
     return 2 * rounded - 1;
 }
 
-int Utils::randomDistribution(int min, int max, int iterations) {
+int Utils::randomDistribution(int min, int max, int iterations) { return distribution(min, max, iterations, false); }
+
+int Utils::effectsDistribution(int min, int max, int iterations) { return distribution(min, max, iterations, true); }
+
+int Utils::distribution(int min, int max, int iterations, bool effects) {
     if (iterations <= 0) {
         return 0;
     }
@@ -125,7 +129,7 @@ int Utils::randomDistribution(int min, int max, int iterations) {
     const int upper = max < INT_MAX ? max + 1 : max;
     std::int64_t sum = 0;
     for (int i = 0; i < iterations; ++i) {
-        sum += engine::Random::range(min, upper);
+        sum += effects ? engine::Random::effectsRange(min, upper) : engine::Random::range(min, upper);
     }
     // The mean of ints always fits an int; integer division truncates toward zero.
     return static_cast<int>(sum / iterations);

@@ -50,6 +50,9 @@ public:
     // The mean of `iterations` picks from min..max inclusive, truncated; more
     // iterations bunch it towards the middle. 0, with no draw, for iterations <= 0.
     static int randomDistribution(int min, int max, int iterations);
+    // The same from the effects' source (spray and kicked-up snow).
+    static int effectsDistribution(int min, int max, int iterations);
+    static int distribution(int min, int max, int iterations, bool effects);
     static engine::Vec2 randomPointWithinDonut(engine::Vec2 center, float minRadius, float maxRadius);
     // A point in the cone of `angleRange` degrees centred on `startAngle` degrees.
     static engine::Vec2 randomPointWithinCone(engine::Vec2 center, float minRadius, float maxRadius,

@@ -77,9 +77,9 @@ void BeaverControl::update() {
             _wait = _wait - dt;
         } else {
             transform().translate({0, -DIG_STEP, 0});
-            const int b = engine::Random::range(-3, 3);
-            const int c = Utils::randomDistribution(-15, 5, 3);
-            const int d = engine::Random::range(2, 5);
+            const int b = engine::Random::effectsRange(-3, 3);
+            const int c = Utils::effectsDistribution(-15, 5, 3);
+            const int d = engine::Random::effectsRange(2, 5);
             const engine::Vec3 p = transform().position();
             const float top = sr->bounds().max.y;
             gc->createTinySnowParticle({p.x + SNOW_SPREAD * static_cast<float>(b), top - SNOW_BELOW_TOP, p.z},

@@ -46,10 +46,10 @@ void SlopeRunAnim::update() {
     if (_index != FRAME_COUNT - 1 || gc == nullptr) {
         return;
     }
-    const int a = engine::Random::range(1, 5);
-    const int b = engine::Random::range(1, 3);
-    const int c = engine::Random::range(1, 10);
-    const int d = engine::Random::range(5, 10);
+    const int a = engine::Random::effectsRange(1, 5);
+    const int b = engine::Random::effectsRange(1, 3);
+    const int c = engine::Random::effectsRange(1, 10);
+    const int d = engine::Random::effectsRange(5, 10);
     const engine::Vec3 p = transform().position();
     gc->createTinySnowParticle({p.x + static_cast<float>(a) * _kickReach, p.y + static_cast<float>(b) * _kickReach, p.z},
                                {0.1f * static_cast<float>(c) * KICK_BOOST, 0.2f * static_cast<float>(d) * KICK_BOOST});

@@ -114,11 +114,11 @@ void BallControl::rollOut(float dt) {
 
 void BallControl::jitterSurface() {
     // At most one axis moves, by one hundredth of a unit.
-    const int d = engine::Random::range(-1, 2);
+    const int d = engine::Random::effectsRange(-1, 2);
     const float dy = JITTER * static_cast<float>(d);
     float dx = 0;
     if (d == 0) {
-        dx = JITTER * static_cast<float>(engine::Random::range(-1, 2));
+        dx = JITTER * static_cast<float>(engine::Random::effectsRange(-1, 2));
     }
     if (engine::GameObject* overlay = _bo.get()) {
         engine::Vec3& local = overlay->transform().localPosition;
