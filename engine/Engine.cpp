@@ -129,14 +129,14 @@ int Engine::layoutWidth() const {
     if (_feed != nullptr && _playbackFrame != nullptr && _playbackFrame->outputWidth > 0) {
         return _playbackFrame->outputWidth;
     }
-    return _window->renderer().outputWidth();
+    return _heldWidth > 0 ? _heldWidth : _window->renderer().outputWidth();
 }
 
 int Engine::layoutHeight() const {
     if (_feed != nullptr && _playbackFrame != nullptr && _playbackFrame->outputHeight > 0) {
         return _playbackFrame->outputHeight;
     }
-    return _window->renderer().outputHeight();
+    return _heldHeight > 0 ? _heldHeight : _window->renderer().outputHeight();
 }
 
 void Engine::startPlayback(PlaybackFeed& feed) {
@@ -148,6 +148,8 @@ void Engine::startPlayback(PlaybackFeed& feed) {
 void Engine::stopPlayback() {
     _feed = nullptr;
     _playbackFrame = nullptr;
+    _heldWidth = 0;
+    _heldHeight = 0;
 }
 
 ReplayClock Engine::clockState() const {
@@ -488,7 +490,7 @@ void Engine::draw() {
     float fit = 1.0f;
     float fitX = 0.0f;
     float fitY = 0.0f;
-    if (_feed != nullptr && layoutWidth() > 0 && layoutHeight() > 0) {
+    if ((_feed != nullptr || _heldWidth > 0) && layoutWidth() > 0 && layoutHeight() > 0) {
         const float outW = static_cast<float>(renderer.outputWidth());
         const float outH = static_cast<float>(renderer.outputHeight());
         fit = std::min(outW / static_cast<float>(layoutWidth()), outH / static_cast<float>(layoutHeight()));

@@ -116,6 +116,13 @@ public:
     // shows the recorded shape fitted into its own, at the feed's pace.
     void startPlayback(PlaybackFeed& feed);
     void stopPlayback();
+    // Lays the game out for this drawable size whatever the window's, until
+    // playback stops (a played-back run keeps the shape it was recorded at
+    // from its very first frame). 0 lets the window decide again.
+    void holdLayout(int width, int height) {
+        _heldWidth = width;
+        _heldHeight = height;
+    }
     bool playingBack() const { return _feed != nullptr; }
     // The frame being played back now; null when not playing.
     const ReplayFrame* playbackFrame() const { return _feed != nullptr ? _playbackFrame : nullptr; }
@@ -173,6 +180,8 @@ private:
     std::function<void(const ReplayFrame&)> _recorder;
     ReplayFrame _recorded;
     PlaybackFeed* _feed = nullptr;
+    int _heldWidth = 0;
+    int _heldHeight = 0;
     const ReplayFrame* _playbackFrame = nullptr;
     double _playbackDue = 0.0;
     bool _holdingHttp = false;

@@ -79,6 +79,9 @@ void ReplayDirector::prepareLaunch(const engine::Recording& recording) {
 ReplayDirector::ReplayDirector(engine::Engine& engine, const engine::Recording& recording, bool window)
     : _engine(engine), _recording(recording), _window(window) {
     GameController::runObserver = this;
+    if (!_recording.frames.empty()) {
+        _engine.holdLayout(_recording.frames.front().outputWidth, _recording.frames.front().outputHeight);
+    }
     // The fresh scene settles for two frames first: what its start asked of
     // the platform (an advert to load) is answered in the second.
     _engine.addFrameHook([this] {

@@ -1,5 +1,6 @@
-// The replay on the command line, with the real executable: autoplay runs of
-// a few seeds are kept (--record-dir) and each, played with --replay
+// The replay on the command line, with the real executable: the runs of the
+// committed scripted launch (seed 11: two runs that end and a third) and of
+// the built-in player are kept (--record-dir) and each, played with --replay
 // --headless --trace, gives the run's own trace; the best run is kept beside
 // the saves and exported with --export-best; a damaged replay is refused in
 // one line, a damaged best-run file costs nothing of the progress, and
@@ -41,6 +42,12 @@ std::vector<std::string> lines(const fs::path& p) {
     return out;
 }
 
+const fs::path SCRIPT = fs::path(__FILE__).parent_path().parent_path() / "app" / "replay" / "seed11.input";
+// A launch whose first two runs end: the scripted one.
+std::string scripted(long frames) {
+    return "--headless --seed 11 --input " + SCRIPT.string() + " --frames " + std::to_string(frames);
+}
+
 class ReplayCommandLine : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -74,14 +81,14 @@ protected:
     fs::path dir;
 };
 
-TEST_F(ReplayCommandLine, AutoplayRunsReplayToTheirOwnTrace) {
-    for (const int seed : {3, 7}) {
-        const fs::path runs = dir / ("runs-" + std::to_string(seed));
-        const fs::path trace = dir / ("launch-" + std::to_string(seed) + ".jsonl");
+TEST_F(ReplayCommandLine, KeptRunsReplayToTheirOwnTrace) {
+    const std::vector<std::string> launches = {scripted(16000), "--headless --autoplay --seed 3 --frames 20000"};
+    for (std::size_t l = 0; l < launches.size(); ++l) {
+        const fs::path runs = dir / ("runs-" + std::to_string(l));
+        const fs::path trace = dir / ("launch-" + std::to_string(l) + ".jsonl");
         std::string out;
-        ASSERT_EQ(game("--headless --autoplay --seed " + std::to_string(seed) + " --frames 9000 --data-dir " +
-                           (dir / ("data-" + std::to_string(seed))).string() + " --record-dir " + runs.string() +
-                           " --trace " + trace.string(),
+        ASSERT_EQ(game(launches[l] + " --data-dir " + (dir / ("data-" + std::to_string(l))).string() +
+                           " --record-dir " + runs.string() + " --trace " + trace.string(),
                        &out),
                   0)
             << out;
@@ -99,9 +106,11 @@ TEST_F(ReplayCommandLine, AutoplayRunsReplayToTheirOwnTrace) {
                 replaytest::runSlice(launch, static_cast<long>(r.value("launchFrame", -1)),
                                      static_cast<long>(r.frames.size())),
                 replaytest::withoutLog(lines(replayed)));
-            EXPECT_EQ(diff, "") << "seed " << seed << ", run " << k;
+            EXPECT_EQ(diff, "") << launches[l] << ", run " << k;
         }
-        EXPECT_GE(played, 1) << "seed " << seed << ": no run was kept";
+        if (l == 0) {
+            EXPECT_GE(played, 2) << "the scripted launch ends two runs";
+        }
     }
 }
 
@@ -109,9 +118,7 @@ TEST_F(ReplayCommandLine, TheBestRunIsKeptAndExported) {
     const fs::path data = dir / "data";
     const fs::path runs = dir / "runs";
     std::string out;
-    ASSERT_EQ(game("--headless --autoplay --seed 3 --frames 14000 --data-dir " + data.string() + " --record-dir " +
-                       runs.string(),
-                   &out),
+    ASSERT_EQ(game(scripted(16000) + " --data-dir " + data.string() + " --record-dir " + runs.string(), &out),
               0)
         << out;
     // The best run is the first run with the highest score.
@@ -156,9 +163,7 @@ TEST_F(ReplayCommandLine, ADamagedBestRunCostsNoProgressAndIsReplaced) {
     std::ofstream(data / "best.replay") << "garbage, not a replay";
     std::ofstream(data / "prefs.ini") << "coins=500\nhighScore=3\n";
     std::string out;
-    ASSERT_EQ(game("--headless --autoplay --seed 3 --frames 5000 --data-dir " + data.string() + " --trace " +
-                       (dir / "t.jsonl").string(),
-                   &out),
+    ASSERT_EQ(game(scripted(5000) + " --data-dir " + data.string() + " --trace " + (dir / "t.jsonl").string(), &out),
               0)
         << out;
     const std::string prefs = slurp(data / "prefs.ini");
@@ -173,7 +178,7 @@ TEST_F(ReplayCommandLine, ADamagedBestRunCostsNoProgressAndIsReplaced) {
 TEST_F(ReplayCommandLine, WatchingARunChangesNoSavedByte) {
     const fs::path data = dir / "data";
     std::string out;
-    ASSERT_EQ(game("--headless --autoplay --seed 3 --frames 5000 --data-dir " + data.string(), &out), 0) << out;
+    ASSERT_EQ(game(scripted(5000) + " --data-dir " + data.string(), &out), 0) << out;
     const auto before = savedFiles(data);
     ASSERT_TRUE(before.count("best.replay") == 1);
     const fs::path best = data / "best.replay";

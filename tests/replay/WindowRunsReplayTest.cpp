@@ -12,7 +12,9 @@
 #include "engine/Random.h"
 #include "engine/Replay.h"
 #include "engine/Resources.h"
+#include "engine/Time.h"
 #include "engine/Trace.h"
+#include "game/GameController.h"
 #include "engine/platform/Backends.h"
 #include "engine/platform/Headless.h"
 #include "replay/ReplayDirector.h"
@@ -41,13 +43,17 @@ InputEvent event(InputEvent::Type type, const char* key = "") {
     return e;
 }
 
+// Frames into a run after which the built-in player gives up.
+constexpr long GIVE_UP_AFTER = 2400;
+
 struct WindowCase {
     const char* name;
     unsigned seed;
     bool jitter;        // time steps of 15 to 18 / 960 s instead of 1/60 s, some off the grid
-    long resizeAt;      // frame the window changes shape (-1: never)
-    long focusLostAt;   // the window loses the focus here and gets it back a second later, then Escape
-    long advertFrom;    // an advert covers the game for 90 frames from here
+    // Frames from the first run's start (-1: never):
+    long resizeAt;      // the window changes shape
+    long focusLostAt;   // the window loses the focus, gets it back a second later, then Escape
+    long advertFrom;    // an advert covers the game for 90 frames
     int gameSpeed = 100;  // the player's game speed, percent
 };
 
@@ -84,29 +90,53 @@ LaunchResult playLaunch(const WindowCase& c, long frames, const fs::path& keep) 
         content::registerAll();
         auto services = installDesktopServices(engine, std::string(), "none", std::string());
         installAutoplayer(engine);
+        // The built-in player stops jumping a while into each run, so that every run ends.
+        long runStart = -1;
+        long firstRun = -1;
+        auto player = engine.inputHook();
+        engine.setInputHook([&, player](std::vector<InputEvent>& out) {
+            GameController* gc = GameController::find(engine.scene());
+            const long now = engine::Time::frameCount();
+            if (gc != nullptr && gc->state == GameController::ROLL_IN && runStart < 0) {
+                runStart = now;
+                firstRun = firstRun < 0 ? now : firstRun;
+            }
+            if (gc != nullptr && gc->state != GameController::ROLL_IN && gc->state != GameController::IN_GAME) {
+                runStart = -1;
+            }
+            std::vector<InputEvent> mine;
+            player(mine);
+            const bool givingUp = gc != nullptr && gc->state == GameController::IN_GAME && runStart >= 0 &&
+                                  now - runStart > GIVE_UP_AFTER;
+            if (!givingUp) {
+                out.insert(out.end(), mine.begin(), mine.end());
+            }
+        });
         replay::RunRecorder recorder(engine, nullptr);
         recorder.keepEveryRunIn(keep.string());
         EXPECT_TRUE(engine.loadScene(content::FIRST_SCENE));
         for (long f = 0; f < frames; ++f) {
-            if (f == c.resizeAt) {
+            // What the case does, counted from the first run's start.
+            const long r = firstRun < 0 ? -1000000 : f - firstRun;
+            if (r == c.resizeAt) {
                 win->nullRenderer().setOutputSize(1000, 750);
             }
-            if (f == c.focusLostAt) {
+            if (r == c.focusLostAt) {
                 win->post(event(InputEvent::Type::FocusLost));
             }
-            if (c.focusLostAt >= 0 && f == c.focusLostAt + 60) {
+            if (c.focusLostAt >= 0 && r == c.focusLostAt + 60) {
                 win->post(event(InputEvent::Type::FocusGained));
             }
-            if (c.focusLostAt >= 0 && f == c.focusLostAt + 90) {
+            if (c.focusLostAt >= 0 && r == c.focusLostAt + 90) {
                 win->post(event(InputEvent::Type::KeyDown, "escape"));
             }
-            if (c.focusLostAt >= 0 && f == c.focusLostAt + 92) {
+            if (c.focusLostAt >= 0 && r == c.focusLostAt + 92) {
                 win->post(event(InputEvent::Type::KeyUp, "escape"));
             }
-            if (f == c.advertFrom) {
+            if (r == c.advertFrom) {
                 GameServices::InterstitialAdIsDisplayed = true;
             }
-            if (c.advertFrom >= 0 && f == c.advertFrom + 90) {
+            if (c.advertFrom >= 0 && r == c.advertFrom + 90) {
                 GameServices::InterstitialAdIsDisplayed = false;
             }
             float seconds = 1.0f / 60.0f;
@@ -136,7 +166,7 @@ TEST_P(WindowRunsReplay, EveryRunPlaysBackToItsOwnTrace) {
     const fs::path keep = fs::path(::testing::TempDir()) / (std::string("runs-") + c.name);
     fs::remove_all(keep);
     fs::create_directories(keep);
-    const LaunchResult launch = playLaunch(c, 9000, keep);
+    const LaunchResult launch = playLaunch(c, 7000, keep);
     ASSERT_GE(launch.runs.size(), 1u) << "no run ended";
     // What the case does to the window happened inside a recorded run.
     bool resized = false;
@@ -179,11 +209,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WindowRunsReplay,
     ::testing::Values(WindowCase{"steady", 3, false, -1, -1, -1},
                       WindowCase{"jittered", 3, true, -1, -1, -1},
-                      WindowCase{"resized_mid_run", 5, true, 1500, -1, -1},
-                      WindowCase{"focus_lost_and_paused", 7, true, -1, 1400, -1},
-                      WindowCase{"advert_over_the_run", 3, false, -1, -1, 1600},
-                      WindowCase{"all_at_once", 11, true, 1300, 1700, 2300},
-                      WindowCase{"slower_game", 13, false, -1, -1, -1, 80}),
+                      WindowCase{"resized_mid_run", 5, true, 900, -1, -1},
+                      WindowCase{"focus_lost_and_paused", 7, true, -1, 700, -1},
+                      WindowCase{"advert_over_the_run", 3, false, -1, -1, 1000},
+                      WindowCase{"all_at_once", 11, true, 600, 1000, 1600},
+                      WindowCase{"slower_game", 13, true, 800, -1, -1, 80}),
     [](const ::testing::TestParamInfo<WindowCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
