@@ -145,7 +145,7 @@ int launch(const std::vector<std::string>& args, const std::string& executablePa
 
     if (watching && o.headless) {
         // As fast as the machine allows, nothing drawn: the run's trace and whether it played as recorded.
-        engine::Resources::setRoot(o.assetsDir.empty() ? findAssets(executablePath) : o.assetsDir);
+        engine::Assets::setRoot(o.assetsDir.empty() ? findAssets(executablePath) : o.assetsDir);
         const replay::ReplayCheck check = replay::playHeadless(watched, engine::platform::createSdlDecoders());
         engine::Trace::close();
         if (!check.valid) {

@@ -11,7 +11,7 @@
 #include "engine/Preferences.h"
 #include "engine/Random.h"
 #include "engine/Replay.h"
-#include "engine/Resources.h"
+#include "engine/Assets.h"
 #include "engine/Time.h"
 #include "engine/Trace.h"
 #include "game/GameController.h"
@@ -78,7 +78,7 @@ LaunchResult playLaunch(const WindowCase& c, long frames, const fs::path& keep) 
         engine::Trace::Event("save").field("key", key).field("value", value).emit();
     };
     engine::Preferences::setActive(&prefs);
-    engine::Resources::setRoot(SB_ASSETS_DIR);
+    engine::Assets::setRoot(SB_ASSETS_DIR);
     {
         auto window = std::make_unique<engine::platform::HeadlessWindow>(1280, 720);
         engine::platform::HeadlessWindow* win = window.get();
@@ -190,7 +190,7 @@ TEST_P(WindowRunsReplay, EveryRunPlaysBackToItsOwnTrace) {
         const engine::Recording& run = launch.runs[k];
         std::vector<std::string> replayed;
         engine::Trace::setListener([&](std::string_view line) { replayed.emplace_back(line); });
-        engine::Resources::setRoot(SB_ASSETS_DIR);
+        engine::Assets::setRoot(SB_ASSETS_DIR);
         const replay::ReplayCheck check = replay::playHeadless(run, engine::platform::createSdlDecoders());
         engine::Trace::setListener({});
         EXPECT_TRUE(check.valid) << "run " << k + 1 << ": " << check.why;
