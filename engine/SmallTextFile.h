@@ -3,7 +3,7 @@
 // scripts, a local advert document) so that no file can stall or swamp the
 // game: regular files only, opened without waiting on a pipe or a device, and
 // never more than a limit. The helpers below read such a text the forgiving
-// way a person edits it: a UTF-8 byte order mark, CRLF line ends, blanks
+// way a person edits it: a UTF-8 byte order mark, CRLF or CR line ends, blanks
 // around words and a '+' before a number are all fine.
 
 #include <cstddef>
@@ -31,8 +31,8 @@ struct SmallTextFile {
 // `maxBytes` of it in memory.
 SmallTextFile readSmallTextFile(const std::filesystem::path& file, std::size_t maxBytes);
 
-// The lines of `text`: a leading byte order mark is skipped, "\n" and "\r\n"
-// end a line, and a last line without an end counts too.
+// The lines of `text`: a leading byte order mark is skipped, "\n", "\r\n" and
+// a lone "\r" (old Mac files) end a line, and a last line without an end counts too.
 std::vector<std::string_view> splitLines(std::string_view text);
 
 // `text` without the spaces and tabs around it.

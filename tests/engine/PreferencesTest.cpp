@@ -230,6 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"dottedKey", "com.skellowbrumb.game.doublefigures=1\n",
                  {{"com.skellowbrumb.game.doublefigures", 1}}},
         FileCase{"crlf", "coins=5\r\nhighScore=2\r\n", {{"coins", 5}, {"highScore", 2}}},
+        FileCase{"oldMacCr", "# Skellow Brumb preferences\rcoins=5\rhighScore=2\r", {{"coins", 5}, {"highScore", 2}}},
+        FileCase{"mixedLineEnds", "coins=5\rhighScore=2\r\n\r\nbear_1=1\n", {{"coins", 5}, {"highScore", 2}, {"bear_1", 1}}},
         FileCase{"byteOrderMark", "\xef\xbb\xbf" "coins=5\n", {{"coins", 5}}},
         FileCase{"bomAndCrlf", "\xef\xbb\xbf# note\r\ncoins=5\r\n", {{"coins", 5}}},
         FileCase{"blankLines", "\ncoins=5\n\n   \nhighScore=2\n\n", {{"coins", 5}, {"highScore", 2}}},

@@ -68,6 +68,7 @@ TEST_F(LocalGameService, AHandEditedOrDamagedFileKeepsEveryGoodLineAndTheOrigina
     } cases[] = {
         {"asWritten", "# Skellow Brumb game service\nscore\tboard\t42\t2026-01-01\nachievement\tach\t100\n", 1, 100, false},
         {"crlfAndBom", "\xef\xbb\xbfscore\tboard\t42\t2026-01-01\r\nachievement\tach\t100\r\n", 1, 100, false},
+        {"oldMacCr", "# Skellow Brumb game service\rscore\tboard\t42\t2026-01-01\rscore\tboard\t9\t2026-01-02\rachievement\tach\t100\r", 2, 100, false},
         {"blanksAndPlus", "\n  score\tboard\t+42\t2026-01-01  \n\nachievement\tach\t 50\n", 1, 50, false},
         {"badScoreAmongGood", "score\tboard\tnot a number\t2026-01-01\nscore\tboard\t7\t2026-01-02\n", 1, 0, true},
         {"garbage", "garbage\nachievement\tach\t100\n", 0, 100, true},
