@@ -7,10 +7,17 @@ set(SB_GOOGLE_ACH_IDS "CgkIsb_ach01;CgkIsb_ach02;CgkIsb_ach03;CgkIsb_ach04;CgkIs
     CACHE STRING "The fifteen Android game-service achievement identifiers, in achievement order, separated by ;")
 set(SB_DOWNLOAD_HOST "www.zentavo.example" CACHE STRING "Host of the game's download page, named in the share text")
 set(SB_AD_APP_KEY "8f3b1c6d2" CACHE STRING "Ad-mediation app key (nine hexadecimal characters)")
-# Platform services and adverts: the advert configuration document (host and
-# file; its path starts /dev/edjjikhffgvh/), the maker's page of other games,
-# the desktop advert SDK's mode, and the maker's Android plug-in package.
-set(SB_ADS_CONFIG_URL "https://ads.skellowbrumb.example/dev/edjjikhffgvh/ads_config.xml" CACHE STRING "Advert configuration document (http, https or file)")
+# Platform services and adverts: the advert configuration document, the
+# maker's page of other games, the desktop advert SDK's mode, and the maker's
+# Android plug-in package. The configuration document is empty here, so the
+# game asks no server for it and keeps its built-in policy; a packager whose
+# build shows adverts sets it (host and file; the path starts /dev/edjjikhffgvh/).
+set(SB_ADS_CONFIG_URL "" CACHE STRING "Advert configuration document (http, https or file://); empty: none is fetched")
+# A build folder configured before this default was emptied still holds the
+# old placeholder host, which never was a server: it goes too.
+if(SB_ADS_CONFIG_URL STREQUAL "https://ads.skellowbrumb.example/dev/edjjikhffgvh/ads_config.xml")
+  set_property(CACHE SB_ADS_CONFIG_URL PROPERTY VALUE "")
+endif()
 set(SB_MORE_ZENTAVO_URL "https://play.google.com/store/apps/dev?id=zentavo.example" CACHE STRING "The maker's developer page in the app store")
 set(SB_AD_MODE "none" CACHE STRING "Desktop advert SDK: none (no adverts) or house (the game's own advert)")
 set(SB_ANDROID_NATIVE_PACKAGE "com.zentavo.nativecode" CACHE STRING "Package of the maker's Android plug-in class AndroidNativeCode")

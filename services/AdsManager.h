@@ -2,12 +2,13 @@
 // AdsManager: decides when an interstitial advert is shown between runs. One
 // lives per launch and survives scene loads; a second copy removes itself.
 //
-// The policy is steered from the maker's server: at start-up it fetches a
+// The policy can be steered from the maker's server: at start-up it fetches a
 // small XML document that can switch adverts off, count games or seconds,
 // show the advert at the game-over screen or when a new game starts, and set
 // the start threshold, frequency and delay, per platform and per number of
-// launches. Without that document the built-in defaults apply: an advert at
-// the 1st, 4th, 7th ... game over of a launch, when one is loaded.
+// launches. Where no address is configured (the desktop's default, and any
+// launch without adverts) nothing is fetched and the built-in defaults apply:
+// an advert at the 1st, 4th, 7th ... game over of a launch, when one is loaded.
 
 #include "engine/GameObject.h"
 #include "engine/Http.h"

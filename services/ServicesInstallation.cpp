@@ -57,7 +57,13 @@ ServicesInstallation::ServicesInstallation(engine::Engine& engine,
     _urlsInUse = _urls.get();
     _adsInUse = _ads.get();
 
-    if (!adsConfigUrl.empty()) {
+    // Without adverts there is nothing for a policy to steer, so none is asked for.
+    if (_adsMode == "none") {
+        AdsManager::launchConfigURL.clear();
+        if (!adsConfigUrl.empty()) {
+            engine::logLine("ads: --ads-config is not read without adverts (--ads house)");
+        }
+    } else if (!adsConfigUrl.empty()) {
         AdsManager::launchConfigURL = adsConfigUrl;
     } else {
         AdsManager::launchConfigURL = engine::Application::isHeadless() ? "" : content::build::ADS_CONFIG_URL;

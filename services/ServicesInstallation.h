@@ -13,8 +13,9 @@
 // - the advert SDK: "none" (no network: loads fail) or "house" (the game's
 //   own advert); empty takes the build's mode;
 // - the advert configuration address: http, https or file://; empty takes
-//   the build's, except in headless runs, which stay off the network so they
-//   replay exactly.
+//   the build's (itself empty unless a packager set one: then nothing is
+//   fetched), except in headless runs, which stay off the network so they
+//   replay exactly. With "none" no configuration is read at all.
 
 #include "engine/Engine.h"
 #include "engine/platform/DesktopServices.h"

@@ -7,6 +7,7 @@
 
 #include "engine/platform/Platform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -53,5 +54,8 @@ std::unique_ptr<Decoders> createSdlDecoders();
 // 3xx answer is a failure), only http and https, replies larger
 // than limits.maxReplyBytes abandoned with an error.
 std::unique_ptr<HttpTransport> createCurlTransport(const HttpLimits& limits = {});
+// Requests handed to libcurl transports since the program started, whether or
+// not they got anywhere: what a player's firewall would have been asked about.
+std::uint64_t curlRequestsStarted();
 
 }  // namespace engine::platform

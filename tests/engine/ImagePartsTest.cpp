@@ -6,6 +6,7 @@
 #include "engine/ImageResample.h"
 #include "engine/platform/Backends.h"
 #include "engine/platform/Platform.h"
+#include "support/OwnXServer.h"
 
 #include <gtest/gtest.h>
 
@@ -118,47 +119,6 @@ TEST(ImageParts, OpaqueSmallOrEverywhereSoftPicturesAreDrawnWhole) {
         EXPECT_TRUE(engine::imageParts(c.image).empty()) << c.name;
     }
 }
-
-// An X server of the test's own, so the window draws with the GL driver.
-class OwnXServer {
-public:
-    OwnXServer() {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            return;
-        }
-        _pid = fork();
-        if (_pid == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char buffer[32] = {};
-        const ssize_t n = _pid > 0 ? read(fds[0], buffer, sizeof buffer - 1) : -1;
-        close(fds[0]);
-        std::string number;
-        for (ssize_t i = 0; i < n && buffer[i] >= '0' && buffer[i] <= '9'; ++i) {
-            number.push_back(buffer[i]);
-        }
-        if (!number.empty()) {
-            display = ':';
-            display += number;
-        }
-    }
-    ~OwnXServer() {
-        if (_pid > 0) {
-            kill(_pid, SIGTERM);
-            waitpid(_pid, nullptr, 0);
-        }
-    }
-    std::string display;  // empty: no server could start
-
-private:
-    pid_t _pid = -1;
-};
 
 TEST(ImageParts, AWindowDrawingThePartsShowsThePixelsOfTheWholePicture) {
     OwnXServer server;

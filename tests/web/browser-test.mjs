@@ -7,7 +7,8 @@
 //    run, a click jumps; the canvas shows a picture, the trace in the console
 //    follows the run to its end (the bear is not helped past the first
 //    obstacles), sound was requested and the page's audio is running, and the
-//    game keeps 60 frames a second.
+//    game keeps 60 frames a second; the page asks no other site for anything
+//    and the game makes no request of its own (no advert policy, no scores).
 // 2. Saves survive a reload: the launch count and the best score come back.
 // 3. A seeded headless replay in the page gives the same states, points and
 //    spawned templates, frame for frame, as the desktop's headless build.
@@ -174,7 +175,8 @@ const SCORE_FRAMES = 40000;
 // A page whose console lines are collected; trace lines are parsed as they come.
 async function openPage(context, url) {
   const page = await context.newPage();
-  const log = { trace: [], other: [], errors: [] };
+  const log = { trace: [], other: [], errors: [], requests: [] };
+  page.on('request', (r) => log.requests.push(r.url()));
   page.on('console', (m) => {
     const text = m.text();
     if (text.startsWith('{"frame":')) {
@@ -274,6 +276,12 @@ try {
   const audio = await page.evaluate(() => (typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx.state : 'none'));
   check(audio === 'running', `the page's audio is running (${audio})`);
   check(log.errors.length === 0, `no script errors (${log.errors.join('; ')})`);
+  // Nobody was asked for anything the player did not ask for: the page loaded
+  // its own files, and the game made no request of its own.
+  const foreign = log.requests.filter((u) => !u.startsWith(server.url) && !u.startsWith('data:') && !u.startsWith('blob:'));
+  check(foreign.length === 0, `the page asked nothing of any other site (${foreign.slice(0, 3).join(', ')})`);
+  check(events(log, 'http').length === 0,
+        `the game made no request of its own (${events(log, 'http').map((e) => e.url).slice(0, 3).join(', ')})`);
 
   // 2. Saves survive a reload.
   const saved = await page.evaluate(() => localStorage.getItem('skellow-brumb/prefs') || '');

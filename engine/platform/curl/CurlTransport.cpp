@@ -9,6 +9,7 @@
 
 #include "engine/platform/curl/CurlLibrary.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +22,9 @@ namespace {
 
 constexpr const char* USER_AGENT = "SkellowBrumb/1";
 constexpr const char* ALLOWED_PROTOCOLS = "http,https";
+
+// Every request handed to any libcurl transport of this process.
+std::atomic<std::uint64_t> g_started{0};
 
 struct Transfer {
     const CurlLibrary* curl = nullptr;
@@ -83,6 +87,7 @@ public:
     CurlTransport& operator=(const CurlTransport&) = delete;
 
     RequestId start(const HttpRequestSpec& request) override {
+        g_started.fetch_add(1, std::memory_order_relaxed);
         const RequestId id = _nextId++;
         if (!takeLibraryIfReady()) {
             _waiting.emplace_back(id, request);
@@ -272,6 +277,10 @@ private:
 
 std::unique_ptr<HttpTransport> createCurlTransport(const HttpLimits& limits) {
     return std::make_unique<CurlTransport>(limits);
+}
+
+std::uint64_t curlRequestsStarted() {
+    return g_started.load(std::memory_order_relaxed);
 }
 
 }  // namespace engine::platform
