@@ -2,6 +2,7 @@
 
 #include "content/BuildSettings.h"
 #include "engine/Application.h"
+#include "engine/SmallTextFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -54,8 +55,10 @@ constexpr HelpOption OPTIONS[] = {
     {"--local-time YYYY-MM-DDTHH:MM", "what the game takes as the local date and time (day or night colours)"},
     {"--platform NAME", "android, ios or web: which platform the game behaves as (web: the online score table)"},
     {"--score-server URL", "the online score table's server (http:// or https://)"},
-    {"--ads none|house", "adverts between runs: none, or the game's own house advert"},
-    {"--ads-config URL", "where the advert policy document comes from (http, https or file://)"},
+    {"--ads none|house", "adverts between runs: none (and no advert request of any kind), or the game's own house "
+                         "advert"},
+    {"--ads-config URL", "where the advert policy document comes from (http, https or file://); read only with "
+                         "--ads house"},
     {"--game-speed N", "100, 90, 80 or 70: the whole run at that share of its pace, for this launch (a slower run's "
                        "score is kept apart and not sent to any table)"},
     {"--reduced-motion", "no camera shake or flashing, thinner and slower snow, for this launch"},
@@ -81,7 +84,10 @@ std::vector<HelpSection> sections() {
         {"Files",
          {"Saves live in $XDG_DATA_HOME/skellow-brumb/ (usually ~/.local/share/skellow-brumb/) or in --data-dir:",
           "prefs.ini (progress), gameservice.txt (local leaderboard, achievements), window.ini (window size).",
-          "A file that cannot be read is moved aside (prefs.ini.corrupt-1, ...) and the game starts afresh."}},
+          "A line the game cannot read is left out and the rest is kept; the file as it was is copied aside",
+          "first (prefs.ini.corrupt-1, ...). Something in a save's place that is no save (a folder, a huge",
+          "file) is moved aside, and that save starts afresh. A save the game may not read (permissions) is",
+          "left alone and never saved over, and the game says so on screen."}},
         {"Assets",
          {"Pictures and sounds come from --assets, else assets/ next to the program, else the install",
           "prefix's share/skellow-brumb/assets (found from the program's own folder), else",
@@ -89,6 +95,14 @@ std::vector<HelpSection> sections() {
         {"Platform",
          {std::string("Without --platform the game behaves as ") + content::build::DEFAULT_PLATFORM +
           " (a build setting)."}},
+        {"Network",
+         {"The game asks no server for anything unless told to. With --ads house and an http(s) address",
+          "for the advert policy it fetches the policy once a launch; as --platform web it asks the",
+          "--score-server for the score table when the player opens it.",
+          "This build's defaults: adverts " + std::string(content::build::AD_MODE) + ", advert policy address " +
+              (content::build::ADS_CONFIG_URL[0] != '\0' ? std::string(content::build::ADS_CONFIG_URL)
+                                                         : std::string("none")) +
+              "."}},
     };
 }
 
@@ -149,8 +163,10 @@ std::string manPage(const std::string& version) {
         out += ".SH " + title + "\n";
         for (size_t i = 0; i < s.lines.size(); ++i) {
             out += roff(s.lines[i]) + "\n";
-            // Controls and files are one item a line; the assets' lines are one sentence.
-            if (s.title != "Assets" && i + 1 < s.lines.size()) {
+            // Controls are one item a line; the other sections' lines run on as sentences,
+            // but for the files' first two (where saves live, and the three files).
+            const bool breakAfter = s.title == "Controls" || (s.title == "Files" && i < 2);
+            if (breakAfter && i + 1 < s.lines.size()) {
                 out += ".br\n";
             }
         }
@@ -315,7 +331,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                 return fail("--score-server needs an http:// or https:// address");
             }
         } else {
-            return fail("unknown argument \"" + args[i] + "\"");
+            // A pasted page of text is not worth echoing whole.
+            return fail("unknown argument \"" + engine::shortened(args[i], 200) + "\"");
         }
         if (inlineValue && !valueTaken) {
             return fail(a + " takes no value");

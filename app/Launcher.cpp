@@ -81,7 +81,8 @@ int exportBest(const fs::path& dataDir, const std::string& to) {
 int launch(const std::vector<std::string>& args, const std::string& executablePath) {
     const ParseResult parsed = parseCommandLine(args);
     if (!parsed.ok) {
-        std::fprintf(stderr, "skellow-brumb: %s\n\n%s", parsed.error.c_str(), usage().c_str());
+        // What was typed goes back to the terminal escaped, as the log writes it.
+        std::fprintf(stderr, "skellow-brumb: %s\n\n%s", engine::escapeControls(parsed.error).c_str(), usage().c_str());
         return 2;
     }
     const Options& o = parsed.options;
@@ -99,13 +100,14 @@ int launch(const std::vector<std::string>& args, const std::string& executablePa
     if (!o.inputFile.empty()) {
         std::string error;
         if (!engine::InputScript::load(o.inputFile, script, &error)) {
-            std::fprintf(stderr, "skellow-brumb: bad input script %s: %s\n\n%s", o.inputFile.c_str(), error.c_str(),
+            std::fprintf(stderr, "skellow-brumb: bad input script %s: %s\n\n%s",
+                         engine::escapeControls(o.inputFile).c_str(), engine::escapeControls(error).c_str(),
                          usage().c_str());
             return 2;
         }
     }
     if (!o.traceFile.empty() && !engine::Trace::open(o.traceFile)) {
-        std::fprintf(stderr, "skellow-brumb: cannot write the trace to %s\n", o.traceFile.c_str());
+        std::fprintf(stderr, "skellow-brumb: cannot write the trace to %s\n", engine::escapeControls(o.traceFile).c_str());
         return 2;
     }
 
@@ -211,7 +213,7 @@ int launch(const std::vector<std::string>& args, const std::string& executablePa
         window = engine::platform::createDesktopWindow(wo, &error);
     }
     if (!window) {
-        std::fprintf(stderr, "skellow-brumb: %s\n", error.c_str());
+        std::fprintf(stderr, "skellow-brumb: %s\n", engine::escapeControls(error).c_str());
         engine::Preferences::setActive(nullptr);
         engine::Trace::close();
         return 1;

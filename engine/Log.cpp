@@ -21,6 +21,8 @@ void appendHex(std::string& out, unsigned char c) {
     out += buf;
 }
 
+}  // namespace
+
 // Log lines carry text from outside (names from the score server, file
 // contents): a terminal must never see its escape codes, and a stray newline
 // must not fake a second line. Control bytes, C1 controls and bytes that are
@@ -52,6 +54,8 @@ std::string escapeControls(std::string_view text) {
     }
     return out;
 }
+
+namespace {
 
 bool g_verbose = false;
 

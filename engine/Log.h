@@ -11,11 +11,17 @@
 // --verbose. Both always go into the trace as "log" events when it is open.
 
 #include <cstdarg>
+#include <string>
+#include <string_view>
 
 namespace engine {
 
 void logLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logDetail(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// `text` as a log line shows it: control bytes, C1 controls and broken UTF-8
+// as \xNN. For anything from outside printed to a terminal some other way.
+std::string escapeControls(std::string_view text);
 
 // --verbose: detail lines reach standard error too.
 void setLogVerbose(bool verbose);

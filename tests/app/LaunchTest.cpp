@@ -89,6 +89,26 @@ TEST(Launch, BadArgumentsExitWithTwoAndTheUsage) {
     }
 }
 
+TEST(Launch, WhatWasTypedIsEchoedEscapedNeverAsTerminalCodes) {
+    const fs::path dir = scratch("escaped");
+    // The shell's printf makes the bytes: ESC [31m X BEL.
+    const std::string typed = "\"$(printf 'X\\033[31mX\\007')\"";
+    const struct {
+        std::string args;
+        std::string shown;  // what stderr must say instead
+    } cases[] = {
+        {typed, "unknown argument \"X\\x1b[31mX\\x07\""},
+        {"--input " + typed, "bad input script X\\x1b[31mX\\x07"},
+        {"--headless --trace /no/such/folder/" + typed, "cannot write the trace to /no/such/folder/X\\x1b[31mX\\x07"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = run(c.args, dir);
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_NE(r.err.find(c.shown), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_EQ(r.err.find_first_of("\x1b\x07"), std::string::npos) << c.args << ": a raw control byte reached the terminal";
+    }
+}
+
 TEST(Launch, HelpAndVersionExitCleanly) {
     const fs::path dir = scratch("help");
     const RunResult help = run("--help", dir);
