@@ -241,6 +241,7 @@ int launch(const std::vector<std::string>& args, const std::string& executablePa
         // The platform's services go before the engine does. A watched run keeps nothing and shows no advert.
         auto services = watching ? installDesktopServices(engine, std::string(), "none", std::string())
                                  : installDesktopServices(engine, dataDir.string(), o.ads, o.adsConfig);
+        SaveProblemNotice::attach(services->store());
         if (o.autoplay && !watching) {
             installAutoplayer(engine);
         }

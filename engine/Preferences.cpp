@@ -43,31 +43,6 @@ std::string printable(const std::string& key) {
 
 // Log lines for a bad file stop here; the count of the rest follows.
 constexpr int MAX_DROP_LOG_LINES = 10;
-// Pauses between autoFlush attempts after a failure, in seconds.
-constexpr float FIRST_RETRY_PAUSE = 1.0f;
-constexpr float LONGEST_RETRY_PAUSE = 60.0f;
-constexpr const char* NOTICE_PREFIX = "Progress cannot be saved: ";
-
-// What a player can do something about, from the failure's errno.
-std::string reasonFor(int error) {
-    switch (error) {
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-        return "disk full";
-    case EROFS:
-        return "the disk is read-only";
-    case EACCES:
-    case EPERM:
-        return "no permission to write";
-    case EIO:
-        return "disk error";
-    default:
-        return "write error";
-    }
-}
-
 struct ParsedText {
     std::map<std::string, int> values;
     int dropped = 0;   // lines that were left out
@@ -212,26 +187,19 @@ const std::filesystem::path& Preferences::file() const {
 }
 
 const std::string& Preferences::problem() const {
-    return _problem;
+    return _trouble.text();
 }
 
-void Preferences::setProblem(const std::string& reason) {
-    const std::string text = reason.empty() ? std::string() : NOTICE_PREFIX + reason;
-    if (text != _problem) {
-        _problem = text;
-        _problemTold = text.empty();
-    }
+int Preferences::failedSaves() const {
+    return _trouble.failedSaves();
 }
 
 void Preferences::tellProblem() {
-    if (!_problemTold && onProblem) {
-        _problemTold = true;
-        onProblem(_problem);
-    }
+    _trouble.tell(onProblem);
 }
 
 void Preferences::saveSoon() {
-    _retryAt = 0;
+    _trouble.trySoon();
 }
 
 bool Preferences::autoFlush(float now) {
@@ -239,17 +207,14 @@ bool Preferences::autoFlush(float now) {
     if (!_dirty) {
         return true;
     }
-    if (now < _retryAt) {
+    if (!_trouble.mayTry(now)) {
         return false;
     }
     if (flush()) {
-        _retryPause = FIRST_RETRY_PAUSE;
-        _retryAt = 0;
         return true;
     }
     // A full disk rarely clears in the next frame; trying every frame only wears it.
-    _retryAt = now + _retryPause;
-    _retryPause = std::min(_retryPause * 2, LONGEST_RETRY_PAUSE);
+    _trouble.backOff(now);
     return false;
 }
 
@@ -304,25 +269,19 @@ bool Preferences::flush(bool force) {
     } else {
         int errorNumber = 0;
         error = writeFile(&errorNumber);
-        reason = error.empty() ? "" : reasonFor(errorNumber);
+        reason = error.empty() ? "" : SaveProblem::reasonFor(errorNumber);
     }
     if (!error.empty()) {
         // The game tries again later; one line per streak of failures is enough.
-        if (!_flushFailing) {
+        if (_trouble.failed(reason)) {
             logLine("Preferences: cannot save %s: %s; the progress is kept in memory", where.c_str(), error.c_str());
         }
-        _flushFailing = true;
-        ++_failedSaves;
-        setProblem(reason);
         tellProblem();
         return false;
     }
-    if (_flushFailing) {
+    if (_trouble.cleared()) {
         logDetail("Preferences: saved %s again", where.c_str());
     }
-    _flushFailing = false;
-    _failedSaves = 0;
-    setProblem({});
     _dirty = false;
     return true;
 }
@@ -337,7 +296,7 @@ void Preferences::load() {
         return;  // a fresh installation
     case SmallTextFile::Status::NoAccess:
         _unreadable = true;
-        setProblem("the save file cannot be read");
+        _trouble.set("the save file cannot be read");
         logLine("Preferences: %s cannot be opened for reading (%s); it is not corrupt and will not be saved "
                 "over, this session's progress stays in memory",
                 _file.string().c_str(), read.why.c_str());

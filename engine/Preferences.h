@@ -16,7 +16,7 @@
 // file, so a crash or a pulled plug at any moment leaves either the old file or
 // the new one, never half of one.
 //
-// The file is read the way a person edits it: CRLF line ends, a byte order
+// The file is read the way a person edits it: CRLF or CR line ends, a byte order
 // mark, blank lines, blanks around '=' and "+127" are all fine. A line that
 // still makes no sense is dropped with a log line and the rest is kept; the
 // file as it was is then copied aside to `prefs.ini.corrupt-<N>` first, so
@@ -30,6 +30,8 @@
 // A save that fails (a full disk, a read-only folder) keeps everything in
 // memory; the game is told once per streak of failures through `onProblem`,
 // and `autoFlush` tries again with a growing pause instead of every frame.
+
+#include "engine/SaveProblem.h"
 
 #include <filesystem>
 #include <functional>
@@ -100,7 +102,7 @@ public:
     // cannot be saved: disk full"); empty while saving works.
     const std::string& problem() const;
     // Saves that failed since the last one that worked.
-    int failedSaves() const { return _failedSaves; }
+    int failedSaves() const;
     // The backing file; empty for a memory-only store and one with another backing.
     const std::filesystem::path& file() const;
 
@@ -121,7 +123,6 @@ private:
     void loadText(const std::string& text, const std::string& where);
     // Keeps the unreadable original before anything is saved over it; false when it cannot.
     bool keepOriginal(std::string& failure);
-    void setProblem(const std::string& reason);
     void tellProblem();
     // The store's text, in the file's format.
     std::string serialise() const;
@@ -142,15 +143,8 @@ private:
     bool _haveOriginal = false;
     // The file is there but could not be read: never save over it.
     bool _unreadable = false;
-    // The last flush failed; it was logged once already.
-    bool _flushFailing = false;
-    std::string _problem;
-    // `_problem` has been handed to `onProblem`.
-    bool _problemTold = true;
-    // autoFlush's pause after failures.
-    float _retryAt = 0;
-    float _retryPause = 1;
-    int _failedSaves = 0;
+    // What keeps it from saving, and when autoFlush tries again.
+    SaveProblem _trouble{"Progress cannot be saved: "};
 };
 
 }  // namespace engine

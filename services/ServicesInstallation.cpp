@@ -80,6 +80,8 @@ ServicesInstallation::ServicesInstallation(engine::Engine& engine,
 }
 
 ServicesInstallation::~ServicesInstallation() {
+    // Quitting: one last try for entries a failed save left in memory.
+    _store->flush();
     if (g_live == this) {
         g_live = nullptr;
         GameServices::uninstall();
@@ -121,6 +123,8 @@ void ServicesInstallation::useAdSdk(engine::platform::AdSdk& sdk) {
 
 void ServicesInstallation::frame(float unscaledSeconds) {
     _overlay->advance(unscaledSeconds);
+    // A leaderboard entry that could not be saved is tried again now and then.
+    _store->autoSave(engine::Time::realtimeSinceStartup());
     if (_adsInUse != nullptr) {
         _adsInUse->deliverEvents();
     }

@@ -2,9 +2,14 @@
 
 #include "engine/Preferences.h"
 #include "engine/Trace.h"
+#include "engine/platform/Services.h"
 #include "services/GameServices.h"
 
 void SaveProblemNotice::attach(engine::Preferences& store) {
+    store.onProblem = [](const std::string& text) { show(text); };
+}
+
+void SaveProblemNotice::attach(engine::platform::GameServiceStore& store) {
     store.onProblem = [](const std::string& text) { show(text); };
 }
 

@@ -317,6 +317,7 @@ int launch() {
             engine::platform::createLocalStorageBacking(GAME_SERVICE_KEY));
     }
     g_run.services = installServicesWithStore(*g_run.engine, std::move(store), o.ads, o.adsConfig);
+    SaveProblemNotice::attach(g_run.services->store());
     if (o.autoplay) {
         installAutoplayer(*g_run.engine);
     }

@@ -76,7 +76,7 @@ void FileGameServiceStore::load() {
             return;
         }
         if (read.status == SmallTextFile::Status::NoAccess) {
-            _keepOff = true;
+            keepOff("the save file cannot be read");
             logLine("game service: %s cannot be opened for reading (%s); it is not corrupt and will not be saved over",
                     _file.string().c_str(), read.why.c_str());
             return;
@@ -117,7 +117,7 @@ void FileGameServiceStore::load() {
     const std::string aside =
         _backing != nullptr ? _backing->keepAside() : keepCopyAside(_file, text).string();
     if (aside.empty()) {
-        _keepOff = true;
+        keepOff("the old save cannot be kept");
         logLine("game service: %s: %d lines left out, and the file cannot be kept aside; nothing will be saved over it",
                 where().c_str(), dropped);
     } else {
@@ -126,10 +126,16 @@ void FileGameServiceStore::load() {
     }
 }
 
+void FileGameServiceStore::keepOff(const std::string& reason) {
+    _keepOff = true;
+    _keepOffReason = reason;
+    _trouble.set(reason);
+}
+
 void FileGameServiceStore::keepAside(const std::string& why) {
     const std::string aside = _backing != nullptr ? _backing->keepAside() : engine::moveAside(_file).string();
     if (aside.empty()) {
-        _keepOff = true;
+        keepOff("the old save cannot be kept");
         logLine("game service: %s is unreadable (%s) and cannot be moved aside; nothing will be saved over it",
                 where().c_str(), why.c_str());
     } else {
@@ -139,7 +145,13 @@ void FileGameServiceStore::keepAside(const std::string& why) {
 }
 
 bool FileGameServiceStore::save() {
+    _dirty = true;
     if (_keepOff) {
+        // The reason was set when the file was found; this entry stays in memory.
+        if (_trouble.failed(_keepOffReason)) {
+            logLine("game service: %s is not saved over; this session's scores stay in memory", where().c_str());
+        }
+        _trouble.tell(onProblem);
         return false;
     }
     std::string text = STORE_HEADER;
@@ -151,12 +163,42 @@ bool FileGameServiceStore::save() {
     for (const auto& [id, percent] : _achievements) {
         text += "achievement\t" + id + "\t" + std::to_string(percent) + "\n";
     }
-    const std::string error = _backing != nullptr ? _backing->write(text) : engine::replaceFileAtomically(_file, text);
+    int errorNumber = 0;
+    const std::string error =
+        _backing != nullptr ? _backing->write(text) : engine::replaceFileAtomically(_file, text, &errorNumber);
     if (!error.empty()) {
-        logLine("game service: cannot save %s (%s)", where().c_str(), error.c_str());
+        // One line per streak of failures; the player is told on screen.
+        if (_trouble.failed(_backing != nullptr ? "storage unavailable" : SaveProblem::reasonFor(errorNumber))) {
+            logLine("game service: cannot save %s (%s); the scores are kept in memory", where().c_str(), error.c_str());
+        }
+        _trouble.tell(onProblem);
         return false;
     }
+    if (_trouble.cleared()) {
+        logDetail("game service: saved %s again", where().c_str());
+    }
+    _dirty = false;
     return true;
+}
+
+bool FileGameServiceStore::autoSave(float now) {
+    _trouble.tell(onProblem);
+    if (!_dirty) {
+        return true;
+    }
+    if (!_trouble.mayTry(now)) {
+        return false;
+    }
+    if (save()) {
+        return true;
+    }
+    _trouble.backOff(now);
+    return false;
+}
+
+bool FileGameServiceStore::flush() {
+    _trouble.tell(onProblem);
+    return !_dirty || save();
 }
 
 bool FileGameServiceStore::submitScore(const std::string& leaderboardId, int score, const std::string& date) {

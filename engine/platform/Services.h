@@ -44,6 +44,16 @@ public:
     // Progress in per cent (0 .. 100); reports never lower what was reached.
     virtual bool reportAchievement(const std::string& achievementId, int percent) = 0;
     virtual int achievementProgress(const std::string& achievementId) const = 0;
+
+    // A store that keeps its entries somewhere: tries again a save that failed,
+    // pausing longer after each failure (the frame loop calls it with seconds
+    // since the start). True when nothing is left to save.
+    virtual bool autoSave(float /*now*/) { return true; }
+    // Saves what is not saved yet, whatever the pause (quitting).
+    virtual bool flush() { return true; }
+    // Told once when saving starts to fail (and again if the reason changes),
+    // with what the player should read ("Leaderboard cannot be saved: disk full").
+    std::function<void(const std::string& text)> onProblem;
 };
 
 // Keeps the entries of a leaderboard in order and at most BEST_KEPT long.

@@ -40,11 +40,12 @@ fs::path scratch(const std::string& name) {
     return dir;
 }
 
-RunResult run(const std::string& args, const fs::path& dir) {
+// `as` goes before the program: another user to run it as, say.
+RunResult run(const std::string& args, const fs::path& dir, const std::string& as = "") {
     const fs::path out = dir / "stdout.txt";
     const fs::path err = dir / "stderr.txt";
-    const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy ") + SB_EXECUTABLE +
-                            " " + args + " >" + out.string() + " 2>" + err.string();
+    const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy ") + as +
+                            SB_EXECUTABLE + " " + args + " >" + out.string() + " 2>" + err.string();
     const int status = std::system(cmd.c_str());
     RunResult r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -178,6 +179,41 @@ TEST(Launch, ACorruptPreferenceFileIsKeptAsideNotOverwritten) {
         }
     }
     EXPECT_TRUE(keptAside) << "the bad file stays on disk, byte for byte";
+}
+
+TEST(Launch, ALeaderboardThatCannotBeSavedIsToldOnScreenAndInTheTraceAndTheFileIsKept) {
+    const fs::path dir = scratch("board-unreadable");
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    const std::string before = "score\tcom.skellowbrumb.game.highscores\t90\t2025-12-31\n";
+    std::ofstream(data / "gameservice.txt") << before;
+    fs::permissions(data / "gameservice.txt", fs::perms::none);
+    // Permissions do not bind root: the game then runs as "nobody", in folders it may use.
+    std::string as;
+    if (::geteuid() == 0) {
+        if (std::system("command -v setpriv >/dev/null 2>&1") != 0) {
+            GTEST_SKIP() << "running as root and there is no setpriv to run the game as another user";
+        }
+        as = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        fs::permissions(dir, fs::perms::all);
+        fs::permissions(data, fs::perms::all);
+    }
+    // The intro skipped, a run from the title, and its game over, whose score cannot be kept.
+    std::ofstream(dir / "run.input") << "40 press 0 -0.3\n42 release 0 -0.3\n140 press 0 -0.3\n142 release 0 -0.3\n";
+    const RunResult r = run("--headless --seed 11 --frames 800 --input " + (dir / "run.input").string() +
+                                " --data-dir " + data.string() + " --trace " + (dir / "trace.jsonl").string(),
+                            dir, as);
+    ASSERT_EQ(r.code, 0) << "the game plays on to its last frame: " << r.err;
+    const std::string trace = slurp(dir / "trace.jsonl");
+    const std::string notice =
+        "\"event\":\"notice\",\"text\":\"Leaderboard cannot be saved: the save file cannot be read\"";
+    const auto first = trace.find(notice);
+    EXPECT_NE(first, std::string::npos) << "the player is told";
+    EXPECT_EQ(trace.find(notice, first + 1), std::string::npos) << "once";
+    EXPECT_NE(trace.find("\"event\":\"leaderboard\""), std::string::npos) << "the run's score was reported";
+    EXPECT_NE(slurp(data / "prefs.ini").find("sessionNumber=1"), std::string::npos) << "the progress is still saved";
+    fs::permissions(data / "gameservice.txt", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(slurp(data / "gameservice.txt"), before) << "never saved over";
 }
 
 TEST(CommandLine, ReadsEveryOption) {

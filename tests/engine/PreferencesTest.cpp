@@ -2,6 +2,8 @@
 
 #include "engine/Log.h"
 
+#include "support/PermissionsBinding.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -662,26 +664,6 @@ TEST_F(PreferencesFile, TheRetryPauseStopsGrowingAtAMinuteAndAnExplicitFlushAlwa
     EXPECT_TRUE(prefs.flush());
     EXPECT_EQ(Preferences(file).getInt("coins"), 1);
     EXPECT_TRUE(prefs.problem().empty());
-}
-
-// Runs `check` where file permissions bind: as is for a normal user, in a child
-// turned into "nobody" under root. Returns what `check` returned (0 = fine).
-int withPermissionsBinding(const fs::path& dir, int (*check)(const fs::path& dir)) {
-    if (::geteuid() != 0) {
-        return check(dir);
-    }
-    fs::permissions(dir, fs::perms::all);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        engine::setLogSink([](const char*) {});
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
-            ::_exit(100);
-        }
-        ::_exit(check(dir));
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
 }
 
 TEST_F(PreferencesFile, ASaveThatCannotBeOpenedForReadingIsNotCorruptAndNeverSavedOver) {

@@ -3,6 +3,7 @@
 // replaced whole on every change, and a damaged file kept aside.
 
 #include "engine/platform/FileGameServiceStore.h"
+#include "support/PermissionsBinding.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -105,6 +107,57 @@ TEST_F(LocalGameService, SomethingThatIsNoFileIsMovedAsideAndTheStoreStartsAfres
     EXPECT_TRUE(fs::is_directory(file.string() + ".corrupt-1"));
     EXPECT_TRUE(store.submitScore("board", 3, "2026-01-01"));
     EXPECT_EQ(FileGameServiceStore(file).leaderboard("board").size(), 1u);
+}
+
+TEST_F(LocalGameService, ASaveThatFailsIsToldOnceKeepsTheEntriesAndIsTriedAgainLessAndLess) {
+    // A plain file where the folder should be: every save fails, root or not.
+    std::ofstream(dir / "blocked") << "not a folder";
+    const fs::path blocked = dir / "blocked" / "gameservice.txt";
+    FileGameServiceStore store(blocked);
+    std::vector<std::string> told;
+    store.onProblem = [&told](const std::string& text) { told.push_back(text); };
+
+    EXPECT_FALSE(store.submitScore("board", 42, "2026-01-01"));
+    EXPECT_EQ(told, std::vector<std::string>{"Leaderboard cannot be saved: write error"});
+    EXPECT_EQ(store.leaderboard("board").size(), 1u) << "the entry is kept in memory";
+    // An hour of frames: tries at 0, 1, 3, 7, 15, 31, 63 s, then every 60 s, as the progress does.
+    for (int second = 0; second <= 3600; ++second) {
+        EXPECT_FALSE(store.autoSave(static_cast<float>(second)));
+    }
+    EXPECT_EQ(store.failedSaves(), 1 + 7 + (3600 - 63) / 60);
+    EXPECT_EQ(told.size(), 1u) << "once, not at every try";
+
+    // Quitting, with the folder back: the last try saves it, and the notice is gone.
+    fs::remove(dir / "blocked");
+    EXPECT_TRUE(store.flush());
+    EXPECT_TRUE(store.problem().empty());
+    EXPECT_EQ(FileGameServiceStore(blocked).leaderboard("board").size(), 1u);
+}
+
+TEST_F(LocalGameService, AFileThatMayNotBeReadIsToldAndNeverSavedOver) {
+    const std::string before = "score\tboard\t90\t2025-12-31\n";
+    std::ofstream(file) << before;
+    fs::permissions(file, fs::perms::none);
+    const int failed = withPermissionsBinding(dir, [](const fs::path& folder) {
+        FileGameServiceStore store(folder / "gameservice.txt");
+        std::vector<std::string> told;
+        store.onProblem = [&told](const std::string& text) { told.push_back(text); };
+        if (store.autoSave(0) != true || told.size() != 1) {
+            return 1;  // told at the first frame, before anything is lost
+        }
+        if (store.submitScore("board", 7, "2026-01-01") || store.autoSave(5) || store.flush()) {
+            return 2;  // it must not write over the file
+        }
+        if (told != std::vector<std::string>{"Leaderboard cannot be saved: the save file cannot be read"}) {
+            return 3;
+        }
+        return store.leaderboard("board").size() == 1 ? 0 : 4;
+    });
+    EXPECT_EQ(failed, 0);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), before);
+    EXPECT_FALSE(fs::exists(file.string() + ".corrupt-1")) << "nothing to keep aside: the file is not corrupt";
 }
 
 TEST_F(LocalGameService, IdentifiersTheFileCannotHoldAreRefused) {
