@@ -237,7 +237,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.scoreServer, "http://127.0.0.1:8080");
 }
 
-TEST(Launch, AFullDiskIsToldToThePlayerOnceAndTheRunGoesOn) {
+TEST(Launch, AFullDiskIsToldToThePlayerOnceForEachSaveAndTheRunGoesOn) {
     const fs::path dir = scratch("full");
     const fs::path data = dir / "data";
     fs::create_directories(data);
@@ -263,6 +263,9 @@ TEST(Launch, AFullDiskIsToldToThePlayerOnceAndTheRunGoesOn) {
             notices.push_back(line);
         }
     }
-    ASSERT_EQ(notices.size(), 1u) << "once, not every frame";
-    EXPECT_NE(notices[0].find("\"text\":\"Progress cannot be saved: disk full\""), std::string::npos) << notices[0];
+    // Once for the progress and once for the local leaderboard, not every frame.
+    ASSERT_EQ(notices.size(), 2u);
+    const std::string both = notices[0] + notices[1];
+    EXPECT_NE(both.find("\"text\":\"Progress cannot be saved: disk full\""), std::string::npos) << both;
+    EXPECT_NE(both.find("\"text\":\"Leaderboard cannot be saved: disk full\""), std::string::npos) << both;
 }

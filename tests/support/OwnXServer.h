@@ -15,6 +15,24 @@
 class OwnXServer final {
 public:
     explicit OwnXServer(const char* screen = "640x480x24") {
+        // Two servers starting at once may both go for the same free display
+        // number, and one gives up: it is tried again.
+        for (int attempt = 0; attempt < 5 && display.empty(); ++attempt) {
+            if (attempt > 0) {
+                stop();
+                ::usleep(static_cast<useconds_t>(50000 * attempt));
+            }
+            start(screen);
+        }
+    }
+    ~OwnXServer() { stop(); }
+    OwnXServer(const OwnXServer&) = delete;
+    OwnXServer& operator=(const OwnXServer&) = delete;
+
+    std::string display;
+
+private:
+    void start(const char* screen) {
         int fds[2];
         if (pipe(fds) != 0) {
             return;
@@ -35,22 +53,20 @@ public:
         for (ssize_t i = 0; i < n && buffer[i] >= '0' && buffer[i] <= '9'; ++i) {
             number.push_back(buffer[i]);
         }
-        if (!number.empty()) {
+        // A server that lost the race for its number may still have printed it, then quit.
+        int status = 0;
+        if (!number.empty() && waitpid(_pid, &status, WNOHANG) == 0 &&
+            ::access(("/tmp/.X11-unix/X" + number).c_str(), F_OK) == 0) {
             display = ':';
             display += number;
         }
     }
-    ~OwnXServer() {
-        if (_pid > 0) {
+    void stop() {
+        if (_pid > 0 && waitpid(_pid, nullptr, WNOHANG) == 0) {
             kill(_pid, SIGTERM);
             waitpid(_pid, nullptr, 0);
         }
+        _pid = -1;
     }
-    OwnXServer(const OwnXServer&) = delete;
-    OwnXServer& operator=(const OwnXServer&) = delete;
-
-    std::string display;
-
-private:
     pid_t _pid = -1;
 };
