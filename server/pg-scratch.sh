@@ -43,6 +43,10 @@ if [ "$(id -u)" -eq 0 ]; then
     exit 3
   fi
   as_user=(runuser -u postgres --)
+  # Its programs would start in the caller's folder, which postgres may not
+  # enter (a checkout in /root), and say so on stderr: they start from / instead.
+  dir=$(realpath -m -- "$dir")
+  cd /
 fi
 
 pgctl() {

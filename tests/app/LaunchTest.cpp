@@ -195,12 +195,19 @@ TEST(Launch, ALeaderboardThatCannotBeSavedIsToldOnScreenAndInTheTraceAndTheFileI
             GTEST_SKIP() << "running as root and there is no setpriv to run the game as another user";
         }
         as = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        // A build in root's own folder is out of that user's reach: without its
+        // pictures no run could end.
+        if (std::system((as + "test -r " SB_ASSETS_DIR "/Sprites/Ball/ball.png").c_str()) != 0) {
+            GTEST_SKIP() << "the build folder is out of reach for another user (inside /root?); "
+                            "LocalGameService.AFileThatMayNotBeReadIsToldAndNeverSavedOver covers the store";
+        }
         fs::permissions(dir, fs::perms::all);
         fs::permissions(data, fs::perms::all);
     }
     // The intro skipped, a run from the title, and its game over, whose score cannot be kept.
     std::ofstream(dir / "run.input") << "40 press 0 -0.3\n42 release 0 -0.3\n140 press 0 -0.3\n142 release 0 -0.3\n";
-    const RunResult r = run("--headless --seed 11 --frames 800 --input " + (dir / "run.input").string() +
+    const RunResult r = run("--headless --seed 11 --frames 800 --assets " SB_ASSETS_DIR " --input " +
+                                (dir / "run.input").string() +
                                 " --data-dir " + data.string() + " --trace " + (dir / "trace.jsonl").string(),
                             dir, as);
     ASSERT_EQ(r.code, 0) << "the game plays on to its last frame: " << r.err;
