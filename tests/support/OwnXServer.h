@@ -15,8 +15,8 @@
 class OwnXServer final {
 public:
     explicit OwnXServer(const char* screen = "640x480x24") {
-        // Two servers starting at once may both go for the same free display
-        // number, and one gives up: it is tried again.
+        // A server that cannot start (one starting beside it took its number
+        // first) is tried again.
         for (int attempt = 0; attempt < 5 && display.empty(); ++attempt) {
             if (attempt > 0) {
                 stop();
@@ -46,14 +46,16 @@ private:
             _exit(127);
         }
         close(fds[1]);
-        char buffer[32] = {};
-        const ssize_t n = _pid > 0 ? read(fds[0], buffer, sizeof buffer - 1) : -1;
-        close(fds[0]);
+        // The server writes the number, then a newline: the pipe stays open
+        // until both are in, or the server dies writing the newline.
         std::string number;
-        for (ssize_t i = 0; i < n && buffer[i] >= '0' && buffer[i] <= '9'; ++i) {
-            number.push_back(buffer[i]);
+        char c = 0;
+        while (_pid > 0 && read(fds[0], &c, 1) == 1 && c != '\n') {
+            if (c >= '0' && c <= '9') {
+                number.push_back(c);
+            }
         }
-        // A server that lost the race for its number may still have printed it, then quit.
+        close(fds[0]);
         int status = 0;
         if (!number.empty() && waitpid(_pid, &status, WNOHANG) == 0 &&
             ::access(("/tmp/.X11-unix/X" + number).c_str(), F_OK) == 0) {
