@@ -88,7 +88,12 @@ void HighScore::LoadHighScores(int minRank) {
         {"min_rank", std::to_string(minRank)},
         {"time_based", "0"},
     };
+    loadFailed = false;
     engine::Http::post(retrieveUrl, fields, *this, [this](const engine::HttpRequest& request) {
+        if (!request.succeeded()) {
+            engine::logLine("score table: %s", request.error().c_str());
+            loadFailed = true;
+        }
         std::optional<std::vector<Score>> rows = ParseScoreData(request.text());
         if (!rows) {
             return;  // a row that is not numbers: keep showing the previous table

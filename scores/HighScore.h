@@ -31,6 +31,9 @@ public:
     std::string gameIdentifier;
     // A retrieval finished and highScores holds its rows.
     bool isLoaded = false;
+    // The last retrieval failed: no server, a refusal (an error status) or no
+    // reply in time (raised beside isLoaded; the screen says the scores are unavailable).
+    bool loadFailed = false;
     // A submission finished (whatever its outcome).
     bool isSubmitted = false;
     // How the last finished submission went: the server took it, the server

@@ -124,8 +124,23 @@ void ScoresScreen::update() {
             hs->isSubmitted = false;
         }
         if (hs->isLoaded) {
+            _retryIn = 0;
             updateTable();
             hs->isLoaded = false;
+        }
+        if (hs->loadFailed) {
+            hs->loadFailed = false;
+            showUnavailable();
+            _retryIn = RETRY_SECONDS;
+        } else if (_retryIn > 0) {
+            _retryIn -= engine::Time::unscaledDeltaTime();
+            if (_retryIn <= 0) {
+                _retryIn = 0;
+                if (HighScoreLine* first = _highScoreLines.empty() ? nullptr : _highScoreLines[0].get()) {
+                    first->displayScore(RETRYING_TEXT);
+                }
+                hs->Retrieve(scorePage * 10 + 1);
+            }
         }
     }
 
@@ -231,6 +246,21 @@ void ScoresScreen::updateTable() {
             line->displayScore(std::to_string(s.value));
         }
     }
+    traceRows();
+
+    if (engine::GameObject* prev = _prevBtn.get()) {
+        if (auto* sr = prev->getComponent<engine::SpriteRenderer>()) {
+            sr->setEnabled(scorePage > 0);
+        }
+    }
+    if (engine::GameObject* next = _nextBtn.get()) {
+        if (auto* sr = next->getComponent<engine::SpriteRenderer>()) {
+            sr->setEnabled(count >= static_cast<std::size_t>(ROWS));
+        }
+    }
+}
+
+void ScoresScreen::traceRows() {
     // What the player now sees, for testers following a run.
     std::string shownRows;
     for (std::size_t i = 0; i < _highScoreLines.size(); ++i) {
@@ -243,17 +273,18 @@ void ScoresScreen::updateTable() {
         }
     }
     engine::Trace::Event("scoreTable").field("page", scorePage).field("rows", shownRows).emit();
+}
 
-    if (engine::GameObject* prev = _prevBtn.get()) {
-        if (auto* sr = prev->getComponent<engine::SpriteRenderer>()) {
-            sr->setEnabled(scorePage > 0);
+void ScoresScreen::showUnavailable() {
+    // Dots say the rows are on their way; these say they are not coming for now.
+    for (std::size_t i = 0; i < _highScoreLines.size(); ++i) {
+        if (HighScoreLine* line = _highScoreLines[i].get()) {
+            line->displayRank("");
+            line->displayName(i == 0 ? UNAVAILABLE_TEXT : "");
+            line->displayScore("");
         }
     }
-    if (engine::GameObject* next = _nextBtn.get()) {
-        if (auto* sr = next->getComponent<engine::SpriteRenderer>()) {
-            sr->setEnabled(count >= static_cast<std::size_t>(ROWS));
-        }
-    }
+    traceRows();
 }
 
 void ScoresScreen::viewNextScores() {

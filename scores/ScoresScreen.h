@@ -97,6 +97,11 @@ public:
     static constexpr const char* REFUSED_TEXT = "REFUSED BY SERVER";
     static constexpr const char* FAILED_TEXT = "NOT SENT: OFFLINE";
     static constexpr const char* EMPTY_ROW_NAME_TEXT = "N IS NOT A NAME";
+    // The table's first row when the server cannot be reached; the page is
+    // asked for again every RETRY_SECONDS while the table is open.
+    static constexpr const char* UNAVAILABLE_TEXT = "SCORES UNAVAILABLE";
+    static constexpr const char* RETRYING_TEXT = "TRYING AGAIN...";
+    static constexpr float RETRY_SECONDS = 5.0f;
     // The places of the name column (a wide character takes two).
     static constexpr int NAME_COLUMN_PLACES = 12;
 
@@ -111,10 +116,14 @@ private:
     engine::GameObject* addButton(const std::string& templateName, const std::string& kind, engine::Vec3 local);
     void showPlaceholders();
     void updateTable();
+    void showUnavailable();
+    // Tells testers what the rows show now.
+    void traceRows();
     void updateNameEntry();
     void removeAll();
     void appendLetters(const std::string& letters);
 
     bool _sending = false;
     std::string _submitMessage;
+    float _retryIn = 0;  // seconds until the failed page is asked for again (0: none due)
 };

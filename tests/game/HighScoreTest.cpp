@@ -320,6 +320,7 @@ TEST_F(HighScoreClient, AFailedRetrievalGivesAnEmptyTableAndRaisesTheFlag) {
     step();
     EXPECT_TRUE(hs_->isLoaded);
     EXPECT_TRUE(hs_->highScores.empty());
+    EXPECT_TRUE(hs_->loadFailed) << "so that the screen can say so";
 }
 
 TEST_F(HighScoreClient, SubmitSendsNothingUnlessTheScoreBeatsTheLastOneSent) {

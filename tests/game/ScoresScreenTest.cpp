@@ -479,3 +479,33 @@ TEST_F(ScoresScreenTest, ThePagingButtonsWorkOnTheWebByPressAndRelease) {
 }
 
 }  // namespace
+
+class ScoresScreenServerFails : public ScoresScreenTest,
+                                public ::testing::WithParamInterface<std::pair<const char*, FakeHttpTransport::Reply>> {};
+
+// A server that fails (an error status, no connection) does not leave the
+// rows dotted forever: the table says the scores are unavailable, asks again
+// every few seconds while it is open, and shows the page once it comes.
+TEST_P(ScoresScreenServerFails, TheTableSaysSoAndTriesAgain) {
+    http_->answer("POST", RETRIEVE, GetParam().second);
+    ScoresScreen& s = open(42, false);
+    step(2);
+    EXPECT_EQ(row(s, 0, 1), ScoresScreen::UNAVAILABLE_TEXT) << GetParam().first;
+    EXPECT_EQ(row(s, 3, 1), "") << "no dots: nothing is on its way";
+    EXPECT_EQ(bodiesTo(RETRIEVE).size(), 1u);
+
+    http_->answer("POST", RETRIEVE, {200, page(1, 10)});
+    step(static_cast<int>(ScoresScreen::RETRY_SECONDS * 60) + 5);
+    EXPECT_EQ(bodiesTo(RETRIEVE).size(), 2u) << "asked again";
+    EXPECT_EQ(row(s, 0, 0), "1. ");
+    EXPECT_EQ(row(s, 0, 1), "A");
+    step(static_cast<int>(ScoresScreen::RETRY_SECONDS * 60) + 5);
+    EXPECT_EQ(bodiesTo(RETRIEVE).size(), 2u) << "and no more once it answered";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ErrorOrNoConnection, ScoresScreenServerFails,
+    ::testing::Values(std::pair<const char*, FakeHttpTransport::Reply>{"server error", {500, "<html>oops</html>"}},
+                      std::pair<const char*, FakeHttpTransport::Reply>{"no connection",
+                                                                       FakeHttpTransport::Reply::failure("refused")}),
+    [](const auto& p) { return std::string(p.param.first[0] == 's' ? "ServerError" : "NoConnection"); });
