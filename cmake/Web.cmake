@@ -55,7 +55,8 @@ target_link_options(skellow-brumb-web PRIVATE
   -sUSE_GLFW=3 -sFETCH=1 -lopenal
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
-  -sEXPORTED_FUNCTIONS=[_main,_malloc,_free]
+  -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_sb_page_covered,_sb_controls]
+  -sEXPORTED_RUNTIME_METHODS=[UTF8ToString]
   -sEXIT_RUNTIME=0
   "--preload-file=${SB_WEB_ASSETS_DIR}@/assets"
   "--exclude-file=${SB_WEB_ASSETS_DIR}/contact-sheet.png")

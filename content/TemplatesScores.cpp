@@ -31,8 +31,8 @@ constexpr int SCORES_BOARD_ORDER = 5;
 constexpr int SCORES_ROW_ORDER = 6;  // the row texts draw at 7
 constexpr int SCORES_BUTTON_ORDER = 8;
 // The keyboard covers the lower rows while the name is typed.
-constexpr int SCORES_KEYBOARD_ORDER = 9;
-constexpr int SCORES_KEY_ORDER = 10;
+constexpr int SCORES_KEYBOARD_ORDER = 10;  // over the best score (9) too
+constexpr int SCORES_KEY_ORDER = 11;
 
 constexpr engine::Vec3 BOARD_AT{0, 0.06f, 0};
 constexpr engine::Vec3 TITLE_AT{0, 0.8f, 0};
@@ -144,7 +144,11 @@ engine::GameObject& buildSubmitPanel(engine::Scene& scene) {
 
 // The on-screen keyboard's plate, and one key (the panel names it for its command).
 engine::GameObject& buildKeyboard(engine::Scene& scene) {
-    return spriteObject(scene, "Keyboard", schemed("Sprites/UI/Scores/keyboard"), LAYER_GUI, SCORES_KEYBOARD_ORDER);
+    engine::GameObject& plate =
+        spriteObject(scene, "Keyboard", schemed("Sprites/UI/Scores/keyboard"), LAYER_GUI, SCORES_KEYBOARD_ORDER);
+    // Laid over the table: a tap on it between keys reaches nothing under it.
+    plate.addComponent<TapShield>();
+    return plate;
 }
 engine::GameObject& buildKey(engine::Scene& scene, const std::string& face) {
     return buttonObject(scene, "Key", "Sprites/UI/Scores/Keys/" + face, SCORES_KEY_ORDER);

@@ -12,7 +12,7 @@ namespace {
 // The rows of the keyboard, top to bottom; the last row has the wide submit
 // key before its letters and the wide delete key after them.
 constexpr const char* ROWS[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-constexpr float WIDE_KEY_STEP = 0.21f;
+constexpr float WIDE_KEY_STEP = 0.21f * SubmitController::KEY_SCALE;
 constexpr engine::Color GREYED{0.55f, 0.58f, 0.65f, 0.6f};
 constexpr engine::Color FULL{1, 1, 1, 1};
 
@@ -42,6 +42,7 @@ engine::GameObject* SubmitController::addKey(const std::string& face, const std:
     }
     key->name = kind;
     key->transform().localPosition = local;
+    key->transform().localScale = {KEY_SCALE, KEY_SCALE, 1};
     if (auto* button = key->getComponent<BasicButton>()) {
         // Keys stand side by side: a touch between two must not reach both.
         button->hitMargin = 0;
@@ -58,6 +59,7 @@ void SubmitController::showKeyboard() {
         _keyboard = scene().instantiate(keyboardPF, {}, 0, &transform());
         if (engine::GameObject* plate = _keyboard.get()) {
             plate->transform().localPosition = KEYBOARD_AT;
+            plate->transform().localScale = PLATE_SCALE;
         }
     }
     const int rowCount = static_cast<int>(std::size(ROWS));

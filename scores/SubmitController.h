@@ -28,11 +28,18 @@ public:
 
     static constexpr engine::Vec3 NAME_AT{-0.38f, 0.05f, 0};
     static constexpr engine::Vec3 SUBMIT_AT{0.65f, 0, 0};
-    // The keyboard stands over the lower half of the table, centred on the
-    // screen (the panel sits 0.2 left of the middle).
-    static constexpr engine::Vec3 KEYBOARD_AT{0.2f, 0.55f, 0};
-    static constexpr float KEY_STEP = 0.155f;
-    static constexpr float ROW_STEP = 0.165f;
+    // The keyboard stands over the lower half of the table, just above the
+    // name field, centred on the screen (the panel sits 0.2 left of the
+    // middle); its plate covers what is under it, the home button and the best
+    // score included, while the name is typed.
+    static constexpr engine::Vec3 KEYBOARD_AT{0.2f, 0.66f, 0};
+    // The plate's scale: round the three rows of keys with a little rim.
+    static constexpr engine::Vec3 PLATE_SCALE{1.5f, 1.45f, 1};
+    // Keys are drawn at KEY_SCALE of their art, so that a finger finds each
+    // on a phone (44 CSS pixels where the screen is 360 high).
+    static constexpr float KEY_SCALE = 1.6f;
+    static constexpr float KEY_STEP = 0.155f * KEY_SCALE;
+    static constexpr float ROW_STEP = 0.165f * KEY_SCALE;
 
     void awake() override;
 

@@ -18,6 +18,7 @@
 #include "content/BuildSettings.h"
 #include "content/Content.h"
 #include "engine/Application.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Http.h"
 #include "engine/Log.h"
@@ -29,7 +30,10 @@
 #include "engine/platform/web/WebBackends.h"
 #include "autoplay/Autoplayer.h"
 #include "services/ServicesInstallation.h"
+#include "ui/BasicButton.h"
 #include "ui/SaveProblemNotice.h"
+#include "ui/TapShield.h"
+#include "ui/TapTarget.h"
 
 #include <emscripten.h>
 
@@ -328,6 +332,58 @@ int launch() {
 }
 
 }  // namespace
+
+// For the page: the hint to turn the phone covers the game, or no longer does.
+extern "C" EMSCRIPTEN_KEEPALIVE void sb_page_covered(int covered) {
+    engine::platform::setWebPageCovered(covered != 0);
+}
+
+// For the page's tests: the controls a player can tap now, each one's name and
+// hit area in the canvas's pixels from its top left, as JSON.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* sb_controls() {
+    static std::string out;
+    out = "[";
+    engine::Scene* scene = g_run.engine ? &g_run.engine->scene() : nullptr;
+    const engine::Camera* camera = scene != nullptr ? scene->mainCamera() : nullptr;
+    if (camera != nullptr) {
+        const float outW = camera->viewX * 2 + camera->viewW;
+        const float outH = camera->viewY * 2 + camera->viewH;
+        std::vector<TapTarget*> targets;
+        for (const auto& o : scene->objects()) {
+            if (o->isDestroyed()) {
+                continue;
+            }
+            targets.clear();
+            o->getComponents(targets);
+            for (const TapTarget* t : targets) {
+                const engine::Renderable* r = t->tapDrawer();
+                if (dynamic_cast<const TapShield*>(t) != nullptr || !TapTarget::drawn(r)) {
+                    continue;
+                }
+                const engine::Bounds b = r->bounds();
+                // Under a screen laid over it, it takes no tap.
+                if (!t->isTopAt(*scene, {b.center().x, b.center().y, 0})) {
+                    continue;
+                }
+                const auto* button = dynamic_cast<const BasicButton*>(t);
+                const float m = button != nullptr ? button->hitMargin : 0.0f;
+                const engine::Vec3 a = camera->worldToScreenPoint({b.min.x - m, b.max.y + m, 0});
+                const engine::Vec3 z = camera->worldToScreenPoint({b.max.x + m, b.min.y - m, 0});
+                // Waiting out of sight (the drop-down above the top edge) is not there to tap.
+                if (z.x <= 0 || a.x >= outW || z.y <= 0 || a.y >= outH) {
+                    continue;
+                }
+                char line[320];
+                std::snprintf(line, sizeof line, "%s{\"name\":\"%s\",\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f}",
+                              out.size() > 1 ? "," : "", o->name.c_str(), double(a.x), double(a.y),
+                              double(z.x - a.x), double(z.y - a.y));
+                out += line;
+            }
+        }
+    }
+    out += "]";
+    return out.c_str();
+}
 
 int main() {
     const int code = launch();

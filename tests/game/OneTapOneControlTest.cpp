@@ -10,6 +10,7 @@
 #include "engine/platform/Backends.h"
 #include "game/Tags.h"
 #include "tests/game/MenusTestScene.h"
+#include "scores/ScoresScreen.h"
 #include "ui/BasicButton.h"
 #include "ui/CogControl.h"
 #include "ui/DropdownMenu.h"
@@ -111,6 +112,13 @@ public:
     void options() {
         OptionsControl::open(scene());
         step(60);
+    }
+    // The name field of the score table in use: its on-screen keyboard comes up.
+    void typeName() {
+        engine::GameObject* table = scene().findWithTag(tags::HIGH_SCORE_TABLE);
+        ASSERT_NE(table, nullptr);
+        table->getComponent<ScoresScreen>()->isFieldActive = true;
+        step(30);
     }
     void pause() {
         startRun();
@@ -468,9 +476,23 @@ TEST_P(Screens, NothingDrawnOverlapsAnotherAtAnyShape) {
             }
             return false;
         };
+        // A control on a panel laid over another (the keyboard over the score
+        // table) belongs to the one on top.
+        const auto onAPanelAbove = [&](const Drawn& d, const Drawn& under) {
+            for (const Drawn& q : panels) {
+                const engine::Renderable* a = q.drawer;
+                const engine::Renderable* b = under.drawer;
+                const bool above = a->sortingLayerIndex() > b->sortingLayerIndex() ||
+                                   (a->sortingLayerIndex() == b->sortingLayerIndex() && a->sortingOrder > b->sortingOrder);
+                if (above && within(d.box, q.box)) {
+                    return true;
+                }
+            }
+            return false;
+        };
         for (const Drawn& p : panels) {
             for (const Drawn& d : onPanels) {
-                if (!d.corner && partOf(d.object, p.object)) {
+                if (!d.corner && (partOf(d.object, p.object) || onAPanelAbove(d, p))) {
                     continue;
                 }
                 const bool clear = !overlaps(d.box, p.box);
@@ -478,6 +500,33 @@ TEST_P(Screens, NothingDrawnOverlapsAnotherAtAnyShape) {
                 EXPECT_TRUE(clear || on) << d.name << " " << boxText(d.box) << (d.corner ? " is drawn over " : " straddles the rim of ")
                                          << "the panel " << p.name << " " << boxText(p.box);
             }
+        }
+    }
+}
+
+// A finger finds every control on a phone held sideways: each hit area is at
+// least 44 CSS pixels (WCAG 2.5.5, the platforms' guides) on a phone whose
+// screen is 360 CSS pixels high, where a world unit is 180 of them. Checked at
+// every shape, since a control's world size does not change with it.
+TEST_P(Screens, EveryControlIsLargeEnoughForAFinger) {
+    constexpr float CSS_PIXELS_PER_UNIT = 360.0f / 2.0f;
+    constexpr float FINGER = 44.0f / CSS_PIXELS_PER_UNIT;
+    for (const Shape& shape : SHAPES) {
+        SCOPED_TRACE(shape.name);
+        openAt(shape);
+        if (HasFatalFailure()) {
+            return;
+        }
+        for (const TapTarget* c : liveControls()) {
+            if (c->tapDrawer()->gameObject().transform().localScale.x < 0.999f &&
+                c->tapDrawer()->gameObject().transform().parent() != nullptr &&
+                c->tapDrawer()->gameObject().transform().parent()->gameObject().getComponent<DropdownMenu>() != nullptr) {
+                continue;  // a column button still growing in
+            }
+            const engine::Vec2 size = hitArea(c).size();
+            EXPECT_GE(std::min(size.x, size.y), FINGER - 1e-4f)
+                << nameOf(c) << " takes taps on " << size.x * CSS_PIXELS_PER_UNIT << " x "
+                << size.y * CSS_PIXELS_PER_UNIT << " CSS pixels";
         }
     }
 }
@@ -541,6 +590,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](Screens& screen) {
                                      screen.gameOver();
                                      screen.over(&GameController::openScores);
+                                 }},
+                      ScreenCase{"ScoreTableWithTheKeyboardUp",
+                                 [](Screens& screen) {
+                                     screen.gameOver();
+                                     screen.over(&GameController::openScores);
+                                     screen.typeName();
                                  }},
                       ScreenCase{"PausedRun", [](Screens& screen) { screen.pause(); }},
                       ScreenCase{"OptionsOverTheTitle",

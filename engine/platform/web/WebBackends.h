@@ -17,6 +17,9 @@ namespace engine::platform {
 // come from the browser; a hidden tab reports focus lost and counts as
 // minimised. Returns nullptr and a message in *error when WebGL is missing.
 std::unique_ptr<Window> createWebWindow(std::string* error);
+// The page has laid something over the game (the hint to turn a phone held
+// upright) or taken it away: the game takes it as the tab going out of sight.
+void setWebPageCovered(bool covered);
 
 // PNG through stb_image (from the packed asset files or from memory), PNG
 // screenshots through stb_image_write, and text drawn by the browser's own

@@ -87,9 +87,13 @@ public:
         emscripten_set_visibilitychange_callback(this, EM_TRUE, &WebWindow::onVisibility);
         _renderer = std::make_unique<WebGlRenderer>();
         followPageSize();
+        _open = this;
     }
 
     ~WebWindow() override {
+        if (_open == this) {
+            _open = nullptr;
+        }
         emscripten_html5_remove_all_event_listeners();
         _renderer.reset();
         glfwDestroyWindow(_window);
@@ -111,7 +115,24 @@ public:
 
     Renderer& renderer() override { return *_renderer; }
     bool paced() const override { return true; }
-    bool minimized() const override { return _hidden; }
+    bool minimized() const override { return _hidden || _covered; }
+
+    // The page laid something over the game (the hint to turn the phone): the
+    // game sees it as the tab going out of sight, and back.
+    static void setCovered(bool covered) {
+        WebWindow* self = _open;
+        if (self == nullptr || covered == self->_covered) {
+            return;
+        }
+        const bool wasAway = self->_hidden || self->_covered;
+        self->_covered = covered;
+        const bool away = self->_hidden || self->_covered;
+        if (away != wasAway) {
+            InputEvent e;
+            e.type = away ? InputEvent::Type::FocusLost : InputEvent::Type::FocusGained;
+            self->_queue.push_back(e);
+        }
+    }
 
 private:
     // The drawing buffer matches the canvas's size on the page in device pixels,
@@ -213,10 +234,13 @@ private:
         if (hidden == self->_hidden) {
             return EM_FALSE;
         }
+        const bool wasAway = self->_hidden || self->_covered;
         self->_hidden = hidden;
-        InputEvent e;
-        e.type = hidden ? InputEvent::Type::FocusLost : InputEvent::Type::FocusGained;
-        self->_queue.push_back(e);
+        if ((self->_hidden || self->_covered) != wasAway) {
+            InputEvent e;
+            e.type = hidden ? InputEvent::Type::FocusLost : InputEvent::Type::FocusGained;
+            self->_queue.push_back(e);
+        }
         return EM_FALSE;
     }
 
@@ -227,9 +251,13 @@ private:
     double _cssHeight = 1;
     bool _mouseHeld = false;
     bool _hidden = false;
+    bool _covered = false;
+    static inline WebWindow* _open = nullptr;
 };
 
 }  // namespace
+
+void setWebPageCovered(bool covered) { WebWindow::setCovered(covered); }
 
 std::unique_ptr<Window> createWebWindow(std::string* error) {
     const auto fail = [error](const char* why) -> std::unique_ptr<Window> {
