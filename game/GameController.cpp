@@ -245,10 +245,19 @@ void GameController::update() {
             pauseToggle();
         }
     } else if (engine::Input::getKeyDown("escape") && !GameOptions::panelOpen) {
+        // As the screen's own back button does.
         if (state == START_MENU || state == GAME_OVER) {
             ZentavoUtils::ShowExitConfirm();
         } else if (state == CREDITS) {
+            SoundManager::PlaySFX(SFX::btn_back, 1, 1, false, false);
             setState(_prevState);
+        } else if (state == SHOP) {
+            SoundManager::PlaySFX(SFX::btn_back, 1, 1, false, false);
+            setBearType(true);
+            hideShop();
+        } else if (state == SCORES) {
+            SoundManager::PlaySFX(SFX::btn_back, 1, 1, false, false);
+            hideScores();
         }
     }
 
@@ -460,6 +469,8 @@ void GameController::restartGame() {
         runObserver->runStarting(*this, true);
     }
     Achievements::resetGrindNumbers();
+    // The warning belonged to the run that ended: the next roll-in starts clear.
+    removeAttention();
     if (isPaused) {
         pauseToggle();
     }

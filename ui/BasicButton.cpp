@@ -1,5 +1,7 @@
 #include "ui/BasicButton.h"
 
+#include <algorithm>
+
 #include "audio/SoundManager.h"
 #include "content/BuildSettings.h"
 #include "engine/Camera.h"
@@ -149,15 +151,20 @@ bool BasicButton::imageHidden() const {
     return sr == nullptr || !sr->enabled();
 }
 
-bool BasicButton::vectorIntersect(engine::Vec3 point) const {
+engine::Bounds BasicButton::hitBox() const {
     const engine::SpriteRenderer* sr = _sr.get();
     if (sr == nullptr) {
-        return false;
+        return {};
     }
     // Read afresh: a button that moves or scales is tested where it is now.
     const engine::Bounds b = sr->bounds();
-    return b.min.x - hitMargin <= point.x && point.x <= b.max.x + hitMargin && b.min.y - hitMargin <= point.y &&
-           point.y <= b.max.y + hitMargin;
+    const float mx = std::max(hitMargin, (MIN_TAP_SIZE - b.size().x) * 0.5f);
+    const float my = std::max(hitMargin, (MIN_TAP_SIZE - b.size().y) * 0.5f);
+    return {{b.min.x - mx, b.min.y - my}, {b.max.x + mx, b.max.y + my}};
+}
+
+bool BasicButton::vectorIntersect(engine::Vec3 point) const {
+    return _sr.get() != nullptr && hitBox().contains(point.xy());
 }
 
 bool BasicButton::takesTapAt(engine::Vec3 point) const {

@@ -118,6 +118,11 @@ public:
     engine::Ref<engine::SpriteRenderer> _sr;
     // How far outside its picture a touch still lands on it; keys packed side by side take none.
     float hitMargin = 0.05f;
+    // Where a touch lands on it: its picture with hitMargin round it, and at
+    // least MIN_TAP_SIZE across each way, so that a finger finds a thin one
+    // (the copyright line) on a phone: 44 CSS pixels where the screen is 360 high.
+    engine::Bounds hitBox() const;
+    static constexpr float MIN_TAP_SIZE = 0.245f;
 
     // The host of the game's download link in the share text (a build setting).
     static std::string downloadHost;

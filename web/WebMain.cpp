@@ -366,9 +366,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sb_controls() {
                     continue;
                 }
                 const auto* button = dynamic_cast<const BasicButton*>(t);
-                const float m = button != nullptr ? button->hitMargin : 0.0f;
-                const engine::Vec3 a = camera->worldToScreenPoint({b.min.x - m, b.max.y + m, 0});
-                const engine::Vec3 z = camera->worldToScreenPoint({b.max.x + m, b.min.y - m, 0});
+                const engine::Bounds hit = button != nullptr ? button->hitBox() : b;
+                const engine::Vec3 a = camera->worldToScreenPoint({hit.min.x, hit.max.y, 0});
+                const engine::Vec3 z = camera->worldToScreenPoint({hit.max.x, hit.min.y, 0});
                 // Waiting out of sight (the drop-down above the top edge) is not there to tap.
                 if (z.x <= 0 || a.x >= outW || z.y <= 0 || a.y >= outH) {
                     continue;

@@ -307,21 +307,46 @@ TEST_F(GameControllerRun, LosingTheWindowOnTheTitleChangesNothing) {
     step();
 }
 
-TEST_F(GameControllerRun, EscapeDoesNothingWhileRollingInOrOverTheShopOrScores) {
+TEST_F(GameControllerRun, EscapeDoesNothingWhileRollingIn) {
     buildSession();
-    struct Case {
-        const char* label;
-        int state;
-    };
-    for (const Case c : {Case{"roll-in", GameController::ROLL_IN}, Case{"shop", GameController::SHOP},
-                         Case{"scores", GameController::SCORES}}) {
-        _gc->state = c.state;
-        _gc->_prevState = GameController::START_MENU;
+    _gc->state = GameController::ROLL_IN;
+    _gc->_prevState = GameController::START_MENU;
+    pressKey("escape");
+    step();
+    EXPECT_EQ(_gc->state, GameController::ROLL_IN);
+    EXPECT_FALSE(_gc->isPaused);
+    EXPECT_EQ(ZentavoUtils::exitConfirmRequests, 0);
+}
+
+// The "!" put up for the first obstacles of a run goes with that run: a retry
+// from the pause panel rolls in with no warning left over.
+TEST_F(GameControllerRun, ARetryRollsInWithoutTheEndedRunsWarning) {
+    buildSession();
+    startPlaying();
+    _gc->addAttention();
+    step();
+    ASSERT_EQ(countNamed("Attention"), 1);
+    _gc->pauseToggle();
+    _gc->restartGame();
+    step(2);
+    EXPECT_EQ(countNamed("Attention"), 0);
+}
+
+// Escape is the way back from every screen with a back button, as that button is.
+TEST_F(GameControllerRun, EscapeClosesTheShopAndTheScoreTableLikeTheirBackButtons) {
+    buildSession();
+    for (const int state : {GameController::SHOP, GameController::SCORES}) {
+        GameController::bearType = 3;
+        GameController::lastBearType = 0;
+        _gc->state = state;
+        _gc->_prevState = GameController::GAME_OVER;
         pressKey("escape");
         step();
-        EXPECT_EQ(_gc->state, c.state) << c.label;
-        EXPECT_FALSE(_gc->isPaused) << c.label;
-        EXPECT_EQ(ZentavoUtils::exitConfirmRequests, 0) << c.label;
+        EXPECT_EQ(_gc->state, GameController::GAME_OVER) << state;
+        EXPECT_EQ(ZentavoUtils::exitConfirmRequests, 0) << state;
+        if (state == GameController::SHOP) {
+            EXPECT_EQ(GameController::bearType, 0) << "back to the bear chosen before the shop opened";
+        }
     }
 }
 

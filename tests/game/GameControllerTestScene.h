@@ -96,6 +96,7 @@ protected:
         named("CoinCollectAnimPF", "CoinFlash", "Untagged");
         named("helpPF", "Help", "Untagged");
         named("SparklePF", "Sparkle", "Untagged");
+        named("attentionPF", "Attention", "Untagged");
         engine::Templates::add("snowFlakePf", [](engine::Scene& s) -> engine::GameObject& {
             engine::GameObject& o = s.createObject("SnowFlake");
             o.addComponent<engine::SpriteRenderer>().sprite = boxSprite(0.05f, 0.05f);

@@ -259,10 +259,8 @@ public:
 
     // A control's hit area: a button's picture and margin, the others' picture.
     static engine::Bounds hitArea(const TapTarget* t) {
-        engine::Bounds b = t->tapDrawer()->bounds();
         const auto* button = dynamic_cast<const BasicButton*>(t);
-        const float m = button != nullptr ? button->hitMargin : 0.0f;
-        return {{b.min.x - m, b.min.y - m}, {b.max.x + m, b.max.y + m}};
+        return button != nullptr ? button->hitBox() : t->tapDrawer()->bounds();
     }
 };
 

@@ -17,6 +17,11 @@
 //    run sets a new best, opens the table from the game-over menu, types a name
 //    and sends it; the server answers 200, the table shows the name with its
 //    score, and a fresh load of the page shows it again on the first page.
+// 5. A phone (playwright's Pixel 7, touch): held upright the page asks to be
+//    turned, with a drawn hint over the game; turned, the game fills the
+//    screen and plays; every control of the title, its drop-down column, the
+//    shop and the credits takes a finger (44 CSS pixels at least) and answers
+//    a tap.
 //
 // Load time and frame rate are measured and printed, never asserted. Exits
 // non-zero when a check fails.
@@ -45,7 +50,7 @@ const scoreServerExe = path.resolve(option('--score-server-exe', path.join(repo,
 fs.mkdirSync(shots, { recursive: true });
 
 const require = createRequire(path.join(modules, 'package.json'));
-const { chromium } = require('playwright-core');
+const { chromium, devices } = require('playwright-core');
 
 let failures = 0;
 function check(ok, what) {
@@ -326,6 +331,132 @@ try {
     walk(site);
     console.log(`     the site is ${(bytes / 1e6).toFixed(1)} MB`);
     check(bytes < 12 * 1024 * 1024, 'the whole site is under 12 MB');
+  }
+
+  // 5. A phone, held upright and then turned.
+  {
+    const phone = devices['Pixel 7'];
+    const upright = phone.viewport;
+    const ctx = await browser.newContext({ ...phone });
+    const { page: p, log: plog } = await openPage(ctx, server.url);
+    const cdp = await ctx.newCDPSession(p);
+    // A finger on the glass for a few frames, as a person taps.
+    const touch = async (x, y) => {
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+      await p.waitForTimeout(90);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await p.waitForTimeout(120);
+    };
+    const hintShown = () => p.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+    check(await hintShown(), `held upright (${upright.width}x${upright.height}) the page asks to turn the phone`);
+    await p.screenshot({ path: path.join(shots, 'phone-upright.png') });
+    await touch(upright.width / 2, upright.height / 2);  // the first touch asks for fullscreen and landscape
+    await p.setViewportSize({ width: upright.height, height: upright.width });
+    await p.waitForTimeout(400);
+    check(!(await hintShown()), 'turned sideways the hint goes');
+    const W = upright.height, H = upright.width;
+    await touch(W / 2, H / 2);  // past the intro
+    check(await waitFor(p, 'the title', () => lastState(plog) === 'START_MENU', 15000), 'a tap on the phone leads to the title');
+    const controls = async () => p.evaluate(() => Module.sbControls());
+    // The drop-down slides in and the shop button pops up.
+    for (let waited = 0; waited < 8000; waited += 250) {
+      const names = (await controls()).map((c) => c.name);
+      if (['Cog', 'shop', 'Dropdown'].every((n) => names.includes(n))) break;
+      await p.waitForTimeout(250);
+    }
+    await p.waitForTimeout(300);
+    const small = [];
+    const seen = new Set();
+    const measure = (list) => {
+      for (const c of list) {
+        seen.add(c.name);
+        if (Math.min(c.w, c.h) < 44) small.push(`${c.name} ${c.w.toFixed(0)}x${c.h.toFixed(0)}`);
+      }
+    };
+    const at = (list, name) => list.find((c) => c.name === name);
+    const tapControl = async (c) => touch(c.x + c.w / 2, c.y + c.h / 2);
+    const sounds = () => events(plog, 'sfx').length;
+    const title = await controls();
+    measure(title);
+    check(['Cog', 'shop', 'Dropdown'].every((n) => at(title, n)), `the title offers the cog, the shop and the drop-down (${title.map((c) => c.name).join(', ')})`);
+    let answered = 0, tapped = 0;
+    const answers = async (c, what) => {
+      const before = sounds();
+      const state = lastState(plog);
+      await tapControl(c);
+      await p.waitForTimeout(300);
+      tapped++;
+      const ok = sounds() > before || lastState(plog) !== state;
+      if (ok) answered++; else console.log(`     no answer from ${c.name} (${what})`);
+      return ok;
+    };
+    const backToTitle = async () => {
+      for (let i = 0; i < 3 && lastState(plog) !== 'START_MENU'; i++) {
+        const list = await controls();
+        const back = at(list, 'home') || at(list, 'Cog');
+        if (!back) break;
+        await tapControl(back);
+        await p.waitForTimeout(500);
+      }
+      return waitFor(p, 'the title again', () => lastState(plog) === 'START_MENU', 5000);
+    };
+    // The drop-down's column, each of its buttons, and folding it back.
+    await answers(at(title, 'Dropdown'), 'opens its column');
+    await p.waitForTimeout(1200);
+    const column = (await controls()).filter((c) => !title.some((t) => t.name === c.name));
+    measure(column);
+    check(column.length >= 3, `the column drops out (${column.map((c) => c.name).join(', ')})`);
+    const views = () => events(plog, 'service').filter((e) => e.call === 'ShowAchievements').length;
+    for (const c of column) {
+      const now = at(await controls(), c.name);
+      if (!now) continue;
+      const viewsBefore = views();
+      await answers(now, 'in the column');
+      await p.waitForTimeout(500);
+      // A view over the game closes with a tap; a screen opened goes back to the title.
+      if (views() > viewsBefore) await touch(W / 2, H * 0.9);
+      await backToTitle();
+      await p.waitForTimeout(600);
+    }
+    // The shop and the credits, and every control on them.
+    for (const name of ['shop', 'Cog']) {
+      const c = at(await controls(), name);
+      if (!c) { check(false, `${name} is on the title`); continue; }
+      await answers(c, 'opens its screen');
+      await p.waitForTimeout(900);
+      const screen = await controls();
+      measure(screen);
+      // (The credits' logo has no command; selecting a bear starts a run.)
+      for (const s2 of screen.filter((x) => x.name && !['home', 'Cog', 'shop_selected'].includes(x.name))) {
+        await answers(s2, `on the ${lastState(plog)} screen`);
+        await p.waitForTimeout(700);
+        // The sound and music switches go back as they were.
+        if (s2.name === 'sfx' || s2.name === 'music') {
+          await tapControl(s2);
+          await p.waitForTimeout(400);
+        }
+      }
+      await p.screenshot({ path: path.join(shots, `phone-${name}.png`) });
+      check(await backToTitle(), `back from the ${name === 'Cog' ? 'credits' : 'shop'} to the title`);
+      await p.waitForTimeout(800);
+    }
+    check(small.length === 0, `every control takes a finger, 44 CSS pixels at least (${small.join('; ') || [...seen].join(', ')})`);
+    check(tapped > 6 && answered === tapped, `every control answers a tap (${answered} of ${tapped})`);
+    // And a run on the phone: a tap starts it, a tap jumps.
+    await touch(W / 2, H * 0.75);
+    check(await waitFor(p, 'the run', () => lastState(plog) === 'IN_GAME', 15000), 'a tap on the phone starts a run');
+    const phoneJumps = () => events(plog, 'sfx').filter((e) => e.name === 'jump').length;
+    const jumpsBefore = phoneJumps();
+    let hopped = false;
+    for (let attempt = 0; attempt < 3 && !hopped; attempt++) {
+      await p.waitForTimeout(700);
+      await touch(W / 2, H / 2);
+      hopped = await waitFor(p, 'a jump', () => phoneJumps() > jumpsBefore, 1500);
+    }
+    check(hopped, 'a tap on the phone makes the bear jump');
+    await p.screenshot({ path: path.join(shots, 'phone-run.png') });
+    check(plog.errors.length === 0, `no script errors on the phone (${plog.errors.join('; ')})`);
+    await ctx.close();
   }
 
   // 3. The same seeded replay as the desktop's headless build.
