@@ -1,5 +1,6 @@
 #include "services/GameServices.h"
 
+#include "audio/SoundManager.h"
 #include "content/BuildSettings.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -110,6 +111,9 @@ void GameServices::ShowExitConfirm() {
         return;
     }
     _platform.overlay->showQuestion("QUIT", "Quit Skellow Brumb?", [](bool yes) {
+        // Its yes and no click like every other button, and the choice is traced.
+        SoundManager::PlaySFX(SoundManager::SFXTypes::btn_click, 1, 1, false, false);
+        engine::Trace::Event("quitAnswer").field("quit", yes).emit();
         if (yes) {
             quitTheGame();
         }

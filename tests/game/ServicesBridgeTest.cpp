@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -49,7 +51,7 @@ protected:
         std::vector<std::string> out;
         std::ifstream in(tracePath);
         for (std::string line; std::getline(in, line);) {
-            if (line.find("\"event\":\"" + event + "\"") != std::string::npos) {
+            if (event.empty() || line.find("\"event\":\"" + event + "\"") != std::string::npos) {
                 out.push_back(line);
             }
         }
@@ -100,6 +102,17 @@ TEST_F(ServicesOnTheGame, EscapeOnTheTitleAsksBeforeQuitting) {
     EXPECT_FALSE(overlay.isOpen());
     EXPECT_TRUE(engine::Application::quitRequested());
     EXPECT_EQ(gc()->state, GameController::START_MENU) << "the tap that answered did not start a run";
+    // Each answer clicked like a button and was traced.
+    const std::vector<std::string> lines = traceLines("");  // every line since the last look
+    std::vector<std::string> answers;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(answers),
+                 [](const std::string& l) { return l.find("\"event\":\"quitAnswer\"") != std::string::npos; });
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_NE(answers[0].find("\"quit\":false"), std::string::npos) << answers[0];
+    EXPECT_NE(answers[1].find("\"quit\":true"), std::string::npos) << answers[1];
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("\"name\":\"btn_click\"") != std::string::npos; }),
+              2);
 }
 
 TEST_F(ServicesOnTheGame, TheShareButtonCopiesTheShareTextWithTheScore) {
