@@ -206,14 +206,16 @@ void GameServices::ShowAchievements() {
         return;
     }
     std::vector<OverlayLayer::Row> rows;
+    std::vector<std::string> notes;
     for (const AchievementInfo& a : achievementCatalogue()) {
         bool unlocked = false;
         for (const std::string& id : a.ids) {
             unlocked = unlocked || (_platform.store != nullptr && _platform.store->achievementProgress(id) >= 100);
         }
         rows.push_back({a.title, {}, unlocked ? OverlayLayer::Icon::Unlocked : OverlayLayer::Icon::Locked});
+        notes.push_back(a.how);
     }
-    _platform.overlay->showList("ACHIEVEMENTS", std::move(rows));
+    _platform.overlay->showList("ACHIEVEMENTS", std::move(rows), std::move(notes));
 }
 
 void GameServices::OpenMoreZentavo() {
@@ -241,16 +243,24 @@ std::vector<GameServices::AchievementInfo> GameServices::achievementCatalogue() 
     struct Known {
         const char* title;
         const char* word;
+        const char* how;  // how it is earned, one line for the achievements view
     };
     static constexpr std::array<Known, 15> KNOWN{{
-        {"Double Figures", "doublefigures"},   {"Triple Figures", "triplefigures"},
-        {"From One To Another", "fromonetoanother"}, {"Superman", "superman"},
-        {"Speed Demon", "speeddemon"},         {"Great Balls Of Snow", "greatballsofsnow"},
-        {"Rock Hopper", "rockhopper"},         {"Up And Over", "upandover"},
-        {"Moove It", "mooveit"},               {"Beaver Leaper", "beaverleaper"},
-        {"Skip A Snowman", "skipasnowman"},    {"Hat Hazard", "hathazard"},
-        {"Fly Like A Bird", "flylikeabird"},   {"Enjoy Your Trip", "enjoyyourtrip"},
-        {"Day And Night", "dayandnight"},
+        {"Double Figures", "doublefigures", "Set a best score of 10 or more"},
+        {"Triple Figures", "triplefigures", "Set a best score of 100 or more"},
+        {"From One To Another", "fromonetoanother", "Jump from one snowball to another"},
+        {"Superman", "superman", "Get flung off your ball by another snowball"},
+        {"Speed Demon", "speeddemon", "Jump to a new snowball five times in one run"},
+        {"Great Balls Of Snow", "greatballsofsnow", "Jump to a new snowball 30 times in all"},
+        {"Rock Hopper", "rockhopper", "Ride over 100 rocks in all"},
+        {"Up And Over", "upandover", "Ride over 100 trees in all"},
+        {"Moove It", "mooveit", "Ride over 100 moose in all"},
+        {"Beaver Leaper", "beaverleaper", "Ride over 100 beavers in all"},
+        {"Skip A Snowman", "skipasnowman", "Jump the snowman until it rolls away"},
+        {"Hat Hazard", "hathazard", "Trip over a snowman's hat"},
+        {"Fly Like A Bird", "flylikeabird", "Get knocked off by birds 10 times"},
+        {"Enjoy Your Trip", "enjoyyourtrip", "Trip over a penguin"},
+        {"Day And Night", "dayandnight", "Play by day and by night"},
     }};
     // The Android identifiers are one build setting, separated by ';'.
     std::vector<std::string> android;
@@ -268,6 +278,7 @@ std::vector<GameServices::AchievementInfo> GameServices::achievementCatalogue() 
     for (std::size_t i = 0; i < KNOWN.size(); ++i) {
         AchievementInfo a;
         a.title = KNOWN[i].title;
+        a.how = KNOWN[i].how;
         if (i < android.size() && !android[i].empty()) {
             a.ids.push_back(android[i]);
         }

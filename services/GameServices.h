@@ -84,6 +84,7 @@ public:
     struct AchievementInfo {
         std::string title;
         std::vector<std::string> ids;  // the Android identifier and the platform one
+        std::string how;               // how it is earned, in one line
     };
     static std::vector<AchievementInfo> achievementCatalogue();
 

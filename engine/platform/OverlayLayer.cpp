@@ -110,12 +110,20 @@ const std::vector<OverlayLayer::Row>& OverlayLayer::openRows() const {
     return _views.empty() ? noRows() : _views.back().rows;
 }
 
-void OverlayLayer::showList(std::string title, std::vector<Row> rows) {
+void OverlayLayer::showList(std::string title, std::vector<Row> rows) { showList(std::move(title), std::move(rows), {}); }
+
+void OverlayLayer::showList(std::string title, std::vector<Row> rows, std::vector<std::string> notes) {
     View v;
     v.kind = Kind::List;
     v.title = std::move(title);
     v.rows = std::move(rows);
+    v.notes = std::move(notes);
     _views.push_back(std::move(v));
+}
+
+const std::vector<std::string>& OverlayLayer::openNotes() const {
+    static const std::vector<std::string> none;
+    return _views.empty() ? none : _views.back().notes;
 }
 
 void OverlayLayer::showQuestion(std::string text, std::function<void(bool)> onAnswer) {
@@ -415,7 +423,15 @@ void OverlayLayer::drawList(const View& v) {
             textX += rowH * 1.2f;
         }
         const Color ink = r.icon == Icon::Locked ? FADED : INK;
-        textAt(r.text, textX, y, rowH * 0.6f, rowW * 0.62f, ink, true);
+        const std::size_t at = static_cast<std::size_t>(i);
+        const std::string& note = at < v.notes.size() ? v.notes[at] : std::string();
+        if (note.empty()) {
+            textAt(r.text, textX, y, rowH * 0.6f, rowW * 0.62f, ink, true);
+        } else {
+            const float textW = x + rowW * 0.5f - 0.04f - textX;
+            textAt(r.text, textX, y + rowH * 0.2f, rowH * 0.46f, textW, ink, true);
+            textAt(note, textX, y - rowH * 0.24f, rowH * 0.32f, textW, ink, true);
+        }
         if (!r.detail.empty()) {
             textAt(r.detail, x + rowW * 0.5f - 0.05f - rowW * 0.15f, y, rowH * 0.55f, rowW * 0.3f, ink);
         }

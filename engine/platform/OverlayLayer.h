@@ -35,6 +35,10 @@ public:
     OverlayLayer& operator=(const OverlayLayer&) = delete;
 
     void showList(std::string title, std::vector<Row> rows);
+    // With a smaller second line under each row's text (how an achievement is earned).
+    void showList(std::string title, std::vector<Row> rows, std::vector<std::string> notes);
+    // The open list's second lines ("" for a row without one).
+    const std::vector<std::string>& openNotes() const;
     // A click on yes answers true; no, Escape or a click elsewhere answers false.
     // The heading goes in the panel's top bar, the question under it.
     void showQuestion(std::string text, std::function<void(bool yes)> onAnswer);
@@ -88,6 +92,7 @@ private:
         std::string title;
         std::string heading;
         std::vector<Row> rows;
+        std::vector<std::string> notes;
         std::string picture;
         float minSeconds = 0;
         float seconds = 0;

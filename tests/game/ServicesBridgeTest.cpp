@@ -246,6 +246,14 @@ TEST_F(ServicesOnTheGame, TheAchievementsButtonShowsTheFifteenWithTheirState) {
         EXPECT_EQ(rows[i].icon, unlocked ? OverlayLayer::Icon::Unlocked : OverlayLayer::Icon::Locked) << rows[i].text;
     }
     EXPECT_EQ(rows[14].text, "Day And Night");
+    // Each says in a line how it is earned.
+    const auto& notes = overlay.openNotes();
+    ASSERT_EQ(notes.size(), rows.size());
+    EXPECT_EQ(notes[0], "Set a best score of 10 or more");
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        EXPECT_FALSE(notes[i].empty()) << rows[i].text;
+        EXPECT_LE(notes[i].size(), 48u) << rows[i].text << ": one short line";
+    }
     // The view closes on a click; the game's buttons do not hear it.
     tap({0, 0});
     step(2);
