@@ -158,8 +158,11 @@ engine::Bounds BasicButton::hitBox() const {
     }
     // Read afresh: a button that moves or scales is tested where it is now.
     const engine::Bounds b = sr->bounds();
-    const float mx = std::max(hitMargin, (MIN_TAP_SIZE - b.size().x) * 0.5f);
-    const float my = std::max(hitMargin, (MIN_TAP_SIZE - b.size().y) * 0.5f);
+    // The thin copyright line alone grows to a finger's size: other buttons
+    // are drawn that large, and rows packed close must not share taps.
+    const float least = _kind == Kind::Copyright ? MIN_TAP_SIZE : 0.0f;
+    const float mx = std::max(hitMargin, (least - b.size().x) * 0.5f);
+    const float my = std::max(hitMargin, (least - b.size().y) * 0.5f);
     return {{b.min.x - mx, b.min.y - my}, {b.max.x + mx, b.max.y + my}};
 }
 

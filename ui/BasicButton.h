@@ -118,9 +118,9 @@ public:
     engine::Ref<engine::SpriteRenderer> _sr;
     // How far outside its picture a touch still lands on it; keys packed side by side take none.
     float hitMargin = 0.05f;
-    // Where a touch lands on it: its picture with hitMargin round it, and at
-    // least MIN_TAP_SIZE across each way, so that a finger finds a thin one
-    // (the copyright line) on a phone: 44 CSS pixels where the screen is 360 high.
+    // Where a touch lands on it: its picture with hitMargin round it; the thin
+    // copyright line takes at least MIN_TAP_SIZE across each way, so that a
+    // finger finds it on a phone: 44 CSS pixels where the screen is 360 high.
     engine::Bounds hitBox() const;
     static constexpr float MIN_TAP_SIZE = 0.245f;
 

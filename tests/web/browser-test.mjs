@@ -20,8 +20,8 @@
 // 5. A phone (playwright's Pixel 7, touch): held upright the page asks to be
 //    turned, with a drawn hint over the game; turned, the game fills the
 //    screen and plays; every control of the title, its drop-down column, the
-//    shop and the credits takes a finger (44 CSS pixels at least) and answers
-//    a tap.
+//    shop and the cog's screen takes a finger (44 CSS pixels at least), and
+//    those of the title, the column and the shop answer a tap.
 //
 // Load time and frame rate are measured and printed, never asserted. Exits
 // non-zero when a check fails.
@@ -426,8 +426,10 @@ try {
       await p.waitForTimeout(900);
       const screen = await controls();
       measure(screen);
-      // (The credits' logo has no command; selecting a bear starts a run.)
-      for (const s2 of screen.filter((x) => x.name && !['home', 'Cog', 'shop_selected'].includes(x.name))) {
+      // In the shop each control (selecting a bear starts a run); over the
+      // cog's screen (the player's settings) only their size, and back.
+      const mayTap = name === 'shop' ? screen.filter((x) => x.name && !['home', 'Cog', 'shop_selected'].includes(x.name)) : [];
+      for (const s2 of mayTap) {
         await answers(s2, `on the ${lastState(plog)} screen`);
         await p.waitForTimeout(700);
         // The sound and music switches go back as they were.
@@ -437,7 +439,14 @@ try {
         }
       }
       await p.screenshot({ path: path.join(shots, `phone-${name}.png`) });
-      check(await backToTitle(), `back from the ${name === 'Cog' ? 'credits' : 'shop'} to the title`);
+      if (name === 'Cog') {
+        // A panel over the title goes with Escape (a phone with a keyboard).
+        for (let i = 0; i < 3 && !at(await controls(), 'shop'); i++) {
+          await p.keyboard.press('Escape');
+          await p.waitForTimeout(600);
+        }
+      }
+      check(await backToTitle(), `back from the ${name === 'Cog' ? "cog's screen" : 'shop'} to the title`);
       await p.waitForTimeout(800);
     }
     check(small.length === 0, `every control takes a finger, 44 CSS pixels at least (${small.join('; ') || [...seen].join(', ')})`);
