@@ -18,18 +18,16 @@
 #include "game/ParticleControl.h"
 #include "game/RunObserver.h"
 #include "game/ScreenFill.h"
+#include "game/SessionPeers.h"
 #include "game/SnowFlakeControl.h"
 #include "game/Tags.h"
 #include "game/TinySnowParticleControl.h"
 #include "game/Utils.h"
-#include "player/PlayerControl.h"
 #include "progress/Achievements.h"
 #include "progress/SaveData.h"
 #include "services/AdsManager.h"
 #include "services/GameServices.h"
 #include "services/ZentavoUtils.h"
-#include "ui/MenuControl.h"
-#include "ui/ScoreDisplayController.h"
 
 
 #include <algorithm>
@@ -45,28 +43,28 @@ const char* stateName(int state) {
 }
 
 // The score display's operations, tolerating a scene without one.
-void displayReset(ScoreDisplayController* d) {
+void displayReset(SessionScoreDisplay* d) {
     if (d != nullptr) {
         d->resetDisplay();
     }
 }
-void displayFadeIn(ScoreDisplayController* d, int value) {
+void displayFadeIn(SessionScoreDisplay* d, int value) {
     if (d != nullptr) {
         d->fadeIn();
         d->displayInt(value);
     }
 }
-void displayInt(ScoreDisplayController* d, int value) {
+void displayInt(SessionScoreDisplay* d, int value) {
     if (d != nullptr) {
         d->displayInt(value);
     }
 }
-void displayFadeOut(ScoreDisplayController* d) {
+void displayFadeOut(SessionScoreDisplay* d) {
     if (d != nullptr) {
         d->fadeOut();
     }
 }
-void displayHide(ScoreDisplayController* d) {
+void displayHide(SessionScoreDisplay* d) {
     if (d != nullptr) {
         d->hideScore();
     }
@@ -76,8 +74,9 @@ void displayHide(ScoreDisplayController* d) {
 
 CameraControl* GameController::cameraControl() const { return static_cast<CameraControl*>(_cc.get()); }
 
-ScoreDisplayController* GameController::scoreDisplayController() const {
-    return static_cast<ScoreDisplayController*>(_sdc.get());
+SessionScoreDisplay* GameController::scoreDisplayController() const {
+    engine::GameObject* display = _scoreDisplay.get();
+    return display != nullptr ? display->getComponent<SessionScoreDisplay>() : nullptr;
 }
 
 void GameController::resetStatics() {
@@ -121,6 +120,7 @@ void GameController::setSpeed(float value) {
 
 void GameController::awake() {
     engine::Application::setTargetFrameRate(60);
+    GameServices::listenWith(*this);
     getScreenEdges();
 }
 
@@ -143,7 +143,6 @@ void GameController::init() {
     getScreenEdges();
     if (engine::GameObject* go = scene().findWithTag(tags::SCORE)) {
         _scoreDisplay = go;
-        _sdc = go->getComponent<ScoreDisplayController>();
     }
     if (engine::Camera* camera = scene().mainCamera()) {
         _cc = camera->gameObject().getComponent<CameraControl>();
@@ -349,7 +348,7 @@ void GameController::addPlayer() {
     if (engine::GameObject* player = _player.get()) {
         player->transform().setPosition(_playerStart);
         player->transform().setRotation(0);
-        if (auto* pc = player->getComponent<PlayerControl>()) {
+        if (auto* pc = player->getComponent<SessionBear>()) {
             pc->init();
         }
     } else {
@@ -360,7 +359,7 @@ void GameController::addPlayer() {
 void GameController::startGameplay() {
     setState(IN_GAME);
     if (engine::GameObject* player = scene().findWithTag(tags::PLAYER)) {
-        if (auto* pc = player->getComponent<PlayerControl>()) {
+        if (auto* pc = player->getComponent<SessionBear>()) {
             pc->gameStarted(_playerStart);
         }
     }
@@ -494,8 +493,8 @@ void GameController::addMenu(bool slideIn) {
     }
     engine::GameObject* menu = scene().instantiate(menuPF);
     if (menu != nullptr) {
-        if (auto* mc = menu->getComponent<MenuControl>()) {
-            mc->slideIn = slideIn;
+        if (auto* mc = menu->getComponent<SessionMenu>()) {
+            mc->setSlideIn(slideIn);
         }
     }
 }

@@ -12,6 +12,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "services/GameServices.h"
 
 #include <array>
 #include <deque>
@@ -19,9 +20,9 @@
 
 class CameraControl;
 class RunObserver;
-class ScoreDisplayController;
+class SessionScoreDisplay;
 
-class GameController final : public engine::Component {
+class GameController final : public engine::Component, public PlatformListener {
 public:
     // Game states, held in `state`.
     static constexpr int START_MENU = 0;  // title screen
@@ -98,12 +99,11 @@ public:
     // the bear, the menus and the tests read the run's bookkeeping directly.
     bool adDisplayed = false;  // an interstitial advert was seen displayed on an earlier frame
     bool isPaused = false;     // the run is paused; every mover freezes while it is true
-    // The main camera's CameraControl and the score display's ScoreDisplayController,
-    // held as plain component handles so this header needs neither class; the
-    // accessors below give them typed.
+    // The main camera's CameraControl, held as a plain component handle so this
+    // header needs not its class, and the score display's object; the accessors
+    // below give them typed.
     engine::Ref<engine::Component> _cc;
     engine::Ref<engine::GameObject> _scoreDisplay;
-    engine::Ref<engine::Component> _sdc;
     engine::Ref<engine::GameObject> _ball;
     engine::Ref<engine::GameObject> _player;
     engine::Ref<engine::GameObject> _help;
@@ -261,10 +261,10 @@ public:
     void createTinySnowParticle(engine::Vec3 pos, engine::Vec2 vels);
 
     CameraControl* cameraControl() const;
-    ScoreDisplayController* scoreDisplayController() const;
+    SessionScoreDisplay* scoreDisplayController() const;
 
     // Entry points for the platform side.
-    void ExternalQuit();
+    void ExternalQuit() override;
     engine::GameObject* GetPlayer() const { return _player.get(); }
 
 private:

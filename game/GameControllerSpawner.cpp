@@ -14,11 +14,9 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Trace.h"
+#include "game/SessionPeers.h"
 #include "game/Tags.h"
 #include "game/Utils.h"
-#include "obstacles/BirdControl.h"
-#include "obstacles/ObsticalBasic.h"
-#include "player/PlayerControl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,8 +28,8 @@ constexpr int LAST_PATTERN = 12;
 // Coin offers: the seconds without one are capped here before the draw.
 constexpr float COIN_FREQ_CAP = 8;
 
-ObsticalBasic* obsticalOf(engine::GameObject* object) {
-    return object != nullptr ? object->getComponent<ObsticalBasic>() : nullptr;
+SpawnedObstical* obsticalOf(engine::GameObject* object) {
+    return object != nullptr ? object->getComponent<SpawnedObstical>() : nullptr;
 }
 
 }  // namespace
@@ -49,8 +47,8 @@ void GameController::createObstical() {
     if (_changeSpeed) {
         _changeSpeed = false;
         engine::GameObject* bear = _player ? _player.get() : scene().findWithTag(tags::PLAYER);
-        PlayerControl* pc = bear != nullptr ? bear->getComponent<PlayerControl>() : nullptr;
-        if (bear != nullptr && (pc == nullptr || !pc->isDead)) {
+        const SessionBear* pc = bear != nullptr ? bear->getComponent<SessionBear>() : nullptr;
+        if (bear != nullptr && (pc == nullptr || !pc->isKnockedOff())) {
             createBallObstical();
             createGroupOfCoins(4, 4);
             _obsticalCoolDown += 3;
@@ -213,14 +211,14 @@ void GameController::createTree() { spawn(getBigObstical(), _obStart); }
 void GameController::createBeaver() { spawn(ObBeaverPF, _obStart); }
 
 void GameController::createLooper() {
-    if (ObsticalBasic* ob = obsticalOf(spawn(getLoopingObstical(), _obStart))) {
+    if (SpawnedObstical* ob = obsticalOf(spawn(getLoopingObstical(), _obStart))) {
         ob->setLoops(2);
     }
     _obsticalCoolDown += 4.2f;
 }
 
 void GameController::createSlider() {
-    if (ObsticalBasic* ob = obsticalOf(spawn(getSlidingObstical(), _altObStart))) {
+    if (SpawnedObstical* ob = obsticalOf(spawn(getSlidingObstical(), _altObStart))) {
         ob->setSlideSpeed(speed - 0.5f);
     }
     _obsticalCoolDown += 1;
@@ -240,7 +238,7 @@ void GameController::createBird(bool forceHigh, bool pushBack, bool canFlyAway) 
     }
     engine::GameObject* bird = spawn(ObBird1, pos);
     if (flyAway && bird != nullptr) {
-        if (auto* bc = bird->getComponent<BirdControl>()) {
+        if (auto* bc = bird->getComponent<SpawnedBird>()) {
             bc->flyAway();
         }
     }

@@ -8,14 +8,15 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Sprite.h"
+#include "game/SessionPeers.h"
 #include "obstacles/BirdMotion.h"
 
 class GameController;
 
-class BirdControl final : public engine::Component {
+class BirdControl final : public engine::Component, public SpawnedBird {
 public:
     // Called by the spawner right after creating the bird, before its first frame.
-    void flyAway();
+    void flyAway() override;
 
     void start() override;
     void update() override;

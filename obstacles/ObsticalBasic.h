@@ -16,15 +16,17 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Sprite.h"
-#include "obstacles/ObsticalKind.h"
+#include "game/ObsticalKind.h"
+#include "game/SessionPeers.h"
 #include "obstacles/ObsticalMotion.h"
+#include "player/ObsticalContact.h"
 
 #include <memory>
 
 class GameController;
 class PlayerControl;
 
-class ObsticalBasic final : public engine::Component {
+class ObsticalBasic final : public engine::Component, public SpawnedObstical, public ObsticalContact {
 private:
     engine::Ref<engine::SpriteRenderer> _sr;
 
@@ -73,13 +75,14 @@ private:
 
 public:
     // Makes the obstacle loop round the ball `num` extra times (the snowman).
-    void setLoops(int num);
+    void setLoops(int num) override;
     // Extra turns still to ride; the bear reads it when it touches the snowman.
-    int getLoops() const { return _numLoops; }
+    int getLoops() const override { return _numLoops; }
+    bool isExiting() const override { return exiting; }
     // Makes the obstacle slide down towards the ball, `speed` faster than the slope at first.
-    void setSlideSpeed(float speed);
+    void setSlideSpeed(float speed) override;
     // The carried obstacle hit the bear: it flies off from where it is.
-    void hitPlayer();
+    void hitPlayer() override;
 
     // For the autoplayer, the creatures and the tests.
     float angle() const { return _angle; }

@@ -9,7 +9,7 @@
 #include "game/GameController.h"
 #include "game/GameOptions.h"
 #include "game/Tags.h"
-#include "obstacles/SnowWaveControl.h"
+#include "player/SnowWaveControl.h"
 
 namespace {
 // The radius the ball art is drawn at, for a template without an overlay.

@@ -1,11 +1,11 @@
 #include "progress/Achievements.h"
 
-#include "content/BuildSettings.h"
 #include "engine/Log.h"
 #include "engine/Saturating.h"
-#include "game/GameSettings.h"
 #include "progress/SaveData.h"
 #include "services/GameServices.h"
+#include "services/PlatformTypes.h"
+#include "services/ServiceIds.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -132,7 +132,7 @@ void Achievements::unlockAchievement(int id) {
     calls.push_back("unlock " + std::to_string(id));
     _unlocks[slot(id)] = true;
     SaveData::setAchievementUnlocked(_names[slot(id)], 1);
-    if (GameSettings::getPlatform() == PlatformTypes::android) {
+    if (launchPlatform() == PlatformTypes::android) {
         GameServices::ReportAchievement(_googleNames[slot(id)]);
     } else {
         GameServices::ReportAchievement(_names[slot(id)]);

@@ -1,6 +1,6 @@
 #include "scores/ScoreCipher.h"
 
-#include "content/BuildSettings.h"
+#include "scores/ScoreServerSettings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,10 +10,12 @@
 #include "engine/Time.h"
 #include "engine/Trace.h"
 #include "game/GameController.h"
+#include "game/Tags.h"
 #include "scores/HighScore.h"
 #include "scores/HighScoreLine.h"
 #include "scores/SubmitController.h"
 #include "scores/TableName.h"
+#include "ui/BasicButton.h"
 #include "ui/ScoreDisplayMenu.h"
 #include "ui/ScreenTiles.h"
 
@@ -64,6 +66,8 @@ void ScoresScreen::start() {
     _btnHome = addButton(homeBtnPF, "home", HOME_AT);
     _nextBtn = addButton(nextScorePF, "next_score", NEXT_AT);
     _prevBtn = addButton(prevScorePF, "prev_score", PREV_AT);
+    handCommand(_nextBtn.get(), [](ScoresScreen& s) { s.viewNextScores(); });
+    handCommand(_prevBtn.get(), [](ScoresScreen& s) { s.viewPrevScores(); });
     for (engine::GameObject* paging : {_nextBtn.get(), _prevBtn.get()}) {
         if (auto* sr = paging != nullptr ? paging->getComponent<engine::SpriteRenderer>() : nullptr) {
             sr->setEnabled(false);  // shown once a page says there is somewhere to go
@@ -308,6 +312,21 @@ void ScoresScreen::addTiles() {
     if (const GameController* gc = _gc.get()) {
         _tiles = tileTheScreen(scene(), tilePF, *gc, "ScoresScreen");
     }
+}
+
+void ScoresScreen::handCommand(engine::GameObject* button, std::function<void(ScoresScreen&)> action) {
+    BasicButton* b = button != nullptr ? button->getComponent<BasicButton>() : nullptr;
+    if (b == nullptr) {
+        return;
+    }
+    // The command lives in the button, so the button is there whenever it runs.
+    b->command = [b, action = std::move(action)] {
+        if (ScoresScreen* screen = b->scene().findComponentWithTag<ScoresScreen>(tags::HIGH_SCORE_TABLE)) {
+            action(*screen);
+        } else {
+            engine::logLine("BasicButton \"%s\": no score table", b->_type.c_str());
+        }
+    };
 }
 
 engine::GameObject* ScoresScreen::addButton(const std::string& templateName, const std::string& kind,

@@ -16,6 +16,7 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,9 @@ public:
     void submitScore();
     // The on-screen keyboard's commands.
     void typeLetter(char letter);
+    // Hands a button of the table or of its name entry its command: `action`
+    // runs on the table of the scene at the click; with none there, a log line.
+    static void handCommand(engine::GameObject* button, std::function<void(ScoresScreen&)> action);
     void deleteLetter();
     // A name the server will take: one to maxStringLength letters.
     bool nameReady() const;

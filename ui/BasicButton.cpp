@@ -1,7 +1,6 @@
 #include "ui/BasicButton.h"
 
 #include "audio/SoundManager.h"
-#include "content/BuildSettings.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -12,14 +11,13 @@
 #include "game/InputHandler.h"
 #include "game/Tags.h"
 #include "progress/SaveData.h"
-#include "progress/ShopBearAnimControl.h"
-#include "player/BearDisplay.h"
-#include "progress/ShopControl.h"
-#include "scores/ScoresScreen.h"
 #include "services/GameServices.h"
+#include "services/ServiceIds.h"
 #include "ui/GamepadNavigator.h"
 #include "ui/MenuControl.h"
 #include "ui/OptionsControl.h"
+#include "ui/ShopBearAnimControl.h"
+#include "ui/ShopControl.h"
 
 #include <utility>
 
@@ -380,7 +378,9 @@ void BasicButton::clickHandler() {
                 engine::logLine("BasicButton \"%s\": no shop above the button", _type.c_str());
             } else {
                 // The bear coming on stage may be the one played next: its run is made ready now.
-                BearDisplay::preloadFrames(_kind == Kind::BearNext ? gc->getNextBearType() : gc->getPrevBearType());
+                if (ShopControl::preloadBear != nullptr) {
+                    ShopControl::preloadBear(_kind == Kind::BearNext ? gc->getNextBearType() : gc->getPrevBearType());
+                }
                 if (_kind == Kind::BearNext) {
                     shop->changeToNextBearType();
                 } else {
@@ -421,29 +421,10 @@ void BasicButton::clickHandler() {
 }
 
 void BasicButton::scoreTableCommand() {
-    ScoresScreen* screen = scene().findComponentWithTag<ScoresScreen>(tags::HIGH_SCORE_TABLE);
-    if (screen == nullptr) {
+    if (command) {
+        command();
+    } else {
         engine::logLine("BasicButton \"%s\": no score table", _type.c_str());
-        return;
-    }
-    switch (_kind) {
-        case Kind::KeyLetter:
-            screen->typeLetter(_type.back());
-            break;
-        case Kind::KeyDelete:
-            screen->deleteLetter();
-            break;
-        case Kind::SubmitScore:
-            screen->submitScore();
-            break;
-        case Kind::ScoreNext:
-            screen->viewNextScores();
-            break;
-        case Kind::ScorePrev:
-            screen->viewPrevScores();
-            break;
-        default:  // only the score table's kinds come here
-            break;
     }
 }
 

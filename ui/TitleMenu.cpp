@@ -1,7 +1,6 @@
 #include "ui/TitleMenu.h"
 
 #include "audio/SoundManager.h"
-#include "content/BuildSettings.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
@@ -13,6 +12,7 @@
 #include "game/ScreenFill.h"
 #include "game/Tags.h"
 #include "services/AdMediationBridge.h"
+#include "services/AdSettings.h"
 #include "ui/FadeControl.h"
 #include "ui/GamepadNavigator.h"
 #include "ui/TapTarget.h"

@@ -7,10 +7,10 @@
 #include "game/GameControllerTestScene.h"
 #include "game/InputHandler.h"
 #include "game/Tags.h"
-#include "progress/ShopBearAnimControl.h"
-#include "progress/ShopControl.h"
 #include "services/GameServices.h"
 #include "ui/MenuControl.h"
+#include "ui/ShopBearAnimControl.h"
+#include "ui/ShopControl.h"
 
 #include <gtest/gtest.h>
 

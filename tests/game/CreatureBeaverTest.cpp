@@ -10,7 +10,7 @@
 #include "obstacles/ObsticalBasic.h"
 #include "obstacles/ObsticalNightSprites.h"
 #include "obstacles/PenguinAnimControl.h"
-#include "obstacles/SnowWaveControl.h"
+#include "player/SnowWaveControl.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 // A template's name says what it is by its first four characters; a name too
 // short or of another thing is no obstacle kind, and never trips a lookup.
-#include "obstacles/ObsticalKind.h"
+#include "game/ObsticalKind.h"
 
 #include <gtest/gtest.h>
 

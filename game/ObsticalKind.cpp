@@ -1,4 +1,4 @@
-#include "obstacles/ObsticalKind.h"
+#include "game/ObsticalKind.h"
 
 namespace {
 
