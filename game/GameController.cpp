@@ -36,12 +36,6 @@ using SFX = SoundManager::SFXTypes;
 
 namespace {
 
-const char* stateName(int state) {
-    static constexpr const char* NAMES[] = {"START_MENU", "IN_GAME", "GAME_OVER", "ROLL_IN",
-                                            "CREDITS",    "SCORES",  "SHOP"};
-    return (state >= 0 && state < 7) ? NAMES[state] : "UNKNOWN";
-}
-
 // The score display's operations, tolerating a scene without one.
 void displayReset(SessionScoreDisplay* d) {
     if (d != nullptr) {
@@ -96,7 +90,20 @@ void GameController::resetStatics() {
 // ---------------------------------------------------------------------------
 // State and trace
 
-void GameController::setState(int newState) {
+const char* GameController::stateName(State state) {
+    switch (state) {
+        case START_MENU: return "START_MENU";
+        case IN_GAME: return "IN_GAME";
+        case GAME_OVER: return "GAME_OVER";
+        case ROLL_IN: return "ROLL_IN";
+        case CREDITS: return "CREDITS";
+        case SCORES: return "SCORES";
+        case SHOP: return "SHOP";
+    }
+    return "UNKNOWN";
+}
+
+void GameController::setState(State newState) {
     state = newState;
     traceStateIfChanged();
 }

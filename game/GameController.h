@@ -16,6 +16,7 @@
 
 #include <array>
 #include <deque>
+#include <optional>
 #include <string>
 
 class CameraControl;
@@ -24,14 +25,19 @@ class SessionScoreDisplay;
 
 class GameController final : public engine::Component, public PlatformListener {
 public:
-    // Game states, held in `state`.
-    static constexpr int START_MENU = 0;  // title screen
-    static constexpr int IN_GAME = 1;     // a run is being played
-    static constexpr int GAME_OVER = 2;   // the end-of-run menu (also after quitting a run)
-    static constexpr int ROLL_IN = 3;     // the bear's snowball rolls in before a run
-    static constexpr int CREDITS = 4;     // credits over the previous screen
-    static constexpr int SCORES = 5;      // online score table over the game-over menu
-    static constexpr int SHOP = 6;        // bear shop over the previous screen
+    // Game states, held in `state`; named here as GameController::IN_GAME.
+    enum class State {
+        START_MENU = 0,  // title screen
+        IN_GAME = 1,     // a run is being played
+        GAME_OVER = 2,   // the end-of-run menu (also after quitting a run)
+        ROLL_IN = 3,     // the bear's snowball rolls in before a run
+        CREDITS = 4,     // credits over the previous screen
+        SCORES = 5,      // online score table over the game-over menu
+        SHOP = 6,        // bear shop over the previous screen
+    };
+    using enum State;
+    // The state's name as the trace writes it ("IN_GAME").
+    static const char* stateName(State state);
 
     // Bear types.
     static constexpr int BEAR_NORM = 0;
@@ -113,8 +119,8 @@ public:
     std::deque<engine::Ref<engine::GameObject>> snowCache;
     std::deque<engine::Ref<engine::GameObject>> snowFlakeCache;
     std::deque<engine::Ref<engine::GameObject>> tinySnowPartCache;
-    int state = START_MENU;
-    int _prevState = 0;
+    State state = START_MENU;
+    State _prevState = START_MENU;
     bool _hadFocus = true;  // the window had the focus last frame
     bool _focusPauseDue = false;  // the focus went and has not come back; a live run pauses
     bool newHighScore = false;  // this run has already beaten the stored best
@@ -269,13 +275,13 @@ public:
 
 private:
     // Every change of `state` goes to the trace, also one made by a peer writing the field.
-    void setState(int newState);
+    void setState(State newState);
     void traceStateIfChanged();
     void setSpeed(float value);
     // A full-screen advert covers the game: it stands still and falls silent
     // until the advert closes, as a phone app does under an interstitial.
     void holdForAdvert();
     void releaseAfterAdvert();
-    int _tracedState = -1;
+    std::optional<State> _tracedState;  // none until the first state is traced
     bool _rollingBeforeAdvert = false;  // the ball's rolling sound was on when the advert came
 };

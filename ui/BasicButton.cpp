@@ -237,7 +237,7 @@ void BasicButton::clickHandler() {
         engine::logLine("BasicButton \"%s\": no game controller", _type.c_str());
         return;
     }
-    const int state = gc->state;
+    const GameController::State state = gc->state;
     const bool gameOver = state == GameController::GAME_OVER;
     // The drop-down's column is out on the title as on the game-over screen,
     // and its buttons work on both.

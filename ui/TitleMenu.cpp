@@ -211,13 +211,13 @@ void TitleMenu::showTitlePieces(bool shown) {
     }
 }
 
-int TitleMenu::gameState() const {
+GameController::State TitleMenu::gameState() const {
     const GameController* gc = _gc.get();
     return gc != nullptr ? gc->state : GameController::START_MENU;
 }
 
 void TitleMenu::update() {
-    const int state = gameState();
+    const GameController::State state = gameState();
     if (state == GameController::CREDITS || state == GameController::SCORES) {
         return;
     }

@@ -311,7 +311,7 @@ TEST_F(GameControllerRun, EscapeDoesNothingWhileRollingInOrOverTheShopOrScores) 
     buildSession();
     struct Case {
         const char* label;
-        int state;
+        GameController::State state;
     };
     for (const Case c : {Case{"roll-in", GameController::ROLL_IN}, Case{"shop", GameController::SHOP},
                          Case{"scores", GameController::SCORES}}) {
