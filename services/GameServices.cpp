@@ -110,7 +110,7 @@ void GameServices::ShowExitConfirm() {
     });
 }
 
-bool GameServices::ShowNotice(const std::string& text) {
+bool GameServices::showNotice(const std::string& text) {
     if (_platform.overlay == nullptr) {
         return false;
     }

@@ -58,7 +58,7 @@ public:
     static void ShowExitConfirm();
     // A short line for the player at the top of the screen, for a few seconds;
     // false where there is no screen to show it on.
-    static bool ShowNotice(const std::string& text);
+    static bool showNotice(const std::string& text);
     // Sharing: the text goes to the system clipboard (the desktop's share sheet). `service` is not used.
     static void SocialShare(const std::string& service, const std::string& message);
     static void SocialShareWithScreenshot(const std::string& service, const std::string& message);
