@@ -10,7 +10,6 @@
 #include "engine/Time.h"
 #include "engine/Trace.h"
 #include "game/GameController.h"
-#include "game/Tags.h"
 #include "scores/HighScore.h"
 #include "scores/HighScoreLine.h"
 #include "scores/SubmitController.h"
@@ -99,6 +98,9 @@ void ScoresScreen::start() {
         if (engine::GameObject* panel = scene().instantiate(submitScorePF, {}, 0, &transform())) {
             panel->transform().localPosition = PANEL_AT;
             _submitPanel = panel;
+            if (SubmitController* submit = submitPanel()) {
+                handSubmitCommands(*submit);
+            }
         }
     }
 
@@ -186,6 +188,9 @@ void ScoresScreen::updateNameEntry() {
         if (panel != nullptr) {
             // Touch screens have no keys: the field in use brings up the letters to tap.
             panel->showKeyboard();
+            if (!_keysHanded && !panel->_keys.empty()) {
+                handSubmitCommands(*panel);
+            }
             if (_sending) {
                 HighScoreLine::setText(panel->nameTxt, SENDING_TEXT);
             } else if (!_submitMessage.empty()) {
@@ -320,13 +325,31 @@ void ScoresScreen::handCommand(engine::GameObject* button, std::function<void(Sc
         return;
     }
     // The command lives in the button, so the button is there whenever it runs.
-    b->command = [b, action = std::move(action)] {
-        if (ScoresScreen* screen = b->scene().findComponentWithTag<ScoresScreen>(tags::HIGH_SCORE_TABLE)) {
+    b->command = [b, table = engine::Ref<ScoresScreen>(this), action = std::move(action)] {
+        if (ScoresScreen* screen = table.get()) {
             action(*screen);
         } else {
             engine::logLine("BasicButton \"%s\": no score table", b->_type.c_str());
         }
     };
+}
+
+void ScoresScreen::handSubmitCommands(SubmitController& panel) {
+    handCommand(panel._submitBtn.get(), [](ScoresScreen& s) { s.submitScore(); });
+    for (const engine::Ref<engine::GameObject>& k : panel._keys) {
+        engine::GameObject* key = k.get();
+        if (key == nullptr) {
+            continue;
+        }
+        _keysHanded = true;
+        if (key->name == BasicButton::SUBMIT_SCORE) {
+            handCommand(key, [](ScoresScreen& s) { s.submitScore(); });
+        } else if (key->name == BasicButton::KEY_DELETE) {
+            handCommand(key, [](ScoresScreen& s) { s.deleteLetter(); });
+        } else {
+            handCommand(key, [letter = key->name.back()](ScoresScreen& s) { s.typeLetter(letter); });
+        }
+    }
 }
 
 engine::GameObject* ScoresScreen::addButton(const std::string& templateName, const std::string& kind,

@@ -86,9 +86,7 @@ public:
     void submitScore();
     // The on-screen keyboard's commands.
     void typeLetter(char letter);
-    // Hands a button of the table or of its name entry its command: `action`
-    // runs on the table of the scene at the click; with none there, a log line.
-    static void handCommand(engine::GameObject* button, std::function<void(ScoresScreen&)> action);
+
     void deleteLetter();
     // A name the server will take: one to maxStringLength letters.
     bool nameReady() const;
@@ -111,6 +109,13 @@ public:
     SubmitController* submitPanel() const;
 
 private:
+    // Hands a button of the table or of its name entry its command: `action`
+    // runs on this table at the click; once the table has gone, a log line.
+    void handCommand(engine::GameObject* button, std::function<void(ScoresScreen&)> action);
+    // The name entry's submit button and, once they are up, its keys.
+    void handSubmitCommands(SubmitController& panel);
+    bool _keysHanded = false;
+
     void addTiles();
     engine::GameObject* addButton(const std::string& templateName, const std::string& kind, engine::Vec3 local);
     void showPlaceholders();

@@ -3,7 +3,6 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "scores/HighScoreLine.h"
-#include "scores/ScoresScreen.h"
 #include "ui/BasicButton.h"
 
 #include <iterator>
@@ -32,7 +31,6 @@ void SubmitController::awake() {
         // The name is the button's kind; it is read on the button's first frame.
         button->name = BasicButton::SUBMIT_SCORE;
         button->transform().localPosition = SUBMIT_AT;
-        ScoresScreen::handCommand(button, [](ScoresScreen& s) { s.submitScore(); });
     }
     _submitBtn = button;
 }
@@ -48,13 +46,7 @@ engine::GameObject* SubmitController::addKey(const std::string& face, const std:
         // Keys stand side by side: a touch between two must not reach both.
         button->hitMargin = 0;
     }
-    if (kind == BasicButton::SUBMIT_SCORE) {
-        ScoresScreen::handCommand(key, [](ScoresScreen& s) { s.submitScore(); });
-    } else if (kind == BasicButton::KEY_DELETE) {
-        ScoresScreen::handCommand(key, [](ScoresScreen& s) { s.deleteLetter(); });
-    } else {
-        ScoresScreen::handCommand(key, [letter = kind.back()](ScoresScreen& s) { s.typeLetter(letter); });
-    }
+
     _keys.emplace_back(key);
     return key;
 }
