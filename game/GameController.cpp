@@ -329,8 +329,8 @@ void GameController::startNewGame() {
 }
 
 void GameController::startNewGameHandler() {
-    if (AdsManager* ads = AdsManager::instance.get(); ads != nullptr && ads->displayMode == AdsDisplayMode::OnRestart) {
-        ads->DisplayAdsIfNeeded();
+    if (AdsManager* ads = AdsManager::instance.get()) {
+        ads->RestartPressed();
     }
     startNewGame();
 }
@@ -413,8 +413,8 @@ void GameController::gameOver() {
     }
     displayFadeOut(scoreDisplayController());
     addMenu(true);
-    if (AdsManager* ads = AdsManager::instance.get(); ads != nullptr && ads->displayMode == AdsDisplayMode::OnEndScreen) {
-        ads->DisplayAdsIfNeeded();
+    if (AdsManager* ads = AdsManager::instance.get()) {
+        ads->EndOfGame();
     }
 }
 

@@ -116,11 +116,6 @@ void ServicesInstallation::useUrlOpener(engine::platform::UrlOpener& opener) {
     publish();
 }
 
-void ServicesInstallation::useAdSdk(engine::platform::AdSdk& sdk) {
-    _adsInUse = &sdk;
-    publish();
-}
-
 void ServicesInstallation::frame(float unscaledSeconds) {
     _overlay->advance(unscaledSeconds);
     // A leaderboard entry that could not be saved is tried again now and then.

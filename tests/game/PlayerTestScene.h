@@ -75,6 +75,7 @@ inline std::string shownSet(const BearDisplay& display) {
 
 inline void resetLaunch() {
     GameController::resetStatics();
+    Achievements::recordCalls = true;
     InputHandler::resetStatics();
     Achievements::resetStatics();
     GameServices::resetStatics();
