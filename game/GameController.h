@@ -209,6 +209,9 @@ public:
     void getSlopeIncline();
     // The start positions along the left edge (and the bear's and ball's), from the edges and the slope.
     void placeStarts();
+    // How far the scenery goes in dt at speed v: along the slope, right and up.
+    // Everything that rides the slope moves by it, at the game speed or its own.
+    engine::Vec3 slopeScroll(float v, float dt) const { return {v * dt, v * slopeRatio * dt, 0}; }
     void shakeScreen();
 
     // Hints, sparkles and marks.
