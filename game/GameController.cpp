@@ -289,13 +289,13 @@ void GameController::update() {
         _obsticalCoolDown -= dt;
         if (_obsticalCoolDown < 0) {
             // The spawn may add to or take from the cool-down before the gap is added.
-            createObstical();
+            spawner.createObstical();
             _obsticalCoolDown += _obsticalGap;
         }
         _timer += dt;
         if (_timer > 3) {
             if (speed > 2.0f) {
-                reduceGap();
+                spawner.reduceGap();
             }
             _timer -= 3;
         }

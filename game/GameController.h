@@ -12,6 +12,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "game/ObsticalSpawner.h"
 #include "services/GameServices.h"
 
 #include <array>
@@ -226,40 +227,8 @@ public:
     void addSparkles();
     void addFeetAnim(float bearY);
 
-    // Spawning: one decision each time the cool-down runs out during play
-    // (GameControllerSpawner.cpp). Every object made here goes to the trace.
-    void createObstical();
-    // Template choice.
-    std::string getSmallObstical() const;
-    std::string getBigObstical() const;
-    std::string getSlidingObstical() const;
-    std::string getLoopingObstical() const;
-    // Single objects.
-    void createRock();
-    void createTree();
-    void createBeaver();
-    void createLooper();
-    void createSlider();
-    void createBird(bool forceHigh = false, bool pushBack = false, bool canFlyAway = false);
-    void createBallObstical();
-    void createCoin(engine::Vec3 pos);
-    void createCoinCollectedAnim(engine::Vec3 pos);
-    // Rows and groups of n, laid out along the slope from the start column.
-    void createLineOfRocks(int n);
-    void createLineOfTrees(int n);
-    void createMixedLine(int n);
-    void createGroupOfRocks(int n);
-    void createGroupOfTrees(int n);
-    void createLineOfCoins(int n);
-    void createLineOfCoinsInTrees(int n);
-    void createGroupOfCoins(int n, float pushBackDist = 0);
-    void reduceGap();
-    // The point d units further back down the slope from `from`.
-    engine::Vec3 alongSlope(engine::Vec3 from, float d) const;
-    // round(factor * speed): the product in single precision, halves to even.
-    int rowSize(float factor) const;
-    // Makes a template at pos and traces the spawn; null when it is missing.
-    engine::GameObject* spawn(const std::string& templateName, engine::Vec3 pos);
+    // What comes up the slope: one decision each time the cool-down runs out during play.
+    ObsticalSpawner spawner{*this};
 
     // Snow and spray.
     void createsnowFlake(bool virgin);

@@ -227,7 +227,7 @@ void ObsticalBasic::rotateAroundBall(float dt) {
         } else {
             takeMotion(m);
             _scoreTriggered = false;
-            gc.createRock();
+            gc.spawner.createRock();
         }
     }
 }
