@@ -8,7 +8,7 @@
 // deeper each time and leaving a rock on the slope after each. When a new run
 // starts, or once the game is over and the ball has gone, it fades away.
 //
-// The kind is read once from the object's name (see ObsticalKind); the
+// The kind is set by the template (see ObsticalKind); the
 // snowman's own turns come from `setLoops`, not from its kind. Angles are
 // degrees round the ball, 0 at its top, growing counter-clockwise the way the
 // ball spins.
@@ -70,10 +70,9 @@ public:
     float vx = 0;
     float vy = 0;
 
-private:
-    ObsticalKind _kind = ObsticalKind::Other;
+    // What it is, set by its template.
+    ObsticalKind obsticalKind = ObsticalKind::Other;
 
-public:
     // Makes the obstacle loop round the ball `num` extra times (the snowman).
     void setLoops(int num) override;
     // Extra turns still to ride; the bear reads it when it touches the snowman.
@@ -92,7 +91,7 @@ public:
     bool isSliding() const { return _isSliding; }
     float slideSpeed() const { return _slideSpeed; }
     bool isLooping() const { return _isLooping; }
-    ObsticalKind kind() const { return _kind; }
+    ObsticalKind kind() const override { return obsticalKind; }
     bool isFading() const { return _fading; }
     // The radius the obstacle rides at now (by kind and loops left).
     float rideRadius() const;

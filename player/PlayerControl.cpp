@@ -277,7 +277,7 @@ void PlayerControl::onTriggerEnter2D(engine::Collider2D& other) {
                 ob->hitPlayer();
             }
         };
-        switch (obsticalKindOf(obj.name)) {
+        switch (ob != nullptr ? ob->kind() : ObsticalKind::Other) {
             case ObsticalKind::Tree:
                 _vy = 0.2f;
                 _displayState = TREE;

@@ -115,7 +115,7 @@ protected:
             auto& sr = rock.addComponent<engine::SpriteRenderer>();
             sr.sprite = playertest::boxSprite(0.3f, 0.22f, "rock");
             rock.addComponent<engine::BoxCollider2D>().size = {0.3f, 0.22f};
-            rock.addComponent<ObsticalBasic>();
+            rock.addComponent<ObsticalBasic>().obsticalKind = ObsticalKind::Rock;
             return rock;
         });
     }

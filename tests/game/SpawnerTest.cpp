@@ -29,7 +29,8 @@ void registerObstacleStandIns() {
         engine::Templates::add(name, [name](engine::Scene& s) -> engine::GameObject& {
             engine::GameObject& o = s.createObject(name);
             o.tag = std::string(name) == "CoinPF" ? "Coin" : "Obstical";
-            o.addComponent<ObsticalBasic>();
+            o.addComponent<ObsticalBasic>().obsticalKind =
+                std::string(name) == "CoinPF" ? ObsticalKind::Coin : ObsticalKind::Other;
             return o;
         });
     }
