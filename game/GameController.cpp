@@ -753,7 +753,7 @@ void GameController::addFeetAnim(float bearY) {
 }
 
 // ---------------------------------------------------------------------------
-// Snow and spray (what comes up the slope is in GameControllerSpawner.cpp)
+// Snow and spray (what comes up the slope is ObsticalSpawner's)
 
 void GameController::createsnowFlake(bool virgin) {
     const float w = edgeRight - edgeLeft;

@@ -19,7 +19,7 @@ namespace {
 
 // The shop's bear browsing makes the next bear's pictures ready through the
 // bear's own list of them.
-const bool SHOP_PRELOADS_BEARS = (ShopControl::preloadBear = &BearDisplay::preloadFrames, true);
+[[maybe_unused]] const bool SHOP_PRELOADS_BEARS = (ShopControl::preloadBear = &BearDisplay::preloadFrames, true);
 
 }  // namespace
 
