@@ -366,8 +366,8 @@ bool Autoplayer::watch() {
             // It swaps with the ball the frame the two touch; the bear must be off the ball then.
             float x = pos.x;
             for (int f = 1; f <= frames; ++f) {
-                x = x + gs * dt;
-                if (ballC.x - x < 2 * bc->radius) {
+                x = x + gc->slopeScroll(gs, dt).x;
+                if (BallObsticalControl::touchesBall(ballC.x, x, bc->radius)) {
                     const int swapStep = static_cast<int>(stepsBy(t + (f - 1) * frame, fixed) - done);
                     for (int j = swapStep - SWAP_SLACK_STEPS; j <= swapStep + SWAP_SLACK_STEPS; ++j) {
                         if (j >= 1 && j <= _horizon) {

@@ -20,10 +20,12 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/platform/Platform.h"
+#include "game/GameController.h"
 #include "obstacles/ObsticalMotion.h"
 #include "player/BearMotion.h"
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -109,7 +111,7 @@ private:
     long _nextLook = -1;    // no new look at the slope before this frame
     long _lastTap = -1000;
     long _gameFrames = 0;
-    int _lastState = -1;
+    std::optional<GameController::State> _lastState;  // none before the first frame of a game
     int _titleTaps = 0;
     int _jumpPresses = 0;
     int _playTaps = 0;

@@ -34,9 +34,7 @@ function(sb_web_engine_options target)
   target_link_libraries(${target} PRIVATE stb_vorbis)
 endfunction()
 
-add_subdirectory(engine)
-add_subdirectory(game)
-add_subdirectory(autoplay)
+include(${PROJECT_SOURCE_DIR}/cmake/Floors.cmake)
 
 if(NOT EXISTS ${SB_WEB_ASSETS_DIR}/manifest)
   message(WARNING "No generated assets in ${SB_WEB_ASSETS_DIR}: build the desktop game first (scripts/build.sh)")
@@ -45,7 +43,7 @@ endif()
 # The page's module. The launch options come from the page's address, the
 # assets are packed into skellow-brumb.data and mounted at /assets.
 add_executable(skellow-brumb-web ${PROJECT_SOURCE_DIR}/web/WebMain.cpp ${PROJECT_SOURCE_DIR}/app/CommandLine.cpp)
-target_include_directories(skellow-brumb-web PRIVATE ${PROJECT_SOURCE_DIR})
+target_include_directories(skellow-brumb-web PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(skellow-brumb-web PRIVATE autoplay game engine sb_warnings)
 set_target_properties(skellow-brumb-web PROPERTIES
   OUTPUT_NAME skellow-brumb

@@ -32,3 +32,7 @@ set(SB_SCORE_CIPHER_MAPPED "sih2pgfe.ct639u:87-lz/wkam450bv1jnoyrxq_d" CACHE STR
 set(SB_SCORE_CIPHER_START "3.7" CACHE STRING "Score cipher start value (not a whole number)")
 set(SB_SCORE_CIPHER_ADDEND "0.381966" CACHE STRING "Score cipher per-character addend (fractional)")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildSettings.h.in ${CMAKE_BINARY_DIR}/generated/content/BuildSettings.h @ONLY)
+# Each floor that needs a setting includes only the small header of its use.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/ServiceIds.h.in ${CMAKE_BINARY_DIR}/generated/services/ServiceIds.h @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/AdSettings.h.in ${CMAKE_BINARY_DIR}/generated/services/AdSettings.h @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/ScoreServerSettings.h.in ${CMAKE_BINARY_DIR}/generated/scores/ScoreServerSettings.h @ONLY)

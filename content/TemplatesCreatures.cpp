@@ -5,7 +5,7 @@
 #include "content/Builders.h"
 #include "obstacles/AttentionControl.h"
 #include "obstacles/HelpControl.h"
-#include "obstacles/SnowWaveControl.h"
+#include "player/SnowWaveControl.h"
 #include "ui/CharFrame.h"
 #include "ui/NumberFrame.h"
 #include "ui/TextMessage.h"

@@ -3,9 +3,9 @@
 // the ball, a moose and a boulder that slide down towards it, the crow, coins,
 // the rolling snowball with its burst and chunks, and the stump a tree leaves.
 //
-// Object names begin with the kind the bear and the obstacles recognise
-// ("Rock", "Tree", "Moos", "Peng", "Beav", "Snow", "Bird", "Coin"); obstacles
-// carry the tag "Obstical", coins "Coin". Every picture with a moonlit twin
+// Each obstacle's template sets its kind (ObsticalKind), the object names
+// still begin with it ("Rock", "Tree", "Moose", ...); obstacles carry the tag
+// "Obstical", coins "Coin". Every picture with a moonlit twin
 // gets it through ObsticalNightSprites.
 
 #include "content/Builders.h"
@@ -81,8 +81,8 @@ struct Pictures {
 };
 
 // The parts every ground obstacle shares: drawer, trigger, night pictures, behaviour.
-ObsticalBasic& groundObstical(engine::GameObject& object, const Pictures& pictures, const std::string& tag, int order,
-                              engine::Vec2 hitFraction = HIT_FRACTION) {
+ObsticalBasic& groundObstical(engine::GameObject& object, ObsticalKind kind, const Pictures& pictures,
+                              const std::string& tag, int order, engine::Vec2 hitFraction = HIT_FRACTION) {
     object.tag = tag;
     const std::shared_ptr<engine::Sprite> norm = pivoted(art(pictures.norm), pictures.normPivot);
     addSprite(object, norm, OBSTICAL_LAYER, order);
@@ -93,6 +93,7 @@ ObsticalBasic& groundObstical(engine::GameObject& object, const Pictures& pictur
     night.spriteAroundBall = pivoted(nightOf(pictures.around), pictures.aroundPivot);
     night.spriteExit = pivoted(nightOf(pictures.exit), pictures.exitPivot);
     auto& ob = object.addComponent<ObsticalBasic>();
+    ob.obsticalKind = kind;
     ob.spriteNorm = norm;
     ob.spriteAroundBall = pivoted(art(pictures.around), pictures.aroundPivot);
     ob.spriteExit = pivoted(art(pictures.exit), pictures.exitPivot);
@@ -120,7 +121,7 @@ void fillFrames(engine::GameObject& creature, std::shared_ptr<engine::Sprite>* c
 
 engine::GameObject& buildRock(engine::Scene& scene, const std::string& name, const std::string& picture) {
     engine::GameObject& rock = scene.createObject(name);
-    groundObstical(rock, {picture, picture, picture}, tags::OBSTICAL, OBSTICAL_ORDER);
+    groundObstical(rock, ObsticalKind::Rock, {picture, picture, picture}, tags::OBSTICAL, OBSTICAL_ORDER);
     return rock;
 }
 
@@ -141,7 +142,7 @@ engine::GameObject& buildTree(engine::Scene& scene, const std::string& name, con
     // quarters of its height (turned half round, the trunk faces the ball): a
     // double jump clears the crown's tip, a single jump does not.
     pictures.hitOffset = {0, (1 - pictures.aroundPivot) * h - TREE_HIT_HEIGHT * h * 0.5f};
-    groundObstical(tree, pictures, tags::OBSTICAL, OBSTICAL_ORDER, {0.7f, TREE_HIT_HEIGHT});
+    groundObstical(tree, ObsticalKind::Tree, pictures, tags::OBSTICAL, OBSTICAL_ORDER, {0.7f, TREE_HIT_HEIGHT});
     return tree;
 }
 
@@ -153,7 +154,7 @@ engine::GameObject& buildPenguin(engine::Scene& scene) {
     Pictures pictures{"Sprites/Creatures/Penguin/sf_00", "Sprites/Creatures/Penguin/around",
                       "Sprites/Creatures/Penguin/exit"};
     pictures.normPivot = standingPivot(pictures.norm);
-    groundObstical(penguin, pictures, tags::OBSTICAL, OBSTICAL_ORDER);
+    groundObstical(penguin, ObsticalKind::Penguin, pictures, tags::OBSTICAL, OBSTICAL_ORDER);
     auto& anim = penguin.addComponent<PenguinAnimControl>();
     std::shared_ptr<engine::Sprite>* const slots[] = {&anim.sf_00, &anim.sf_01, &anim.sf_02,
                                                       &anim.sf_03, &anim.sf_04, &anim.sf_05};
@@ -177,7 +178,7 @@ engine::GameObject& buildBeaver(engine::Scene& scene) {
     // bottom edge, and was barely seen.
     pictures.normPivot = standingPivot(pictures.norm);
     pictures.hitOffset = {0, BEAVER_SINK};
-    groundObstical(beaver, pictures, tags::OBSTICAL, OBSTICAL_ORDER);
+    groundObstical(beaver, ObsticalKind::Beaver, pictures, tags::OBSTICAL, OBSTICAL_ORDER);
     auto& anim = beaver.addComponent<BeaverControl>();
     std::shared_ptr<engine::Sprite>* const slots[] = {&anim.sf_00, &anim.sf_01, &anim.sf_02, &anim.sf_03, &anim.sf_04,
                                                       &anim.sf_05, &anim.sf_06, &anim.sf_07, &anim.sf_08};
@@ -199,7 +200,7 @@ engine::GameObject& buildSnowman(engine::Scene& scene) {
     const auto picture = art(pictures.norm);
     const float h = picture ? picture->worldSize().y : 0;
     pictures.hitOffset = {0, (0.5f - SNOWMAN_PIVOT) * h};
-    groundObstical(snowman, pictures, tags::OBSTICAL, OBSTICAL_ORDER, {0.7f, 0.85f});
+    groundObstical(snowman, ObsticalKind::Snowman, pictures, tags::OBSTICAL, OBSTICAL_ORDER, {0.7f, 0.85f});
     return snowman;
 }
 
@@ -213,7 +214,7 @@ engine::GameObject& buildMoose(engine::Scene& scene) {
     // Carried on its back, only its legs stick out of the ball: the trigger sits
     // towards them, so that a bear standing on the ball is kicked.
     pictures.hitOffset = {0, MOOSE_LEGS_OFFSET};
-    groundObstical(moose, pictures, tags::OBSTICAL, OBSTICAL_ORDER, {0.7f, 0.75f});
+    groundObstical(moose, ObsticalKind::Moose, pictures, tags::OBSTICAL, OBSTICAL_ORDER, {0.7f, 0.75f});
     auto& anim = moose.addComponent<MooseAnimControl>();
     std::shared_ptr<engine::Sprite>* const slots[] = {&anim.sf_00, &anim.sf_01, &anim.sf_02,
                                                       &anim.sf_03, &anim.sf_04, &anim.sf_05};
@@ -240,7 +241,7 @@ engine::GameObject& buildBird(engine::Scene& scene) {
 
 engine::GameObject& buildCoin(engine::Scene& scene) {
     engine::GameObject& coin = scene.createObject("Coin");
-    groundObstical(coin, {"Sprites/Obstacles/coin", "Sprites/Obstacles/coin", "Sprites/Obstacles/coin"}, tags::COIN,
+    groundObstical(coin, ObsticalKind::Coin, {"Sprites/Obstacles/coin", "Sprites/Obstacles/coin", "Sprites/Obstacles/coin"}, tags::COIN,
                    COIN_ORDER, {1, 1});
     coin.addComponent<CoinControl>();
     return coin;

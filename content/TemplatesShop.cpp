@@ -11,13 +11,13 @@
 #include "engine/PictureStore.h"
 #include "game/GameController.h"
 #include "game/GameSettings.h"
-#include "progress/ShopBearAnimControl.h"
-#include "progress/ShopControl.h"
-#include "progress/ShopCurtainControl.h"
-#include "progress/ShopTitleControl.h"
 #include "ui/BasicButton.h"
 #include "ui/BearPriceDisplay.h"
+#include "ui/ShopBearAnimControl.h"
 #include "ui/ShopCoinDisplay.h"
+#include "ui/ShopControl.h"
+#include "ui/ShopCurtainControl.h"
+#include "ui/ShopTitleControl.h"
 #include "ui/TapShield.h"
 
 #include <cstdio>

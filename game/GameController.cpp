@@ -18,18 +18,16 @@
 #include "game/ParticleControl.h"
 #include "game/RunObserver.h"
 #include "game/ScreenFill.h"
+#include "game/SessionPeers.h"
 #include "game/SnowFlakeControl.h"
 #include "game/Tags.h"
 #include "game/TinySnowParticleControl.h"
 #include "game/Utils.h"
-#include "player/PlayerControl.h"
 #include "progress/Achievements.h"
 #include "progress/SaveData.h"
 #include "services/AdsManager.h"
 #include "services/GameServices.h"
 #include "services/ZentavoUtils.h"
-#include "ui/MenuControl.h"
-#include "ui/ScoreDisplayController.h"
 
 
 #include <algorithm>
@@ -38,35 +36,29 @@ using SFX = SoundManager::SFXTypes;
 
 namespace {
 
-const char* stateName(int state) {
-    static constexpr const char* NAMES[] = {"START_MENU", "IN_GAME", "GAME_OVER", "ROLL_IN",
-                                            "CREDITS",    "SCORES",  "SHOP"};
-    return (state >= 0 && state < 7) ? NAMES[state] : "UNKNOWN";
-}
-
 // The score display's operations, tolerating a scene without one.
-void displayReset(ScoreDisplayController* d) {
+void displayReset(SessionScoreDisplay* d) {
     if (d != nullptr) {
         d->resetDisplay();
     }
 }
-void displayFadeIn(ScoreDisplayController* d, int value) {
+void displayFadeIn(SessionScoreDisplay* d, int value) {
     if (d != nullptr) {
         d->fadeIn();
         d->displayInt(value);
     }
 }
-void displayInt(ScoreDisplayController* d, int value) {
+void displayInt(SessionScoreDisplay* d, int value) {
     if (d != nullptr) {
         d->displayInt(value);
     }
 }
-void displayFadeOut(ScoreDisplayController* d) {
+void displayFadeOut(SessionScoreDisplay* d) {
     if (d != nullptr) {
         d->fadeOut();
     }
 }
-void displayHide(ScoreDisplayController* d) {
+void displayHide(SessionScoreDisplay* d) {
     if (d != nullptr) {
         d->hideScore();
     }
@@ -76,8 +68,9 @@ void displayHide(ScoreDisplayController* d) {
 
 CameraControl* GameController::cameraControl() const { return static_cast<CameraControl*>(_cc.get()); }
 
-ScoreDisplayController* GameController::scoreDisplayController() const {
-    return static_cast<ScoreDisplayController*>(_sdc.get());
+SessionScoreDisplay* GameController::scoreDisplayController() const {
+    engine::GameObject* display = _scoreDisplay.get();
+    return display != nullptr ? display->getComponent<SessionScoreDisplay>() : nullptr;
 }
 
 void GameController::resetStatics() {
@@ -97,7 +90,20 @@ void GameController::resetStatics() {
 // ---------------------------------------------------------------------------
 // State and trace
 
-void GameController::setState(int newState) {
+const char* GameController::stateName(State state) {
+    switch (state) {
+        case START_MENU: return "START_MENU";
+        case IN_GAME: return "IN_GAME";
+        case GAME_OVER: return "GAME_OVER";
+        case ROLL_IN: return "ROLL_IN";
+        case CREDITS: return "CREDITS";
+        case SCORES: return "SCORES";
+        case SHOP: return "SHOP";
+    }
+    return "UNKNOWN";
+}
+
+void GameController::setState(State newState) {
     state = newState;
     traceStateIfChanged();
 }
@@ -121,6 +127,7 @@ void GameController::setSpeed(float value) {
 
 void GameController::awake() {
     engine::Application::setTargetFrameRate(60);
+    GameServices::listenWith(*this);
     getScreenEdges();
 }
 
@@ -143,7 +150,6 @@ void GameController::init() {
     getScreenEdges();
     if (engine::GameObject* go = scene().findWithTag(tags::SCORE)) {
         _scoreDisplay = go;
-        _sdc = go->getComponent<ScoreDisplayController>();
     }
     if (engine::Camera* camera = scene().mainCamera()) {
         _cc = camera->gameObject().getComponent<CameraControl>();
@@ -292,13 +298,13 @@ void GameController::update() {
         _obsticalCoolDown -= dt;
         if (_obsticalCoolDown < 0) {
             // The spawn may add to or take from the cool-down before the gap is added.
-            createObstical();
+            spawner.createObstical();
             _obsticalCoolDown += _obsticalGap;
         }
         _timer += dt;
         if (_timer > 3) {
             if (speed > 2.0f) {
-                reduceGap();
+                spawner.reduceGap();
             }
             _timer -= 3;
         }
@@ -332,8 +338,8 @@ void GameController::startNewGame() {
 }
 
 void GameController::startNewGameHandler() {
-    if (AdsManager* ads = AdsManager::instance.get(); ads != nullptr && ads->displayMode == AdsDisplayMode::OnRestart) {
-        ads->DisplayAdsIfNeeded();
+    if (AdsManager* ads = AdsManager::instance.get()) {
+        ads->RestartPressed();
     }
     startNewGame();
 }
@@ -358,7 +364,7 @@ void GameController::addPlayer() {
     if (engine::GameObject* player = _player.get()) {
         player->transform().setPosition(_playerStart);
         player->transform().setRotation(0);
-        if (auto* pc = player->getComponent<PlayerControl>()) {
+        if (auto* pc = player->getComponent<SessionBear>()) {
             pc->init();
         }
     } else {
@@ -369,7 +375,7 @@ void GameController::addPlayer() {
 void GameController::startGameplay() {
     setState(IN_GAME);
     if (engine::GameObject* player = scene().findWithTag(tags::PLAYER)) {
-        if (auto* pc = player->getComponent<PlayerControl>()) {
+        if (auto* pc = player->getComponent<SessionBear>()) {
             pc->gameStarted(_playerStart);
         }
     }
@@ -416,8 +422,8 @@ void GameController::gameOver() {
     }
     displayFadeOut(scoreDisplayController());
     addMenu(true);
-    if (AdsManager* ads = AdsManager::instance.get(); ads != nullptr && ads->displayMode == AdsDisplayMode::OnEndScreen) {
-        ads->DisplayAdsIfNeeded();
+    if (AdsManager* ads = AdsManager::instance.get()) {
+        ads->EndOfGame();
     }
 }
 
@@ -505,8 +511,8 @@ void GameController::addMenu(bool slideIn) {
     }
     engine::GameObject* menu = scene().instantiate(menuPF);
     if (menu != nullptr) {
-        if (auto* mc = menu->getComponent<MenuControl>()) {
-            mc->slideIn = slideIn;
+        if (auto* mc = menu->getComponent<SessionMenu>()) {
+            mc->setSlideIn(slideIn);
         }
     }
 }
@@ -758,7 +764,7 @@ void GameController::addFeetAnim(float bearY) {
 }
 
 // ---------------------------------------------------------------------------
-// Snow and spray (what comes up the slope is in GameControllerSpawner.cpp)
+// Snow and spray (what comes up the slope is ObsticalSpawner's)
 
 void GameController::createsnowFlake(bool virgin) {
     const float w = edgeRight - edgeLeft;
@@ -865,3 +871,7 @@ void GameController::createTinySnowParticle(engine::Vec3 pos, engine::Vec2 vels)
 // Platform side
 
 void GameController::ExternalQuit() { engine::Application::quit(); }
+
+void GameController::QuestionAnswered() {
+    SoundManager::PlaySFX(SoundManager::SFXTypes::btn_click, 1, 1, false, false);
+}

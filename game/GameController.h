@@ -12,25 +12,33 @@
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "game/ObsticalSpawner.h"
+#include "services/GameServices.h"
 
 #include <array>
 #include <deque>
+#include <optional>
 #include <string>
 
 class CameraControl;
 class RunObserver;
-class ScoreDisplayController;
+class SessionScoreDisplay;
 
-class GameController final : public engine::Component {
+class GameController final : public engine::Component, public PlatformListener {
 public:
-    // Game states, held in `state`.
-    static constexpr int START_MENU = 0;  // title screen
-    static constexpr int IN_GAME = 1;     // a run is being played
-    static constexpr int GAME_OVER = 2;   // the end-of-run menu (also after quitting a run)
-    static constexpr int ROLL_IN = 3;     // the bear's snowball rolls in before a run
-    static constexpr int CREDITS = 4;     // credits over the previous screen
-    static constexpr int SCORES = 5;      // online score table over the game-over menu
-    static constexpr int SHOP = 6;        // bear shop over the previous screen
+    // Game states, held in `state`; named here as GameController::IN_GAME.
+    enum class State {
+        START_MENU = 0,  // title screen
+        IN_GAME = 1,     // a run is being played
+        GAME_OVER = 2,   // the end-of-run menu (also after quitting a run)
+        ROLL_IN = 3,     // the bear's snowball rolls in before a run
+        CREDITS = 4,     // credits over the previous screen
+        SCORES = 5,      // online score table over the game-over menu
+        SHOP = 6,        // bear shop over the previous screen
+    };
+    using enum State;
+    // The state's name as the trace writes it ("IN_GAME").
+    static const char* stateName(State state);
 
     // Bear types.
     static constexpr int BEAR_NORM = 0;
@@ -98,12 +106,11 @@ public:
     // the bear, the menus and the tests read the run's bookkeeping directly.
     bool adDisplayed = false;  // an interstitial advert was seen displayed on an earlier frame
     bool isPaused = false;     // the run is paused; every mover freezes while it is true
-    // The main camera's CameraControl and the score display's ScoreDisplayController,
-    // held as plain component handles so this header needs neither class; the
-    // accessors below give them typed.
+    // The main camera's CameraControl, held as a plain component handle so this
+    // header needs not its class, and the score display's object; the accessors
+    // below give them typed.
     engine::Ref<engine::Component> _cc;
     engine::Ref<engine::GameObject> _scoreDisplay;
-    engine::Ref<engine::Component> _sdc;
     engine::Ref<engine::GameObject> _ball;
     engine::Ref<engine::GameObject> _player;
     engine::Ref<engine::GameObject> _help;
@@ -113,8 +120,8 @@ public:
     std::deque<engine::Ref<engine::GameObject>> snowCache;
     std::deque<engine::Ref<engine::GameObject>> snowFlakeCache;
     std::deque<engine::Ref<engine::GameObject>> tinySnowPartCache;
-    int state = START_MENU;
-    int _prevState = 0;
+    State state = START_MENU;
+    State _prevState = START_MENU;
     bool _hadFocus = true;  // the window had the focus last frame
     bool _focusPauseDue = false;  // the focus went and has not come back; a live run pauses
     bool newHighScore = false;  // this run has already beaten the stored best
@@ -203,6 +210,9 @@ public:
     void getSlopeIncline();
     // The start positions along the left edge (and the bear's and ball's), from the edges and the slope.
     void placeStarts();
+    // How far the scenery goes in dt at speed v: along the slope, right and up.
+    // Everything that rides the slope moves by it, at the game speed or its own.
+    engine::Vec3 slopeScroll(float v, float dt) const { return {v * dt, v * slopeRatio * dt, 0}; }
     void shakeScreen();
 
     // Hints, sparkles and marks.
@@ -217,40 +227,8 @@ public:
     void addSparkles();
     void addFeetAnim(float bearY);
 
-    // Spawning: one decision each time the cool-down runs out during play
-    // (GameControllerSpawner.cpp). Every object made here goes to the trace.
-    void createObstical();
-    // Template choice.
-    std::string getSmallObstical() const;
-    std::string getBigObstical() const;
-    std::string getSlidingObstical() const;
-    std::string getLoopingObstical() const;
-    // Single objects.
-    void createRock();
-    void createTree();
-    void createBeaver();
-    void createLooper();
-    void createSlider();
-    void createBird(bool forceHigh = false, bool pushBack = false, bool canFlyAway = false);
-    void createBallObstical();
-    void createCoin(engine::Vec3 pos);
-    void createCoinCollectedAnim(engine::Vec3 pos);
-    // Rows and groups of n, laid out along the slope from the start column.
-    void createLineOfRocks(int n);
-    void createLineOfTrees(int n);
-    void createMixedLine(int n);
-    void createGroupOfRocks(int n);
-    void createGroupOfTrees(int n);
-    void createLineOfCoins(int n);
-    void createLineOfCoinsInTrees(int n);
-    void createGroupOfCoins(int n, float pushBackDist = 0);
-    void reduceGap();
-    // The point d units further back down the slope from `from`.
-    engine::Vec3 alongSlope(engine::Vec3 from, float d) const;
-    // round(factor * speed): the product in single precision, halves to even.
-    int rowSize(float factor) const;
-    // Makes a template at pos and traces the spawn; null when it is missing.
-    engine::GameObject* spawn(const std::string& templateName, engine::Vec3 pos);
+    // What comes up the slope: one decision each time the cool-down runs out during play.
+    ObsticalSpawner spawner{*this};
 
     // Snow and spray.
     void createsnowFlake(bool virgin);
@@ -261,21 +239,22 @@ public:
     void createTinySnowParticle(engine::Vec3 pos, engine::Vec2 vels);
 
     CameraControl* cameraControl() const;
-    ScoreDisplayController* scoreDisplayController() const;
+    SessionScoreDisplay* scoreDisplayController() const;
 
     // Entry points for the platform side.
-    void ExternalQuit();
+    void ExternalQuit() override;
+    void QuestionAnswered() override;
     engine::GameObject* GetPlayer() const { return _player.get(); }
 
 private:
     // Every change of `state` goes to the trace, also one made by a peer writing the field.
-    void setState(int newState);
+    void setState(State newState);
     void traceStateIfChanged();
     void setSpeed(float value);
     // A full-screen advert covers the game: it stands still and falls silent
     // until the advert closes, as a phone app does under an interstitial.
     void holdForAdvert();
     void releaseAfterAdvert();
-    int _tracedState = -1;
+    std::optional<State> _tracedState;  // none until the first state is traced
     bool _rollingBeforeAdvert = false;  // the ball's rolling sound was on when the advert came
 };

@@ -1,8 +1,8 @@
 #include "game/GameSettings.h"
 
-#include "content/BuildSettings.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "services/ServiceIds.h"
 
 namespace {
 // The web build has no leaderboard address yet.
@@ -17,16 +17,7 @@ void GameSettings::resetStatics() {
     _signInRequested = false;
 }
 
-PlatformTypes GameSettings::getPlatform() {
-    const std::string name = engine::Application::option("platform");
-    if (name == "web") {
-        return PlatformTypes::web;
-    }
-    if (name == "ios") {
-        return PlatformTypes::ios;
-    }
-    return PlatformTypes::android;
-}
+PlatformTypes GameSettings::getPlatform() { return launchPlatform(); }
 
 int GameSettings::schemeForHour(int hour) { return (hour < 7 || hour > 17) ? SCHEME_NIGHT : SCHEME_DAY; }
 

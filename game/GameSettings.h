@@ -6,7 +6,7 @@
 // the results are class-level values that outlive the object.
 
 #include "engine/GameObject.h"
-#include "game/PlatformTypes.h"
+#include "services/PlatformTypes.h"
 
 #include <string>
 

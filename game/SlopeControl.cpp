@@ -28,8 +28,9 @@ void SlopeControl::update() {
     }
     const float t = engine::Time::deltaTime();
     engine::Vec3 p = transform().position();
-    p.x += gc->speed * t;
-    p.y += gc->speed * gc->slopeRatio * t;
+    const engine::Vec3 d = gc->slopeScroll(gc->speed, t);
+    p.x += d.x;
+    p.y += d.y;
     if (static_cast<double>(p.x) - static_cast<double>(_w) / 2.0 > static_cast<double>(gc->edgeRight)) {
         p.x -= _w;
         p.y -= _h / 2;

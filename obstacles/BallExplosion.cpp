@@ -16,7 +16,7 @@ void BallExplosion::awake() {
 void BallExplosion::update() {
     const float dt = engine::Time::deltaTime();
     if (const GameController* gc = _gc.get()) {
-        transform().translate({gc->speed * dt, gc->speed * gc->slopeRatio * dt, 0});
+        transform().translate(gc->slopeScroll(gc->speed, dt));
     }
     _elapsed += dt;
     const int index = static_cast<int>(std::floor(_elapsed * fps)) % FRAME_COUNT;

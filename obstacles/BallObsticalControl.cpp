@@ -50,14 +50,14 @@ void BallObsticalControl::update() {
     vx = gc->speed;
     vy = gc->slopeRatio * gc->speed;
     const engine::Vec3 pos = transform().position();
-    const float x = pos.x + vx * dt;
-    const float y = pos.y + vy * dt;
-    transform().setPosition({x, y, pos.z});
+    const engine::Vec3 d = gc->slopeScroll(gc->speed, dt);
+    const float x = pos.x + d.x;
+    transform().setPosition({x, pos.y + d.y, pos.z});
 
     engine::GameObject* ball = _ball.get();
     if (!_hasSwapped && gc->state == GameController::IN_GAME && ball != nullptr) {
         // The two balls touch.
-        if (ball->transform().position().x - x < 2 * _ballRadius) {
+        if (touchesBall(ball->transform().position().x, x, _ballRadius)) {
             swapBalls();
             SoundManager::PlaySFX(SoundManager::SFXTypes::snow_explosion, 1, 1);
             return;

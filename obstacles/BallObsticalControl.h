@@ -29,6 +29,10 @@ public:
     float vy = 0;
 
     bool hasSwapped() const { return _hasSwapped; }
+    // The swap test, which the built-in player's look-ahead asks too: the
+    // snowball at x meets the player's ball (at ballX, of ballRadius) once the
+    // two touch. It rides the slope like the scenery (GameController::slopeScroll).
+    static bool touchesBall(float ballX, float x, float ballRadius) { return ballX - x < 2 * ballRadius; }
 
     void awake() override;
     void update() override;

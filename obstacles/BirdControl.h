@@ -8,14 +8,22 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Sprite.h"
+#include "game/SessionPeers.h"
+#include "player/ObsticalContact.h"
 #include "obstacles/BirdMotion.h"
 
 class GameController;
 
-class BirdControl final : public engine::Component {
+class BirdControl final : public engine::Component, public SpawnedBird, public ObsticalContact {
 public:
     // Called by the spawner right after creating the bird, before its first frame.
-    void flyAway();
+    void flyAway() override;
+
+    // What the bear meets: a bird, which knocks it back and is never caught or carried.
+    ObsticalKind kind() const override { return ObsticalKind::Bird; }
+    int getLoops() const override { return 0; }
+    bool isExiting() const override { return false; }
+    void hitPlayer() override {}
 
     void start() override;
     void update() override;

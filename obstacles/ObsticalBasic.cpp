@@ -63,8 +63,7 @@ void ObsticalBasic::awake() {
         _pc = player->getComponent<PlayerControl>();
     }
 
-    _kind = obsticalKindOf(gameObject().name);
-    switch (_kind) {
+    switch (obsticalKind) {
         case ObsticalKind::Tree:
             if (!GameController::doubleHelpDone && _gc) {
                 _gc->addHelp();
@@ -122,7 +121,7 @@ void ObsticalBasic::update() {
         if (picked) {
             // The ball picks it up at its bottom.
             _contactPos = {m.pos.x, m.pos.y, z};
-            if (_kind == ObsticalKind::Tree) {
+            if (obsticalKind == ObsticalKind::Tree) {
                 createStump();
             }
             if (engine::SpriteRenderer* sr = _sr.get(); sr != nullptr && spriteAroundBall) {
@@ -157,7 +156,7 @@ void ObsticalBasic::update() {
 
 ObsticalMotion ObsticalBasic::motion() const {
     ObsticalMotion m;
-    m.kind = _kind;
+    m.kind = obsticalKind;
     m.looping = _isLooping;
     m.ballX = _ballX;
     m.ballRadius = _ballRadius;
@@ -213,7 +212,7 @@ void ObsticalBasic::rotateAroundBall(float dt) {
     // The point of this turn, just past the top: none for coins, none once the bear is down.
     if (!_scoreTriggered && _angle > SCORE_ANGLE) {
         const PlayerControl* pc = _pc.get();
-        if (_player && pc != nullptr && !pc->isDead && _kind != ObsticalKind::Coin) {
+        if (_player && pc != nullptr && !pc->isDead && obsticalKind != ObsticalKind::Coin) {
             gc.addToScore(1);
         }
         _scoreTriggered = true;
@@ -227,7 +226,7 @@ void ObsticalBasic::rotateAroundBall(float dt) {
         } else {
             takeMotion(m);
             _scoreTriggered = false;
-            gc.createRock();
+            gc.spawner.createRock();
         }
     }
 }
@@ -238,7 +237,7 @@ void ObsticalBasic::ballFinished() {
     vy = 2.5f;
     hitball = false;
     transform().setRotation(0);
-    if (_kind == ObsticalKind::Beaver) {
+    if (obsticalKind == ObsticalKind::Beaver) {
         vy = 3;
         _contactPos.y += 1;
     } else if (_isLooping) {
@@ -251,7 +250,7 @@ void ObsticalBasic::ballFinished() {
 }
 
 void ObsticalBasic::swingSFX() {
-    switch (_kind) {
+    switch (obsticalKind) {
         case ObsticalKind::Beaver:
             SoundManager::PlaySFX(SFX::beaver_fly, 1, 1);
             break;
@@ -272,7 +271,7 @@ void ObsticalBasic::swingSFX() {
 }
 
 void ObsticalBasic::achievementGrindNumbers() {
-    switch (_kind) {
+    switch (obsticalKind) {
         case ObsticalKind::Tree:
             Achievements::treeHandler();
             break;
@@ -299,7 +298,7 @@ void ObsticalBasic::hitPlayer() {
     vy = 1;
     hitball = false;
     SoundManager::PlaySFX(SFX::swing_small, 0.5f, Utils::varyPitch());
-    if (_kind == ObsticalKind::Beaver || _kind == ObsticalKind::Penguin) {
+    if (obsticalKind == ObsticalKind::Beaver || obsticalKind == ObsticalKind::Penguin) {
         transform().translate({0, -0.35f, 0});
     }
 }

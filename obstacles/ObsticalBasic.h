@@ -8,7 +8,7 @@
 // deeper each time and leaving a rock on the slope after each. When a new run
 // starts, or once the game is over and the ball has gone, it fades away.
 //
-// The kind is read once from the object's name (see ObsticalKind); the
+// The kind is set by the template (see ObsticalKind); the
 // snowman's own turns come from `setLoops`, not from its kind. Angles are
 // degrees round the ball, 0 at its top, growing counter-clockwise the way the
 // ball spins.
@@ -16,15 +16,17 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Sprite.h"
-#include "obstacles/ObsticalKind.h"
+#include "game/ObsticalKind.h"
+#include "game/SessionPeers.h"
 #include "obstacles/ObsticalMotion.h"
+#include "player/ObsticalContact.h"
 
 #include <memory>
 
 class GameController;
 class PlayerControl;
 
-class ObsticalBasic final : public engine::Component {
+class ObsticalBasic final : public engine::Component, public SpawnedObstical, public ObsticalContact {
 private:
     engine::Ref<engine::SpriteRenderer> _sr;
 
@@ -68,18 +70,18 @@ public:
     float vx = 0;
     float vy = 0;
 
-private:
-    ObsticalKind _kind = ObsticalKind::Other;
+    // What it is, set by its template.
+    ObsticalKind obsticalKind = ObsticalKind::Other;
 
-public:
     // Makes the obstacle loop round the ball `num` extra times (the snowman).
-    void setLoops(int num);
+    void setLoops(int num) override;
     // Extra turns still to ride; the bear reads it when it touches the snowman.
-    int getLoops() const { return _numLoops; }
+    int getLoops() const override { return _numLoops; }
+    bool isExiting() const override { return exiting; }
     // Makes the obstacle slide down towards the ball, `speed` faster than the slope at first.
-    void setSlideSpeed(float speed);
+    void setSlideSpeed(float speed) override;
     // The carried obstacle hit the bear: it flies off from where it is.
-    void hitPlayer();
+    void hitPlayer() override;
 
     // For the autoplayer, the creatures and the tests.
     float angle() const { return _angle; }
@@ -89,7 +91,7 @@ public:
     bool isSliding() const { return _isSliding; }
     float slideSpeed() const { return _slideSpeed; }
     bool isLooping() const { return _isLooping; }
-    ObsticalKind kind() const { return _kind; }
+    ObsticalKind kind() const override { return obsticalKind; }
     bool isFading() const { return _fading; }
     // The radius the obstacle rides at now (by kind and loops left).
     float rideRadius() const;

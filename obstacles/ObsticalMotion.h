@@ -12,7 +12,7 @@
 // growing counter-clockwise.
 
 #include "engine/Math.h"
-#include "obstacles/ObsticalKind.h"
+#include "game/ObsticalKind.h"
 
 #include <vector>
 

@@ -20,7 +20,7 @@ void StumpControl::update() {
         return;
     }
     const float dt = engine::Time::deltaTime();
-    transform().translate({gc->speed * dt, gc->speed * gc->slopeRatio * dt, 0});
+    transform().translate(gc->slopeScroll(gc->speed, dt));
     const auto* sr = gameObject().getComponent<engine::SpriteRenderer>();
     const float left = sr != nullptr ? sr->bounds().min.x : transform().position().x;
     if (left > gc->edgeRight) {

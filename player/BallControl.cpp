@@ -9,7 +9,7 @@
 #include "game/GameController.h"
 #include "game/GameOptions.h"
 #include "game/Tags.h"
-#include "obstacles/SnowWaveControl.h"
+#include "player/SnowWaveControl.h"
 
 namespace {
 // The radius the ball art is drawn at, for a template without an overlay.
@@ -73,21 +73,21 @@ void BallControl::fixedUpdate() {
 
     const engine::Vec3 p = transform().position();
     if (isSwapping) {
-        const float nx = p.x + gc.speed * dt;
-        if (nx > 0) {
+        const engine::Vec3 d = gc.slopeScroll(gc.speed, dt);
+        if (p.x + d.x > 0) {
             transform().setPosition(gc.ballStart);
             isSwapping = false;
         } else {
-            transform().setPosition({nx, p.y + gc.speed * gc.slopeRatio * dt, p.z});
+            transform().setPosition({p.x + d.x, p.y + d.y, p.z});
         }
     } else if (gc.state == GameController::ROLL_IN) {
-        const float nx = p.x - gc.speed * dt;
-        if (nx < 0) {
+        const engine::Vec3 d = gc.slopeScroll(gc.speed, dt);
+        if (p.x - d.x < 0) {
             // Arrived: the run starts, and the ball rests exactly at its place.
             gc.startGameplay();
             transform().setPosition(gc.ballStart);
         } else {
-            transform().setPosition({nx, p.y - gc.speed * gc.slopeRatio * dt, p.z});
+            transform().setPosition({p.x - d.x, p.y - d.y, p.z});
         }
     }
 
@@ -105,7 +105,7 @@ void BallControl::rollOut(float dt) {
     // The speed starts at 0 and grows leftwards every step, without limit.
     const float v = _slideSpeed;
     _slideSpeed = v - ROLL_OUT_STEP;
-    transform().translate({v * dt, v * _gc->slopeRatio * dt, 0});
+    transform().translate(_gc->slopeScroll(v, dt));
     if (transform().position().x + radius < _gc->edgeLeft) {
         SoundManager::stopLoopingSFX(SoundManager::rolling_loop);
         scene().destroy(gameObject());

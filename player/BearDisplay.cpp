@@ -1,18 +1,27 @@
 #include "player/BearDisplay.h"
 
 #include "audio/SoundManager.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/Assets.h"
+#include "engine/Log.h"
 #include "engine/PictureStore.h"
+#include "engine/Random.h"
 #include "engine/Time.h"
 #include "game/GameController.h"
 #include "game/Utils.h"
 #include "player/PlayerControl.h"
+#include "ui/ShopControl.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+namespace {
+
+// The shop's bear browsing makes the next bear's pictures ready through the
+// bear's own list of them.
+[[maybe_unused]] const bool SHOP_PRELOADS_BEARS = (ShopControl::preloadBear = &BearDisplay::preloadFrames, true);
+
+}  // namespace
 
 namespace {
 // How far loadAllFrames looks for numbered frames of one set.

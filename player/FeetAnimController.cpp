@@ -29,7 +29,7 @@ void FeetAnimController::awake() {
 void FeetAnimController::update() {
     if (_gc && _gc->state != GameController::ROLL_IN) {
         const float dt = engine::Time::deltaTime();
-        transform().translate({_gc->speed * dt, _gc->speed * _gc->slopeRatio * dt, 0});
+        transform().translate(_gc->slopeScroll(_gc->speed, dt));
         if (transform().position().x - 1 > _gc->edgeRight) {
             scene().destroy(gameObject());
             return;

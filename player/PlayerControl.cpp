@@ -11,12 +11,12 @@
 #include "game/GameController.h"
 #include "game/GameOptions.h"
 #include "game/InputHandler.h"
+#include "game/ObsticalKind.h"
 #include "game/Tags.h"
 #include "game/Utils.h"
-#include "obstacles/ObsticalBasic.h"
-#include "obstacles/ObsticalKind.h"
 #include "player/BallControl.h"
 #include "player/BearDisplay.h"
+#include "player/ObsticalContact.h"
 #include "progress/Achievements.h"
 #include "ui/CogControl.h"
 
@@ -265,7 +265,7 @@ void PlayerControl::onTriggerEnter2D(engine::Collider2D& other) {
         if (_gc) {
             _gc->shakeScreen();
         }
-        ObsticalBasic* ob = obj.getComponent<ObsticalBasic>();
+        ObsticalContact* ob = obj.getComponent<ObsticalContact>();
         const auto thrownSounds = [] {
             SoundManager::PlaySFX(SoundManager::thud, 0.5f, Utils::varyPitch());
             SoundManager::PlaySFX(SoundManager::swing_big, 0.5f, Utils::varyPitch());
@@ -277,7 +277,7 @@ void PlayerControl::onTriggerEnter2D(engine::Collider2D& other) {
                 ob->hitPlayer();
             }
         };
-        switch (obsticalKindOf(obj.name)) {
+        switch (ob != nullptr ? ob->kind() : ObsticalKind::Other) {
             case ObsticalKind::Tree:
                 _vy = 0.2f;
                 _displayState = TREE;
@@ -308,7 +308,7 @@ void PlayerControl::onTriggerEnter2D(engine::Collider2D& other) {
                 break;
             case ObsticalKind::Beaver:
                 // A beaver already flying off does not hurt (the screen has shaken all the same).
-                if (ob != nullptr && ob->exiting) {
+                if (ob != nullptr && ob->isExiting()) {
                     return;
                 }
                 caughtSetUp();

@@ -14,6 +14,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "game/SessionPeers.h"
 #include "player/BearMotion.h"
 
 class BallControl;
@@ -24,7 +25,7 @@ namespace engine {
 class Collider2D;
 }
 
-class PlayerControl final : public engine::Component {
+class PlayerControl final : public engine::Component, public SessionBear {
 public:
     // Display states (also the life state: TREE and above are dead).
     static constexpr int RUN = 0;     // running on the ball
@@ -46,9 +47,10 @@ public:
     bool isDormant = false;
 
     // Resets the bear for a new run (at creation and when the bear object is reused).
-    void init();
+    void init() override;
     // The roll-in has ended: the bear takes its start position and starts running.
-    void gameStarted(engine::Vec3 pos);
+    void gameStarted(engine::Vec3 pos) override;
+    bool isKnockedOff() const override { return isDead; }
     void stopScaredAnim();
     // The incoming snowball has just replaced the player's ball.
     void ballHitBall();

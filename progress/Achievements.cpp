@@ -1,14 +1,15 @@
 #include "progress/Achievements.h"
 
-#include "content/BuildSettings.h"
 #include "engine/Log.h"
 #include "engine/Saturating.h"
-#include "game/GameSettings.h"
 #include "progress/SaveData.h"
 #include "services/GameServices.h"
+#include "services/PlatformTypes.h"
+#include "services/ServiceIds.h"
 
 #include <cstddef>
 #include <cstdio>
+#include <utility>
 #include <string_view>
 
 namespace {
@@ -46,7 +47,7 @@ std::size_t slot(int id) { return static_cast<std::size_t>(id - 1); }
 
 // A counting achievement: one more, and the feat once the limit is reached.
 void count(int& counter, int limit, int id, const char* event) {
-    Achievements::calls.emplace_back(event);
+    Achievements::record(event);
     counter = engine::addSaturating(counter, 1);
     if (counter >= limit && !Achievements::getAchievement(id)) {
         Achievements::unlockAchievement(id);
@@ -81,6 +82,12 @@ std::array<std::string, 15> Achievements::googleIds() {
         ids[i] = googleId(static_cast<int>(i) + 1);
     }
     return ids;
+}
+
+void Achievements::record(std::string call) {
+    if (recordCalls) {
+        calls.push_back(std::move(call));
+    }
 }
 
 void Achievements::resetStatics() {
@@ -129,10 +136,10 @@ void Achievements::unlockAchievement(int id) {
     if (!validId(id)) {
         return;
     }
-    calls.push_back("unlock " + std::to_string(id));
+    record("unlock " + std::to_string(id));
     _unlocks[slot(id)] = true;
     SaveData::setAchievementUnlocked(_names[slot(id)], 1);
-    if (GameSettings::getPlatform() == PlatformTypes::android) {
+    if (launchPlatform() == PlatformTypes::android) {
         GameServices::ReportAchievement(_googleNames[slot(id)]);
     } else {
         GameServices::ReportAchievement(_names[slot(id)]);
@@ -147,7 +154,7 @@ void Achievements::lockAllAchievements() {
 }
 
 void Achievements::tripped(int id) {
-    calls.push_back("tripped " + std::to_string(id));
+    record("tripped " + std::to_string(id));
     if (id == id_TripHat || id == id_TripPenguin) {
         if (!getAchievement(id)) {
             unlockAchievement(id);
@@ -160,14 +167,14 @@ void Achievements::tripped(int id) {
 void Achievements::birdHandler() { count(_numBirds, BIRD_TRIP_LIMIT, id_TripBird, "birdHandler"); }
 
 void Achievements::supermanHandler() {
-    calls.emplace_back("supermanHandler");
+    record("supermanHandler");
     if (!getAchievement(id_Superman)) {
         unlockAchievement(id_Superman);
     }
 }
 
 void Achievements::ballJumpHandler(bool fiveInARow) {
-    calls.push_back(std::string("ballJumpHandler ") + (fiveInARow ? "true" : "false"));
+    record(std::string("ballJumpHandler ") + (fiveInARow ? "true" : "false"));
     _numBalls = engine::addSaturating(_numBalls, 1);
     if (_numBalls == 1 && !getAchievement(id_JumpBall)) {
         unlockAchievement(id_JumpBall);
@@ -180,7 +187,7 @@ void Achievements::ballJumpHandler(bool fiveInARow) {
 }
 
 void Achievements::snowmanSkipped() {
-    calls.emplace_back("snowmanSkipped");
+    record("snowmanSkipped");
     if (!getAchievement(id_Snowman)) {
         unlockAchievement(id_Snowman);
     }
@@ -201,7 +208,7 @@ void Achievements::getGrindNumbers() {
 }
 
 void Achievements::saveGrindNumbers() {
-    calls.emplace_back("saveGrindNumbers");
+    record("saveGrindNumbers");
     SaveData::setAchievementScore(KEY_BALLS, _numBalls);
     SaveData::setAchievementScore(KEY_ROCKS, _numRocks);
     SaveData::setAchievementScore(KEY_TREES, _numTrees);
@@ -211,12 +218,12 @@ void Achievements::saveGrindNumbers() {
 }
 
 void Achievements::resetGrindNumbers() {
-    calls.emplace_back("resetGrindNumbers");
+    record("resetGrindNumbers");
     getGrindNumbers();
 }
 
 void Achievements::scoreHandler(int score) {
-    calls.push_back("scoreHandler " + std::to_string(score));
+    record("scoreHandler " + std::to_string(score));
     if (score < DOUBLE_FIGURES) {
         return;
     }
@@ -231,7 +238,7 @@ void Achievements::scoreHandler(int score) {
 bool Achievements::checkDayNight() { return _playDay && _playNight; }
 
 void Achievements::setPlayDay(bool b) {
-    calls.push_back(std::string("setPlayDay ") + (b ? "true" : "false"));
+    record(std::string("setPlayDay ") + (b ? "true" : "false"));
     if (getAchievement(id_DayNight)) {
         return;
     }

@@ -97,9 +97,12 @@ public:
     static void load();
     void start() override { load(); }
 
-    // Every event reported and every unlock of this launch, oldest first
-    // ("scoreHandler 12", "unlock 1"): what a tester follows.
+    // What a tester follows: every event reported and every unlock, oldest
+    // first ("scoreHandler 12", "unlock 1"). Kept only while a test has asked
+    // for it, so the shipped game keeps nothing.
+    static inline bool recordCalls = false;
     static inline std::vector<std::string> calls;
+    static void record(std::string call);
 
     static bool getAchievement(int id);
     static void unlockAchievement(int id);

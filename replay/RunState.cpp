@@ -133,6 +133,8 @@ struct Capture {
     void operator()(const char* name, int v) { r.values.emplace_back(name, v); }
     void operator()(const char* name, bool v) { r.values.emplace_back(name, v ? 1 : 0); }
     void operator()(const char* name, float v) { r.values.emplace_back(name, bitsOf(v)); }
+    // A state is recorded as its number, as it always was.
+    void operator()(const char* name, GameController::State v) { r.values.emplace_back(name, static_cast<int>(v)); }
 };
 
 struct Apply {
@@ -140,6 +142,13 @@ struct Apply {
     void operator()(const char* name, int& v) { v = static_cast<int>(r.value(name, v)); }
     void operator()(const char* name, bool& v) { v = r.value(name, v ? 1 : 0) != 0; }
     void operator()(const char* name, float& v) { v = floatOf(r.value(name, bitsOf(v))); }
+    // A number that names no state leaves the state as it is.
+    void operator()(const char* name, GameController::State& v) {
+        const auto n = r.value(name, static_cast<int>(v));
+        if (n >= static_cast<int>(GameController::START_MENU) && n <= static_cast<int>(GameController::SHOP)) {
+            v = static_cast<GameController::State>(n);
+        }
+    }
 };
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "scores/HighScore.h"
 
-#include "content/BuildSettings.h"
 #include "engine/Application.h"
 #include "engine/Http.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Scene.h"
+#include "scores/ScoreServerSettings.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 #include "scores/ScoreCipher.h"
 
-#include "content/BuildSettings.h"
+#include "scores/ScoreServerSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,44 +103,35 @@ void ScoreCipher::begin(const std::string& key) {
 }
 
 std::string ScoreCipher::encryptString(const std::string& key, const std::string& s) {
-    if (!valid()) {
-        return {};
-    }
-    begin(key);
-    float sum = 0.0f;
-    std::string out;
-    out.reserve(s.size());
-    for (const char c : s) {
-        const int p = indexIn(ar_1, c);
-        const float b = applyFudgeFactor();
-        adj = b;
-        sum = sum + b;
-        const float r = roundToNearest(sum);
-        const int q = shifted(p, r, +1);
-        out.push_back(ar_2[static_cast<size_t>(q)]);
-        sum = sum + static_cast<float>(q);
-        sum = sum + _addend;
-    }
-    return out;
+    return transform(key, s, +1);
 }
 
 std::string ScoreCipher::decryptString(const std::string& key, const std::string& s) {
+    return transform(key, s, -1);
+}
+
+// Both directions walk the same sums: each character moves by the rounded sum
+// so far, forwards into the enciphered order or back out of it, and the sum
+// then takes in the enciphered character's place, which both ends know.
+std::string ScoreCipher::transform(const std::string& key, const std::string& s, int sign) {
     if (!valid()) {
         return {};
     }
+    const std::vector<char>& from = sign > 0 ? ar_1 : ar_2;
+    const std::vector<char>& to = sign > 0 ? ar_2 : ar_1;
     begin(key);
     float sum = 0.0f;
     std::string out;
     out.reserve(s.size());
     for (const char c : s) {
-        const int p = indexIn(ar_2, c);
+        const int p = indexIn(from, c);
         const float b = applyFudgeFactor();
         adj = b;
         sum = sum + b;
         const float r = roundToNearest(sum);
-        const int q = shifted(p, r, -1);
-        out.push_back(ar_1[static_cast<size_t>(q)]);
-        sum = sum + static_cast<float>(p);
+        const int q = shifted(p, r, sign);
+        out.push_back(to[static_cast<size_t>(q)]);
+        sum = sum + static_cast<float>(sign > 0 ? q : p);
         sum = sum + _addend;
     }
     return out;

@@ -58,6 +58,8 @@ private:
     // p plus the whole number r, reduced into the alphabet.
     int shifted(int p, float r, int sign) const;
     void begin(const std::string& key);
+    // One pass in either direction: +1 enciphers, -1 deciphers.
+    std::string transform(const std::string& key, const std::string& s, int sign);
 
     float _startValue = 0;
     float _addend = 0;

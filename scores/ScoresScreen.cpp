@@ -14,6 +14,7 @@
 #include "scores/HighScoreLine.h"
 #include "scores/SubmitController.h"
 #include "scores/TableName.h"
+#include "ui/BasicButton.h"
 #include "ui/ScoreDisplayMenu.h"
 #include "ui/ScreenTiles.h"
 
@@ -64,6 +65,8 @@ void ScoresScreen::start() {
     _btnHome = addButton(homeBtnPF, "home", HOME_AT);
     _nextBtn = addButton(nextScorePF, "next_score", NEXT_AT);
     _prevBtn = addButton(prevScorePF, "prev_score", PREV_AT);
+    handCommand(_nextBtn.get(), [](ScoresScreen& s) { s.viewNextScores(); });
+    handCommand(_prevBtn.get(), [](ScoresScreen& s) { s.viewPrevScores(); });
     for (engine::GameObject* paging : {_nextBtn.get(), _prevBtn.get()}) {
         if (auto* sr = paging != nullptr ? paging->getComponent<engine::SpriteRenderer>() : nullptr) {
             sr->setEnabled(false);  // shown once a page says there is somewhere to go
@@ -95,6 +98,9 @@ void ScoresScreen::start() {
         if (engine::GameObject* panel = scene().instantiate(submitScorePF, {}, 0, &transform())) {
             panel->transform().localPosition = PANEL_AT;
             _submitPanel = panel;
+            if (SubmitController* submit = submitPanel()) {
+                handSubmitCommands(*submit);
+            }
         }
     }
 
@@ -197,6 +203,9 @@ void ScoresScreen::updateNameEntry() {
         if (panel != nullptr) {
             // Touch screens have no keys: the field in use brings up the letters to tap.
             panel->showKeyboard();
+            if (!_keysHanded && !panel->_keys.empty()) {
+                handSubmitCommands(*panel);
+            }
             if (_sending) {
                 HighScoreLine::setText(panel->nameTxt, SENDING_TEXT);
             } else if (!_submitMessage.empty()) {
@@ -338,6 +347,39 @@ void ScoresScreen::onScreenResize() {
 void ScoresScreen::addTiles() {
     if (const GameController* gc = _gc.get()) {
         _tiles = tileTheScreen(scene(), tilePF, *gc, "ScoresScreen");
+    }
+}
+
+void ScoresScreen::handCommand(engine::GameObject* button, std::function<void(ScoresScreen&)> action) {
+    BasicButton* b = button != nullptr ? button->getComponent<BasicButton>() : nullptr;
+    if (b == nullptr) {
+        return;
+    }
+    // The command lives in the button, so the button is there whenever it runs.
+    b->command = [b, table = engine::Ref<ScoresScreen>(this), action = std::move(action)] {
+        if (ScoresScreen* screen = table.get()) {
+            action(*screen);
+        } else {
+            engine::logLine("BasicButton \"%s\": no score table", b->_type.c_str());
+        }
+    };
+}
+
+void ScoresScreen::handSubmitCommands(SubmitController& panel) {
+    handCommand(panel._submitBtn.get(), [](ScoresScreen& s) { s.submitScore(); });
+    for (const engine::Ref<engine::GameObject>& k : panel._keys) {
+        engine::GameObject* key = k.get();
+        if (key == nullptr) {
+            continue;
+        }
+        _keysHanded = true;
+        if (key->name == BasicButton::SUBMIT_SCORE) {
+            handCommand(key, [](ScoresScreen& s) { s.submitScore(); });
+        } else if (key->name == BasicButton::KEY_DELETE) {
+            handCommand(key, [](ScoresScreen& s) { s.deleteLetter(); });
+        } else {
+            handCommand(key, [letter = key->name.back()](ScoresScreen& s) { s.typeLetter(letter); });
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,7 @@ public:
     void submitScore();
     // The on-screen keyboard's commands.
     void typeLetter(char letter);
+
     void deleteLetter();
     // A name the server will take: one to maxStringLength letters.
     bool nameReady() const;
@@ -112,6 +114,13 @@ public:
     SubmitController* submitPanel() const;
 
 private:
+    // Hands a button of the table or of its name entry its command: `action`
+    // runs on this table at the click; once the table has gone, a log line.
+    void handCommand(engine::GameObject* button, std::function<void(ScoresScreen&)> action);
+    // The name entry's submit button and, once they are up, its keys.
+    void handSubmitCommands(SubmitController& panel);
+    bool _keysHanded = false;
+
     void addTiles();
     engine::GameObject* addButton(const std::string& templateName, const std::string& kind, engine::Vec3 local);
     void showPlaceholders();

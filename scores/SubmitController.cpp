@@ -47,6 +47,7 @@ engine::GameObject* SubmitController::addKey(const std::string& face, const std:
         // Keys stand side by side: a touch between two must not reach both.
         button->hitMargin = 0;
     }
+
     _keys.emplace_back(key);
     return key;
 }

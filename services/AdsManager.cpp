@@ -7,8 +7,8 @@
 #include "engine/SmallTextFile.h"
 #include "engine/Time.h"
 #include "engine/Xml.h"
-#include "game/GameSettings.h"
 #include "services/GameServices.h"
+#include "services/PlatformTypes.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -147,9 +147,9 @@ void AdsManager::Init() {
     // write waits on the disk, and the launch should not.
     prefs.saveSoon();
 
-    if (GameSettings::getPlatform() == PlatformTypes::android) {
+    if (launchPlatform() == PlatformTypes::android) {
         platformFilter = "android";
-    } else if (GameSettings::getPlatform() == PlatformTypes::ios) {
+    } else if (launchPlatform() == PlatformTypes::ios) {
         platformFilter = "ios";
     }
 

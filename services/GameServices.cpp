@@ -1,16 +1,12 @@
 #include "services/GameServices.h"
 
-#include "audio/SoundManager.h"
-#include "content/BuildSettings.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
 #include "engine/Trace.h"
 #include "engine/platform/DesktopServices.h"
-#include "game/GameController.h"
-#include "game/GameSettings.h"
-#include "game/Tags.h"
 #include "services/AdMediationBridge.h"
+#include "services/PlatformTypes.h"
+#include "services/ServiceIds.h"
 
 #include <array>
 #include <cstdio>
@@ -41,22 +37,19 @@ std::string today() {
     return text;
 }
 
-// The game controller hears of the player's "yes" the way the phone's native
-// side would tell it: by name, on the object tagged "GameController". A scene
-// without one (the intro) just quits.
-void quitTheGame() {
-    engine::Scene* scene = engine::Scene::active();
-    if (GameController* gc =
-            scene != nullptr ? scene->findComponentWithTag<GameController>(tags::GAME_CONTROLLER) : nullptr) {
-        gc->ExternalQuit();
+// The session hears of the player's "yes" the way the phone's native side
+// would tell it; a scene without one (the intro) just quits.
+void quitTheGame(const engine::Ref<engine::Component>& listener) {
+    if (auto* l = dynamic_cast<PlatformListener*>(listener.get())) {
+        l->ExternalQuit();
     } else {
         engine::Application::quit();
     }
 }
 
-std::string leaderboardShown() {
-    return GameSettings::GOOGLE_LEADERBOARD.empty() ? std::string(content::build::LEADERBOARD_ID)
-                                                     : GameSettings::GOOGLE_LEADERBOARD;
+// The leaderboard a view without an identifier shows: the build's own.
+std::string leaderboardShown(const std::string& leaderboardId) {
+    return leaderboardId.empty() ? std::string(content::build::LEADERBOARD_ID) : leaderboardId;
 }
 
 }  // namespace
@@ -107,20 +100,23 @@ void GameServices::ShowExitConfirm() {
     traceCall("ShowExitConfirm");
     if (_platform.overlay == nullptr) {
         engine::logLine("ShowExitConfirm: no dialog on this platform, leaving the game");
-        quitTheGame();
+        quitTheGame(_listener);
         return;
     }
     _platform.overlay->showQuestion("QUIT", "Quit Skellow Brumb?", [](bool yes) {
-        // Its yes and no click like every other button, and the choice is traced.
-        SoundManager::PlaySFX(SoundManager::SFXTypes::btn_click, 1, 1, false, false);
+        // Its yes and no click like every other button (the session owns the
+        // sound), and the choice is traced.
+        if (auto* l = dynamic_cast<PlatformListener*>(_listener.get())) {
+            l->QuestionAnswered();
+        }
         engine::Trace::Event("quitAnswer").field("quit", yes).emit();
         if (yes) {
-            quitTheGame();
+            quitTheGame(_listener);
         }
     });
 }
 
-bool GameServices::ShowNotice(const std::string& text) {
+bool GameServices::showNotice(const std::string& text) {
     if (_platform.overlay == nullptr) {
         return false;
     }
@@ -161,13 +157,13 @@ void GameServices::ShowLeaderboard(const std::string& leaderboardId) {
     traceCall("ShowLeaderboard");
     // On the web the online score table the game has just opened is the
     // leaderboard view: a second window over it would hide it.
-    if (_platform.overlay == nullptr || GameSettings::getPlatform() == PlatformTypes::web) {
+    if (_platform.overlay == nullptr || launchPlatform() == PlatformTypes::web) {
         return;
     }
     std::vector<OverlayLayer::Row> rows;
     if (_platform.store != nullptr) {
         int rank = 0;
-        for (const auto& e : _platform.store->leaderboard(leaderboardShown())) {
+        for (const auto& e : _platform.store->leaderboard(leaderboardShown(leaderboardId))) {
             rows.push_back({std::to_string(++rank) + ".   " + std::to_string(e.score), e.date});
         }
     }
@@ -293,4 +289,5 @@ void GameServices::resetStatics() {
     RewardedAdIsDisplayed = false;
     moreZentavoURL = content::build::MORE_ZENTAVO_URL;
     requests.clear();
+    _listener = nullptr;
 }

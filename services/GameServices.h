@@ -7,6 +7,7 @@
 // local game service and overlay views, the system clipboard and browser, and
 // an advert SDK. With nothing installed the calls are recorded and logged.
 
+#include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/platform/Services.h"
 
@@ -16,6 +17,20 @@
 namespace engine::platform {
 class OverlayLayer;
 }
+
+// What the platform's native side tells the game, the way a phone's native code
+// calls a method by name on the game's receiving object. The session implements
+// it and hands itself to GameServices::listenWith when it wakes.
+class PlatformListener {
+public:
+    // The player said yes to leaving the game.
+    virtual void ExternalQuit() = 0;
+    // The player answered a question the platform put up (it clicks like a button).
+    virtual void QuestionAnswered() = 0;
+
+protected:
+    ~PlatformListener() = default;
+};
 
 class GameServices final {
 public:
@@ -45,7 +60,7 @@ public:
     static void ShowExitConfirm();
     // A short line for the player at the top of the screen, for a few seconds;
     // false where there is no screen to show it on.
-    static bool ShowNotice(const std::string& text);
+    static bool showNotice(const std::string& text);
     // Sharing: the text goes to the system clipboard (the desktop's share sheet). `service` is not used.
     static void SocialShare(const std::string& service, const std::string& message);
     static void SocialShareWithScreenshot(const std::string& service, const std::string& message);
@@ -65,8 +80,16 @@ public:
     // Every request made during this launch, oldest first ("SubmitScore <id> <score>").
     static inline std::vector<std::string> requests;
 
-    // Back to launch values: no advert up, nothing recorded.
+    // Back to launch values: no advert up, nothing recorded, no listener.
     static void resetStatics();
+
+    // The component that hears the native side's calls; while there is none (the
+    // intro scene) a yes to leaving quits at once.
+    template <class T>
+    static void listenWith(T& listener) {
+        static_assert(std::is_base_of_v<PlatformListener, T> && std::is_base_of_v<engine::Component, T>);
+        _listener = engine::Ref<engine::Component>(static_cast<engine::Component&>(listener));
+    }
 
     // What stands behind the facade (not owned); any part may be missing.
     struct Platform {
@@ -92,4 +115,5 @@ private:
     // A short line over the game that does not stop play, traced as a notice.
     static void notify(const std::string& text, float seconds, const std::string& picture = {});
     static Platform _platform;
+    static inline engine::Ref<engine::Component> _listener;
 };

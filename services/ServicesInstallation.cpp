@@ -1,11 +1,11 @@
 #include "services/ServicesInstallation.h"
 
-#include "content/BuildSettings.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Assets.h"
 #include "engine/Time.h"
 #include "engine/platform/RecordingServices.h"
+#include "services/AdSettings.h"
 #include "services/AdsManager.h"
 #include "services/GameServices.h"
 
@@ -113,11 +113,6 @@ void ServicesInstallation::useClipboard(engine::platform::Clipboard& clipboard) 
 
 void ServicesInstallation::useUrlOpener(engine::platform::UrlOpener& opener) {
     _urlsInUse = &opener;
-    publish();
-}
-
-void ServicesInstallation::useAdSdk(engine::platform::AdSdk& sdk) {
-    _adsInUse = &sdk;
     publish();
 }
 

@@ -38,8 +38,6 @@ public:
     // Replaces the clipboard or the URL opener (tests); not owned.
     void useClipboard(engine::platform::Clipboard& clipboard);
     void useUrlOpener(engine::platform::UrlOpener& opener);
-    // Replaces the advert SDK (tests); not owned.
-    void useAdSdk(engine::platform::AdSdk& sdk);
 
     engine::platform::OverlayLayer& overlay() { return *_overlay; }
     engine::platform::GameServiceStore& store() { return *_store; }

@@ -1,10 +1,10 @@
 #include "services/ZentavoUtils.h"
 
-#include "content/BuildSettings.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "services/GameServices.h"
+#include "services/ServiceIds.h"
 
 #include <cmath>
 #include <limits>

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "audio/SoundManager.h"
-#include "content/BuildSettings.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -14,14 +13,13 @@
 #include "game/InputHandler.h"
 #include "game/Tags.h"
 #include "progress/SaveData.h"
-#include "progress/ShopBearAnimControl.h"
-#include "player/BearDisplay.h"
-#include "progress/ShopControl.h"
-#include "scores/ScoresScreen.h"
 #include "services/GameServices.h"
+#include "services/ServiceIds.h"
 #include "ui/GamepadNavigator.h"
 #include "ui/MenuControl.h"
 #include "ui/OptionsControl.h"
+#include "ui/ShopBearAnimControl.h"
+#include "ui/ShopControl.h"
 
 #include <utility>
 
@@ -249,7 +247,7 @@ void BasicButton::clickHandler() {
         engine::logLine("BasicButton \"%s\": no game controller", _type.c_str());
         return;
     }
-    const int state = gc->state;
+    const GameController::State state = gc->state;
     const bool gameOver = state == GameController::GAME_OVER;
     // The drop-down's column is out on the title as on the game-over screen,
     // and its buttons work on both.
@@ -390,7 +388,9 @@ void BasicButton::clickHandler() {
                 engine::logLine("BasicButton \"%s\": no shop above the button", _type.c_str());
             } else {
                 // The bear coming on stage may be the one played next: its run is made ready now.
-                BearDisplay::preloadFrames(_kind == Kind::BearNext ? gc->getNextBearType() : gc->getPrevBearType());
+                if (ShopControl::preloadBear != nullptr) {
+                    ShopControl::preloadBear(_kind == Kind::BearNext ? gc->getNextBearType() : gc->getPrevBearType());
+                }
                 if (_kind == Kind::BearNext) {
                     shop->changeToNextBearType();
                 } else {
@@ -431,29 +431,10 @@ void BasicButton::clickHandler() {
 }
 
 void BasicButton::scoreTableCommand() {
-    ScoresScreen* screen = scene().findComponentWithTag<ScoresScreen>(tags::HIGH_SCORE_TABLE);
-    if (screen == nullptr) {
+    if (command) {
+        command();
+    } else {
         engine::logLine("BasicButton \"%s\": no score table", _type.c_str());
-        return;
-    }
-    switch (_kind) {
-        case Kind::KeyLetter:
-            screen->typeLetter(_type.back());
-            break;
-        case Kind::KeyDelete:
-            screen->deleteLetter();
-            break;
-        case Kind::SubmitScore:
-            screen->submitScore();
-            break;
-        case Kind::ScoreNext:
-            screen->viewNextScores();
-            break;
-        case Kind::ScorePrev:
-            screen->viewPrevScores();
-            break;
-        default:  // only the score table's kinds come here
-            break;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/Sprite.h"
 #include "ui/TapTarget.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,9 @@ public:
     engine::Ref<engine::GameObject> _master;
     engine::Ref<MenuControl> _mc;  // the game-over menu; only the play button has it
     std::string _type;
+    // What a button of a screen that owns its commands does when clicked (the
+    // score table's keys and paging): handed over by the screen as it builds it.
+    std::function<void()> command;
 
     // The kinds, as screens name their buttons.
     static inline const std::string PLAY = "play";

@@ -156,7 +156,7 @@ void DropdownMenu::update() {
     }
     _wasDown = InputHandler::touchDown;
 
-    const int state = gc->state;
+    const GameController::State state = gc->state;
     // Over the shop and the score table its buttons can do nothing: it is not there.
     showOrHide(state != GameController::SHOP && state != GameController::SCORES);
     // The title's shop button came or went (the title's start, a run from the shop):

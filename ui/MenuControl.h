@@ -9,12 +9,13 @@
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "game/SessionPeers.h"
 
 #include <string>
 
 class GameController;
 
-class MenuControl final : public engine::Component {
+class MenuControl final : public engine::Component, public SessionMenu {
 public:
     engine::Ref<GameController> _gc;
     // Templates set by the designers.
@@ -37,6 +38,7 @@ public:
     engine::Vec3 _endPos{0, 2.2f, 0};  // above the screen, where the slide-out ends
     // Slides in from below (after a run) or appears in place (after quitting).
     bool slideIn = true;
+    void setSlideIn(bool value) override { slideIn = value; }
     bool _slideOut = false;
     float vy = 0;      // slide-out step, world units per frame
     float wait = 2;    // seconds below the screen before the rise

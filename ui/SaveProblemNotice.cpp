@@ -16,5 +16,5 @@ void SaveProblemNotice::attach(engine::platform::GameServiceStore& store) {
 void SaveProblemNotice::show(const std::string& text) {
     engine::Trace::Event("notice").field("text", text).emit();
     // Without a screen (some tests) the store's own log line is all there is.
-    GameServices::ShowNotice(text);
+    GameServices::showNotice(text);
 }

@@ -6,11 +6,12 @@
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "game/SessionPeers.h"
 #include "ui/DigitRow.h"
 
 #include <string>
 
-class ScoreDisplayController final : public engine::Component {
+class ScoreDisplayController final : public engine::Component, public SessionScoreDisplay {
 public:
     engine::Ref<engine::GameObject> _ball;  // the snowball followed (tag "Ball")
     std::string digitPF = "digitPF";
@@ -28,11 +29,11 @@ public:
     void update() override;
 
     void addDigits();
-    void displayInt(int score);
-    void resetDisplay();
-    void fadeIn();
-    void fadeOut();
-    void hideScore();
+    void displayInt(int score) override;
+    void resetDisplay() override;
+    void fadeIn() override;
+    void fadeOut() override;
+    void hideScore() override;
     void updateAlpha();
 
 private:

@@ -1,7 +1,6 @@
 #include "ui/TitleMenu.h"
 
 #include "audio/SoundManager.h"
-#include "content/BuildSettings.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
@@ -13,6 +12,7 @@
 #include "game/ScreenFill.h"
 #include "game/Tags.h"
 #include "services/AdMediationBridge.h"
+#include "services/AdSettings.h"
 #include "ui/FadeControl.h"
 #include "ui/GamepadNavigator.h"
 #include "ui/TapTarget.h"
@@ -211,13 +211,13 @@ void TitleMenu::showTitlePieces(bool shown) {
     }
 }
 
-int TitleMenu::gameState() const {
+GameController::State TitleMenu::gameState() const {
     const GameController* gc = _gc.get();
     return gc != nullptr ? gc->state : GameController::START_MENU;
 }
 
 void TitleMenu::update() {
-    const int state = gameState();
+    const GameController::State state = gameState();
     if (state == GameController::CREDITS || state == GameController::SCORES) {
         return;
     }

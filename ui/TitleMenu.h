@@ -9,6 +9,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "game/GameController.h"
 
 #include <string>
 
@@ -61,7 +62,7 @@ private:
     void showTitlePieces(bool shown);
     void beginStartSequence();
     void fadeOutCopyright();
-    int gameState() const;
+    GameController::State gameState() const;
     float _shopW = 0;  // the shop button's picture width as made
     bool _piecesShown = true;
 };

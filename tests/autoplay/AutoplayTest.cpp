@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -114,7 +115,7 @@ protected:
             auto& sr = rock.addComponent<engine::SpriteRenderer>();
             sr.sprite = playertest::boxSprite(0.3f, 0.22f, "rock");
             rock.addComponent<engine::BoxCollider2D>().size = {0.3f, 0.22f};
-            rock.addComponent<ObsticalBasic>();
+            rock.addComponent<ObsticalBasic>().obsticalKind = ObsticalKind::Rock;
             return rock;
         });
     }
@@ -217,7 +218,7 @@ protected:
         install();
         Outcome o;
         EXPECT_TRUE(engine_->loadScene(content::FIRST_SCENE));
-        int lastState = -1;
+        std::optional<GameController::State> lastState;
         int lastCoins = 0;
         for (long i = 0; i < frames; ++i) {
             step();

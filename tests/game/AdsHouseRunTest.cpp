@@ -173,8 +173,8 @@ TEST_F(HouseAdvertsOnRestart, ARunCannotEndBehindTheAdvert) {
     gc()->startNewGameHandler();
     ASSERT_TRUE(stepUntil([&] { return overlay.openKind() == OverlayLayer::Kind::Advert; }, 200));
     step(2);
-    const int stateUnder = gc()->state;
-    ASSERT_TRUE(stateUnder == GameController::ROLL_IN || stateUnder == GameController::IN_GAME) << stateUnder;
+    const GameController::State stateUnder = gc()->state;
+    ASSERT_TRUE(stateUnder == GameController::ROLL_IN || stateUnder == GameController::IN_GAME) << GameController::stateName(stateUnder);
     const int scoreUnder = GameController::score;
     engine::GameObject* ball = scene().findWithTag(tags::BALL);
     ASSERT_NE(ball, nullptr);

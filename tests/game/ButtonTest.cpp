@@ -7,10 +7,10 @@
 #include "game/GameControllerTestScene.h"
 #include "game/InputHandler.h"
 #include "game/Tags.h"
-#include "progress/ShopBearAnimControl.h"
-#include "progress/ShopControl.h"
 #include "services/GameServices.h"
 #include "ui/MenuControl.h"
+#include "ui/ShopBearAnimControl.h"
+#include "ui/ShopControl.h"
 
 #include <gtest/gtest.h>
 
@@ -179,13 +179,13 @@ TEST_F(Buttons, PlayOnlyWhenNoOverlayIsOpenAndTheSpaceKeyObeysTheSame) {
     pressKey("space");
     EXPECT_EQ(countNamed("Ball"), 0);
     mc.isReady = true;
-    for (const int overlay : {GameController::CREDITS, GameController::SCORES, GameController::SHOP}) {
+    for (const GameController::State overlay : {GameController::CREDITS, GameController::SCORES, GameController::SHOP}) {
         _gc->state = overlay;
         play.clickHandler();
         pressKey("space");
         EXPECT_EQ(_gc->state, overlay);
-        EXPECT_EQ(countNamed("Ball"), 0) << overlay;
-        EXPECT_EQ(clickSounds(), 0) << overlay;
+        EXPECT_EQ(countNamed("Ball"), 0) << GameController::stateName(overlay);
+        EXPECT_EQ(clickSounds(), 0) << GameController::stateName(overlay);
     }
     _gc->state = GameController::GAME_OVER;
     pressKey("space");
@@ -227,7 +227,7 @@ TEST_F(Buttons, ScoresOpensTheLeaderboardOnTheMenusAndTheTableToOnTheWeb) {
     phone.clickHandler();
     EXPECT_TRUE(GameServices::requests.empty());
     // The drop-down's column is out on the title too, and works there.
-    for (const int state : {GameController::START_MENU, GameController::GAME_OVER}) {
+    for (const GameController::State state : {GameController::START_MENU, GameController::GAME_OVER}) {
         GameServices::requests.clear();
         _gc->state = state;
         phone.clickHandler();
@@ -355,7 +355,7 @@ TEST_F(Buttons, KindsWithoutACommandOnlyHighlight) {
         BasicButton& b = makeButton(name);
         step();
         const int before = clickSounds();
-        const int state = _gc->state;
+        const GameController::State state = _gc->state;
         b.clickHandler();
         EXPECT_EQ(clickSounds(), before) << name;
         EXPECT_EQ(_gc->state, state);

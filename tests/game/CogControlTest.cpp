@@ -62,9 +62,9 @@ INSTANTIATE_TEST_SUITE_P(CogControl, CogCorner,
 
 // What the cog's click does in each state.
 struct ClickCase {
-    int state;
+    GameController::State state;
     bool ballThere;
-    int stateAfter;
+    GameController::State stateAfter;
     bool pausedAfter;
     bool optionsAfter = false;  // the options panel is up
 };

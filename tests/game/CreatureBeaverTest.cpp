@@ -10,7 +10,7 @@
 #include "obstacles/ObsticalBasic.h"
 #include "obstacles/ObsticalNightSprites.h"
 #include "obstacles/PenguinAnimControl.h"
-#include "obstacles/SnowWaveControl.h"
+#include "player/SnowWaveControl.h"
 
 #include <vector>
 
@@ -26,7 +26,7 @@ protected:
         scene().beginBuild();
         engine::GameObject& beaver = boxObject("Beaver", 0.26f, 0.26f, at);
         if (withObstical) {
-            beaver.addComponent<ObsticalBasic>();
+            beaver.addComponent<ObsticalBasic>().obsticalKind = ObsticalKind::Beaver;
         }
         auto& control = beaver.addComponent<BeaverControl>();
         for (auto* f : {&control.sf_00, &control.sf_01, &control.sf_02, &control.sf_03, &control.sf_04, &control.sf_05,
@@ -158,6 +158,7 @@ TEST_F(BeaverTest, NightPicturesReplaceTheObstaclesOwnFromItsFirstFrame) {
         engine::GameObject& rock = scene().createObject("Rock");
         rock.addComponent<engine::SpriteRenderer>().sprite = day;
         auto& ob = rock.addComponent<ObsticalBasic>();
+        ob.obsticalKind = ObsticalKind::Rock;
         ob.spriteNorm = day;
         ob.spriteAroundBall = day;
         ob.spriteExit = day;

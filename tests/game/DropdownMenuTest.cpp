@@ -94,8 +94,8 @@ TEST_F(Dropdown, OnTheGameOverScreenItRestsInTheCorner) {
 
 // Over the shop and the score table it is gone, and its column with it; it comes back after.
 TEST_F(Dropdown, GoneOverTheShopAndTheScoreTable) {
-    for (const int over : {GameController::SHOP, GameController::SCORES}) {
-        SCOPED_TRACE(over);
+    for (const GameController::State over : {GameController::SHOP, GameController::SCORES}) {
+        SCOPED_TRACE(GameController::stateName(over));
         DropdownMenu& d = placeDropdown();
         ASSERT_TRUE(stepUntil([&] { return d._isOn; }, 90));
         tapDropdown();

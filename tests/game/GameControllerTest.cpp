@@ -335,15 +335,15 @@ TEST_F(GameControllerRun, ARetryRollsInWithoutTheEndedRunsWarning) {
 // Escape is the way back from every screen with a back button, as that button is.
 TEST_F(GameControllerRun, EscapeClosesTheShopAndTheScoreTableLikeTheirBackButtons) {
     buildSession();
-    for (const int state : {GameController::SHOP, GameController::SCORES}) {
+    for (const GameController::State state : {GameController::SHOP, GameController::SCORES}) {
         GameController::bearType = 3;
         GameController::lastBearType = 0;
         _gc->state = state;
         _gc->_prevState = GameController::GAME_OVER;
         pressKey("escape");
         step();
-        EXPECT_EQ(_gc->state, GameController::GAME_OVER) << state;
-        EXPECT_EQ(ZentavoUtils::exitConfirmRequests, 0) << state;
+        EXPECT_EQ(_gc->state, GameController::GAME_OVER) << static_cast<int>(state);
+        EXPECT_EQ(ZentavoUtils::exitConfirmRequests, 0) << static_cast<int>(state);
         if (state == GameController::SHOP) {
             EXPECT_EQ(GameController::bearType, 0) << "back to the bear chosen before the shop opened";
         }

@@ -46,6 +46,7 @@ inline std::shared_ptr<engine::Sprite> boxSprite(float w, float h) {
 
 inline void resetLaunch() {
     GameController::resetStatics();
+    Achievements::recordCalls = true;
     GameSettings::resetStatics();
     InputHandler::resetStatics();
     Achievements::resetStatics();

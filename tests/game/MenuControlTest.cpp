@@ -165,7 +165,7 @@ TEST_F(GameOverMenu, SlidesOutOnANewRunAndRemovesEverything) {
 }
 
 // Over the shop, the scores or the credits the menu holds still, and goes on when they close.
-class MenuUnderOverlay : public GameOverMenu, public ::testing::WithParamInterface<int> {};
+class MenuUnderOverlay : public GameOverMenu, public ::testing::WithParamInterface<GameController::State> {};
 
 TEST_P(MenuUnderOverlay, FreezesWhileTheOverlayIsOpen) {
     startRun();

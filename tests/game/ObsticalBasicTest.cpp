@@ -34,6 +34,7 @@ protected:
             o.tag = _nextName.rfind("Coin", 0) == 0 ? "Coin" : "Obstical";
             o.addComponent<engine::SpriteRenderer>().sprite = boxSprite(0.2f, _nextHeight, "norm");
             auto& ob = o.addComponent<ObsticalBasic>();
+            ob.obsticalKind = playertest::kindNamed(_nextName);
             ob.spriteNorm = boxSprite(0.2f, _nextHeight, "norm");
             ob.spriteAroundBall = boxSprite(0.2f, _nextHeight, "around");
             ob.spriteExit = boxSprite(0.2f, _nextHeight, "exit");

@@ -1,25 +1,54 @@
-// A template's name says what it is by its first four characters; a name too
-// short or of another thing is no obstacle kind, and never trips a lookup.
-#include "obstacles/ObsticalKind.h"
+// Every obstacle template says what it is: the kind the bear's fall, the ride
+// round the ball and the hints switch over comes from the template, whatever
+// its object is called.
+#include "support/EngineFixture.h"
+
+#include "content/Content.h"
+#include "engine/Scene.h"
+#include "game/ObsticalKind.h"
+#include "player/ObsticalContact.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-TEST(ObsticalKind, ReadFromTheFirstFourCharactersOfTheName) {
+namespace {
+
+class ObsticalTemplates : public testsupport::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        content::resetLaunchState();
+        content::registerAll();
+        ASSERT_TRUE(engine_->loadScene("Game"));
+        step(3);
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        content::resetLaunchState();
+    }
+};
+
+}  // namespace
+
+TEST_F(ObsticalTemplates, EachGivesItsKind) {
     const struct {
-        std::string name;
+        std::string templateName;
         ObsticalKind kind;
     } cases[] = {
-        {"TreePF", ObsticalKind::Tree},       {"Tree", ObsticalKind::Tree},
-        {"RockPF(Clone)", ObsticalKind::Rock}, {"MoosePF", ObsticalKind::Moose},
-        {"PenguinPF", ObsticalKind::Penguin}, {"BeaverPF", ObsticalKind::Beaver},
-        {"SnowmanPF", ObsticalKind::Snowman}, {"BirdPF", ObsticalKind::Bird},
-        {"CoinPF", ObsticalKind::Coin},       {"Tre", ObsticalKind::Other},
-        {"", ObsticalKind::Other},            {"tree", ObsticalKind::Other},
-        {"BallObsticalPF", ObsticalKind::Other}, {"xTree", ObsticalKind::Other},
+        {"ObSmallPF1", ObsticalKind::Rock},    {"ObSmallPF2", ObsticalKind::Rock},
+        {"ObSmallPF3", ObsticalKind::Penguin}, {"ObBeaverPF", ObsticalKind::Beaver},
+        {"ObBigPF1", ObsticalKind::Tree},      {"ObBigPF2", ObsticalKind::Tree},
+        {"ObLooper1", ObsticalKind::Snowman},  {"ObSlider1", ObsticalKind::Moose},
+        {"ObSlider2", ObsticalKind::Rock},     {"ObBird1", ObsticalKind::Bird},
+        {"CoinPF", ObsticalKind::Coin},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(obsticalKindOf(c.name), c.kind) << '"' << c.name << '"';
+        engine::GameObject* object = scene().instantiate(c.templateName, {-3, 0, 0});
+        ASSERT_NE(object, nullptr) << c.templateName;
+        const ObsticalContact* contact = object->getComponent<ObsticalContact>();
+        ASSERT_NE(contact, nullptr) << c.templateName;
+        EXPECT_EQ(contact->kind(), c.kind) << c.templateName;
+        scene().destroy(*object);
     }
 }

@@ -279,7 +279,7 @@ TEST_P(Screens, APressAnywhereIsTakenByOneControlAtMost) {
             return;
         }
         const GameController& g = *gc();
-        const int state = g.state;
+        const GameController::State state = g.state;
         int taken = 0;
         for (float y = g.edgeBtm + GRID_STEP * 0.5f; y < g.edgeTop; y += GRID_STEP) {
             for (float x = g.edgeLeft + GRID_STEP * 0.5f; x < g.edgeRight; x += GRID_STEP) {

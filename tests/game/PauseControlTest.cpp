@@ -68,7 +68,7 @@ TEST_F(PausePanel, ButtonsVanishWithThePauseOnTheNextFrame) {
 
 struct ButtonCase {
     const char* name;
-    int stateAfter;
+    GameController::State stateAfter;
 };
 
 class PauseButton : public PausePanel, public ::testing::WithParamInterface<ButtonCase> {};

@@ -73,8 +73,25 @@ inline std::string shownSet(const BearDisplay& display) {
     return path.substr(0, path.find('/'));
 }
 
+// The kind a game template of that name gives its obstacle ("Tree1" a tree,
+// "Peng..." a penguin), for the stand-ins the tests name like the templates.
+inline ObsticalKind kindNamed(const std::string& name) {
+    static const std::pair<const char*, ObsticalKind> KINDS[] = {
+        {"Tree", ObsticalKind::Tree},    {"Rock", ObsticalKind::Rock},   {"Moos", ObsticalKind::Moose},
+        {"Peng", ObsticalKind::Penguin}, {"Beav", ObsticalKind::Beaver}, {"Snow", ObsticalKind::Snowman},
+        {"Bird", ObsticalKind::Bird},    {"Coin", ObsticalKind::Coin},
+    };
+    for (const auto& [prefix, kind] : KINDS) {
+        if (name.rfind(prefix, 0) == 0) {
+            return kind;
+        }
+    }
+    return ObsticalKind::Other;
+}
+
 inline void resetLaunch() {
     GameController::resetStatics();
+    Achievements::recordCalls = true;
     InputHandler::resetStatics();
     Achievements::resetStatics();
     GameServices::resetStatics();
@@ -162,11 +179,13 @@ protected:
 
     // An obstacle of that object name touching the bear where it stands.
     engine::GameObject& touchBear(const std::string& name, const std::string& tag = tags::OBSTICAL) {
+        scene().beginBuild();
         engine::GameObject& ob = scene().createObject(name);
         ob.tag = tag;
         ob.transform().setPosition(bear->transform().position());
         ob.addComponent<engine::BoxCollider2D>().size = {0.3f, 0.3f};
-        ob.addComponent<ObsticalBasic>();
+        ob.addComponent<ObsticalBasic>().obsticalKind = kindNamed(name);
+        scene().endBuild();
         return ob;
     }
 

@@ -33,9 +33,9 @@ protected:
     }
 
     // Steps until the controller reaches `state`, recording every state it passes through.
-    bool stepUntilState(int state, std::vector<int>& seen, int maxFrames = 600) {
+    bool stepUntilState(GameController::State state, std::vector<GameController::State>& seen, int maxFrames = 600) {
         for (int i = 0; i < maxFrames; ++i) {
-            const int now = gc()->state;
+            const GameController::State now = gc()->state;
             if (seen.empty() || seen.back() != now) {
                 seen.push_back(now);
             }
@@ -75,9 +75,9 @@ TEST_F(RoadOfARun, IntroTitleRollInPlayAndAJump) {
     EXPECT_FLOAT_EQ(gc()->slopeRatio, 0.1f) << "measured on the hill";
 
     tap({0, 0});
-    std::vector<int> states;
+    std::vector<GameController::State> states;
     ASSERT_TRUE(stepUntilState(GameController::IN_GAME, states));
-    EXPECT_EQ(states, (std::vector<int>{GameController::START_MENU, GameController::ROLL_IN, GameController::IN_GAME}));
+    EXPECT_EQ(states, (std::vector<GameController::State>{GameController::START_MENU, GameController::ROLL_IN, GameController::IN_GAME}));
     EXPECT_EQ(title(), nullptr);
 
     engine::GameObject* ball = scene().findWithTag(tags::BALL);
@@ -150,7 +150,7 @@ TEST_F(RoadOfARun, TitleAndRunAreDrawn) {
     step(40);
     frameLooksDrawn("title");
     tap({0, 0});
-    std::vector<int> states;
+    std::vector<GameController::State> states;
     ASSERT_TRUE(stepUntilState(GameController::IN_GAME, states));
     step(10);
     frameLooksDrawn("run");

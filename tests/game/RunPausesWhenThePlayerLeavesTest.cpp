@@ -29,11 +29,11 @@ protected:
     }
 
     // Taps the title and steps until the controller is in `state`.
-    bool tapAndStepUntil(int state, int maxFrames = 600) {
+    bool tapAndStepUntil(GameController::State state, int maxFrames = 600) {
         tap({0.0f, -0.3f}, 2);
         return stepUntil(state, maxFrames);
     }
-    bool stepUntil(int state, int maxFrames = 600) {
+    bool stepUntil(GameController::State state, int maxFrames = 600) {
         for (int i = 0; i < maxFrames && gc()->state != state; ++i) {
             step();
         }
@@ -110,7 +110,7 @@ TEST_F(RunPausesWhenThePlayerLeaves, FocusLostInPlayAfterAResumeWithoutItPausesA
 
 struct PadCase {
     const char* name;
-    int state;         // where the pad goes
+    GameController::State state;         // where the pad goes
     int padsLeft;      // pads still connected afterwards
     bool pauses;
 };

@@ -156,7 +156,7 @@ TEST_F(ScrollingScene, TheSlopeHangsItsCopyBehindAndBelow) {
 
 TEST_F(ScrollingScene, WhatScrollsInWhichState) {
     struct Case {
-        int state;
+        GameController::State state;
         bool slopeMoves;
         bool backgroundMoves;
     };
@@ -169,8 +169,8 @@ TEST_F(ScrollingScene, WhatScrollsInWhichState) {
         const float bgBefore = _bg->transform().position().x;
         step(6);
         const engine::Vec3 slopeAfter = _slope->transform().position();
-        EXPECT_EQ(slopeAfter.x != slopeBefore.x, c.slopeMoves) << "state " << c.state;
-        EXPECT_EQ(_bg->transform().position().x != bgBefore, c.backgroundMoves) << "state " << c.state;
+        EXPECT_EQ(slopeAfter.x != slopeBefore.x, c.slopeMoves) << "state " << GameController::stateName(c.state);
+        EXPECT_EQ(_bg->transform().position().x != bgBefore, c.backgroundMoves) << "state " << GameController::stateName(c.state);
         if (c.slopeMoves) {
             // Along the slope: up by the slope's rise for every unit to the right.
             EXPECT_NEAR((slopeAfter.y - slopeBefore.y) / (slopeAfter.x - slopeBefore.x), _gc->slopeRatio, 1e-4);

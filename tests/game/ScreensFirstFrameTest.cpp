@@ -8,8 +8,8 @@
 #include "engine/PictureStore.h"
 #include "engine/platform/Backends.h"
 #include "engine/platform/Headless.h"
-#include "progress/ShopControl.h"
 #include "tests/game/TitleTestScene.h"
+#include "ui/ShopControl.h"
 
 #include <gtest/gtest.h>
 

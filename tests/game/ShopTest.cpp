@@ -6,14 +6,14 @@
 #include "engine/Trace.h"
 #include "game/Tags.h"
 #include "game/TitleTestScene.h"
-#include "progress/ShopBearAnimControl.h"
-#include "progress/ShopControl.h"
-#include "progress/ShopCurtainControl.h"
-#include "progress/ShopTitleControl.h"
 #include "ui/BearPriceDisplay.h"
 #include "ui/MenuControl.h"
 #include "ui/NumberFrame.h"
+#include "ui/ShopBearAnimControl.h"
 #include "ui/ShopCoinDisplay.h"
+#include "ui/ShopControl.h"
+#include "ui/ShopCurtainControl.h"
+#include "ui/ShopTitleControl.h"
 
 #include <gtest/gtest.h>
 

@@ -29,7 +29,8 @@ void registerObstacleStandIns() {
         engine::Templates::add(name, [name](engine::Scene& s) -> engine::GameObject& {
             engine::GameObject& o = s.createObject(name);
             o.tag = std::string(name) == "CoinPF" ? "Coin" : "Obstical";
-            o.addComponent<ObsticalBasic>();
+            o.addComponent<ObsticalBasic>().obsticalKind =
+                std::string(name) == "CoinPF" ? ObsticalKind::Coin : ObsticalKind::Other;
             return o;
         });
     }
@@ -91,7 +92,7 @@ protected:
             }
         }
     }
-    engine::Vec3 along(engine::Vec3 from, float d) const { return _gc->alongSlope(from, d); }
+    engine::Vec3 along(engine::Vec3 from, float d) const { return _gc->spawner.alongSlope(from, d); }
 };
 
 void expectAt(const engine::GameObject& o, engine::Vec3 p) {
@@ -103,7 +104,7 @@ void expectAt(const engine::GameObject& o, engine::Vec3 p) {
 
 TEST_F(Spawner, OpensWithFirstTemplateRocksUntilTheFirstPointThenTreesUntilTwo) {
     for (int i = 0; i < 40; ++i) {
-        _gc->createObstical();
+        _gc->spawner.createObstical();
     }
     EXPECT_EQ(made()["ObSmallPF1"], 40);
     for (const char* other : {"ObSmallPF2", "ObSmallPF3", "ObBeaverPF", "ObBigPF1", "ObBigPF2"}) {
@@ -116,7 +117,7 @@ TEST_F(Spawner, OpensWithFirstTemplateRocksUntilTheFirstPointThenTreesUntilTwo) 
 
     GameController::score = 1;
     for (int i = 0; i < 40; ++i) {
-        _gc->createObstical();
+        _gc->spawner.createObstical();
     }
     auto counts = made();
     EXPECT_EQ(counts["ObBigPF1"] + counts["ObBigPF2"], 40);
@@ -136,7 +137,7 @@ TEST_F(Spawner, SmallTemplatesWidenWithTheFirstPoints) {
         GameController::score = score;
         std::set<std::string> seen;
         for (int i = 0; i < 200; ++i) {
-            seen.insert(_gc->getSmallObstical());
+            seen.insert(_gc->spawner.getSmallObstical());
         }
         EXPECT_EQ(seen, templates) << "score " << score;
     }
@@ -151,7 +152,7 @@ TEST_F(Spawner, MilestonesBringTheSnowmanOnElevensAndSlidersOnFives) {
                          Case{10, false}, Case{15, false}, Case{50, false}}) {
         GameController::score = c.score;
         _gc->_obsticalCoolDown = 0;
-        _gc->createObstical();
+        _gc->spawner.createObstical();
         auto counts = made();
         if (c.looper) {
             ASSERT_EQ(named("ObLooper1").size(), 1u) << c.score;
@@ -183,7 +184,7 @@ TEST_F(Spawner, ThePatternIndexNeverRepeatsAndStaysInItsWindow) {
         std::set<int> seen;
         int last = _gc->_lastRI;
         for (int i = 0; i < 300; ++i) {
-            _gc->createObstical();
+            _gc->spawner.createObstical();
             const int r = _gc->_lastRI;
             EXPECT_NE(r, last) << "draw " << i << " with " << jumped << " jumped";
             EXPECT_GE(r, base);
@@ -207,20 +208,20 @@ TEST_F(Spawner, RowSizesFollowTheSpeedLevels) {
     const int onePointOneFive[] = {2, 2, 2, 3, 3, 3, 4, 4, 4, 5};
     for (std::size_t k = 0; k < levels.size(); ++k) {
         _gc->speed = levels[k];
-        EXPECT_EQ(_gc->rowSize(2), twice[k]) << "speed " << levels[k];
-        EXPECT_EQ(_gc->rowSize(1.5f), oneAndAHalf[k]) << "speed " << levels[k];
-        EXPECT_EQ(_gc->rowSize(1.2f), onePointTwo[k]) << "speed " << levels[k];
-        EXPECT_EQ(_gc->rowSize(1.15f), onePointOneFive[k]) << "speed " << levels[k];
+        EXPECT_EQ(_gc->spawner.rowSize(2), twice[k]) << "speed " << levels[k];
+        EXPECT_EQ(_gc->spawner.rowSize(1.5f), oneAndAHalf[k]) << "speed " << levels[k];
+        EXPECT_EQ(_gc->spawner.rowSize(1.2f), onePointTwo[k]) << "speed " << levels[k];
+        EXPECT_EQ(_gc->spawner.rowSize(1.15f), onePointOneFive[k]) << "speed " << levels[k];
     }
 }
 
 TEST_F(Spawner, RowsLieAlongTheSlopeAndLengthenTheWait) {
     GameController::score = 3;
     _gc->speed = 2.4f;
-    const int n = _gc->rowSize(2);
+    const int n = _gc->spawner.rowSize(2);
     ASSERT_EQ(n, 5);
     _gc->_obsticalCoolDown = 0;
-    _gc->createLineOfTrees(n);
+    _gc->spawner.createLineOfTrees(n);
     EXPECT_FLOAT_EQ(_gc->_obsticalCoolDown, 0.75f * 5);
     std::vector<engine::GameObject*> trees = named("ObBigPF1");
     for (engine::GameObject* t : named("ObBigPF2")) {
@@ -240,15 +241,15 @@ TEST_F(Spawner, RowsLieAlongTheSlopeAndLengthenTheWait) {
 
     // The coins of a tree row: one fewer than the trees, each a unit behind its tree.
     _gc->_obsticalCoolDown = 0;
-    _gc->createLineOfCoinsInTrees(n - 1);
+    _gc->spawner.createLineOfCoinsInTrees(n - 1);
     EXPECT_EQ(named("CoinPF").size(), 4u);
     EXPECT_FLOAT_EQ(_gc->_obsticalCoolDown, 0.5f * 4);
     EXPECT_FALSE(_gc->_coinAvail);
     clearSlope();
 
     // A size that rounds to 0 makes nothing.
-    _gc->createGroupOfRocks(0);
-    _gc->createMixedLine(0);
+    _gc->spawner.createGroupOfRocks(0);
+    _gc->spawner.createMixedLine(0);
     EXPECT_TRUE(named("ObSmallPF1").empty());
 }
 
@@ -259,7 +260,7 @@ TEST_F(Spawner, CoinOffersAreCappedAtEightSecondsWithoutOne) {
     for (int i = 0; i < 400; ++i) {
         _gc->_coinAvail = false;
         _gc->_coinFreq = 1000;
-        _gc->createObstical();
+        _gc->spawner.createObstical();
         // Either an offer was made (the count starts again) or the count was capped at 8.
         if (_gc->_coinFreq == 0) {
             ++offers;
@@ -279,7 +280,7 @@ TEST_F(Spawner, CoinOffersAreCappedAtEightSecondsWithoutOne) {
     for (int i = 0; i < 100; ++i) {
         _gc->_coinAvail = false;
         _gc->_coinFreq = 0.9f;
-        _gc->createObstical();
+        _gc->spawner.createObstical();
         EXPECT_FLOAT_EQ(_gc->_coinFreq, 0.9f);
         clearSlope();
     }
@@ -290,7 +291,7 @@ TEST_F(Spawner, ASpeedUpSendsTheRollingSnowballWithFourCoinsInsteadOfAPattern) {
     _gc->_changeSpeed = true;
     _gc->_obsticalCoolDown = 0;
     const int lastRI = _gc->_lastRI;
-    _gc->createObstical();
+    _gc->spawner.createObstical();
     EXPECT_FALSE(_gc->_changeSpeed);
     ASSERT_EQ(named("BallObsticalPF").size(), 1u);
     expectAt(*named("BallObsticalPF").front(), along(_gc->_obStart, 2));
@@ -311,7 +312,7 @@ TEST_F(Spawner, WithTheBearGoneTheSpeedUpIsDroppedAndAPatternComes) {
     GameController::score = 12;
     _gc->_changeSpeed = true;
     engine_->scene().destroy(*_gc->_player.get());
-    _gc->createObstical();
+    _gc->spawner.createObstical();
     EXPECT_FALSE(_gc->_changeSpeed);
     EXPECT_TRUE(named("BallObsticalPF").empty());
 }
@@ -319,7 +320,7 @@ TEST_F(Spawner, WithTheBearGoneTheSpeedUpIsDroppedAndAPatternComes) {
 TEST_F(Spawner, PushedBackBirdsComeLessFarBackTheMoreSnowballsJumped) {
     _gc->numBallsJumped = 4;
     _gc->speed = 1.5f;
-    _gc->createBird(true, true, false);
+    _gc->spawner.createBird(true, true, false);
     const auto birds = named("ObBird1");
     ASSERT_EQ(birds.size(), 1u);
     expectAt(*birds.front(), {_gc->_birdStart.x - 1, _gc->_birdStart.y + 0.5f, 0});
@@ -328,7 +329,7 @@ TEST_F(Spawner, PushedBackBirdsComeLessFarBackTheMoreSnowballsJumped) {
 TEST_F(Spawner, EverySpawnIsTraced) {
     GameController::score = 3;
     _gc->speed = 1.5f;
-    _gc->createLineOfRocks(3);
+    _gc->spawner.createLineOfRocks(3);
     const auto lines = traceLines("spawn");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_NE(lines[0].find("\"template\":\"ObSmallPF"), std::string::npos);

@@ -1,4 +1,4 @@
-#include "progress/ShopBearAnimControl.h"
+#include "ui/ShopBearAnimControl.h"
 
 #include "engine/Log.h"
 #include "engine/Time.h"

@@ -1,4 +1,4 @@
-#include "progress/ShopCurtainControl.h"
+#include "ui/ShopCurtainControl.h"
 
 #include "engine/Log.h"
 #include "engine/Time.h"

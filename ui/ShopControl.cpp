@@ -1,4 +1,4 @@
-#include "progress/ShopControl.h"
+#include "ui/ShopControl.h"
 
 #include "engine/Camera.h"
 #include "engine/Log.h"
@@ -8,10 +8,10 @@
 #include "game/GameController.h"
 #include "game/Tags.h"
 #include "progress/SaveData.h"
-#include "progress/ShopCurtainControl.h"
 #include "ui/BearPriceDisplay.h"
 #include "ui/MenuControl.h"
 #include "ui/ShopCoinDisplay.h"
+#include "ui/ShopCurtainControl.h"
 
 #include <array>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "progress/ShopTitleControl.h"
+#include "ui/ShopTitleControl.h"
 
 #include "engine/Log.h"
 #include "game/GameController.h"

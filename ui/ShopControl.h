@@ -20,6 +20,10 @@ class ShopCurtainControl;
 
 class ShopControl final : public engine::Component {
 public:
+    // Makes a bear type's pictures ready ahead of its run, for the bear coming
+    // on stage. The bear's own floor knows the pictures and hands this in
+    // (BearDisplay::preloadFrames); until then browsing preloads nothing.
+    static inline void (*preloadBear)(int bearType) = nullptr;
     engine::Ref<GameController> _gc;
     // Templates set by the designers.
     std::string HomeBtnPF = "shopHomeBtnPF";

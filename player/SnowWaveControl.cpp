@@ -1,4 +1,4 @@
-#include "obstacles/SnowWaveControl.h"
+#include "player/SnowWaveControl.h"
 
 #include "engine/Scene.h"
 #include "engine/Time.h"

@@ -1,5 +1,0 @@
-#pragma once
-// The platforms a build can answer to. Readers branch on it: hover by mouse and
-// the in-game score table exist on the web only.
-
-enum class PlatformTypes { ios = 0, android = 1, web = 2 };
