@@ -16,12 +16,9 @@
 #endif
 
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -121,7 +118,7 @@ TEST(ImageParts, OpaqueSmallOrEverywhereSoftPicturesAreDrawnWhole) {
 }
 
 TEST(ImageParts, AWindowDrawingThePartsShowsThePixelsOfTheWholePicture) {
-    OwnXServer server;
+    testsupport::OwnXServer server;
     if (server.display.empty()) {
         GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh --tests installs it)";
     }
