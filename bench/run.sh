@@ -13,7 +13,7 @@ for f in "$BENCH/game_frames" "$BENCH/draw_floor" "$BENCH/sdl_first_frame" "$BEN
 done
 if [ -z "${DISPLAY:-}" ]; then
   command -v xvfb-run >/dev/null || { echo "run.sh: no display and no xvfb-run (apt-get install xvfb)" >&2; exit 1; }
-  exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
 fi
 export SDL_AUDIODRIVER=dummy
 OUT=$(mktemp -d)

@@ -30,6 +30,8 @@ public:
     void endFrame() override;
     bool readPixels(platform::Image& out) override { return _screen.readPixels(out); }
     bool drawsPixels() const override { return _screen.drawsPixels(); }
+    std::size_t textureBytes() const override { return _screen.textureBytes(); }
+    std::size_t peakTextureBytes() const override { return _screen.peakTextureBytes(); }
 
 private:
     struct Start {

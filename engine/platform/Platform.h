@@ -85,6 +85,11 @@ public:
     // Whether pixels are really drawn (not a counting renderer): only then are
     // pictures resampled to the density they are drawn at.
     virtual bool drawsPixels() const { return true; }
+    // Bytes the live textures' pixels take (4 a pixel), and the most they took
+    // at once: on a software GL or SDL's software renderer they are all in the
+    // game's own memory. 0 where a renderer does not count them.
+    virtual std::size_t textureBytes() const { return 0; }
+    virtual std::size_t peakTextureBytes() const { return 0; }
 };
 
 // What the window and its devices report; the engine turns these into its input state.

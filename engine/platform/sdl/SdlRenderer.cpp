@@ -107,6 +107,8 @@ TextureId SdlRenderer::createTexture(const Image& image) {
         entry.parts = image.parts;
     }
     _textures.emplace(id, std::move(entry));
+    _textureBytes += std::size_t(image.width) * std::size_t(image.height) * 4;
+    _peakTextureBytes = std::max(_peakTextureBytes, _textureBytes);
     return id;
 }
 
@@ -116,6 +118,7 @@ void SdlRenderer::destroyTexture(TextureId texture) {
         return;
     }
     SDL_DestroyTexture(found->second.texture);
+    _textureBytes -= std::size_t(found->second.width) * std::size_t(found->second.height) * 4;
     _textures.erase(found);
 }
 

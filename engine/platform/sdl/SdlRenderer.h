@@ -34,6 +34,8 @@ public:
     void drawQuad(const Quad& quad) override;
     void endFrame() override;
     bool readPixels(Image& out) override;
+    std::size_t textureBytes() const override { return _textureBytes; }
+    std::size_t peakTextureBytes() const override { return _peakTextureBytes; }
 
     SDL_Renderer* sdlRenderer() const { return _renderer; }
 
@@ -71,6 +73,8 @@ private:
     bool _software = false;
     std::vector<std::uint8_t> _converted;
     TextureId _nextTexture = 1;
+    std::size_t _textureBytes = 0;
+    std::size_t _peakTextureBytes = 0;
     // Texture 0 draws a solid rectangle in the tint, through this 1x1 white texture.
     SDL_Texture* _white = nullptr;
     bool _loggedDrawFailure = false;
