@@ -5,6 +5,7 @@
 
 #include "content/Content.h"
 #include "engine/Engine.h"
+#include "engine/InputScript.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -122,7 +123,8 @@ TEST(RendererChoice, TheTraceSaysWhichRendererDrawsAndWhy) {
 
 // The game as a launch puts it together, in a real window, stepped 1/60 s a
 // frame with pictures decoded in the call, so two runs reach the same picture.
-engine::platform::Image gameFrame(engine::platform::RendererKind kind, long frames, std::string& name) {
+engine::platform::Image gameFrame(engine::platform::RendererKind kind, long frames, std::string& name,
+                                  const std::string& script = "") {
     engine::platform::WindowOptions options;
     options.width = 640;
     options.height = 360;
@@ -142,6 +144,9 @@ engine::platform::Image gameFrame(engine::platform::RendererKind kind, long fram
     config.headless = true;  // fixed steps and pictures decoded in the call; the window still draws
     {
         engine::Engine engine(std::move(window), nullptr, engine::platform::createSdlDecoders(), config);
+        engine::InputScript input;
+        EXPECT_TRUE(engine::InputScript::parse(script, input, nullptr));
+        engine.setInputScript(std::move(input));
         engine::Resources::setRoot(SB_ASSETS_DIR);
         content::resetLaunchState();
         content::registerAll();
@@ -157,7 +162,7 @@ engine::platform::Image gameFrame(engine::platform::RendererKind kind, long fram
     return image;
 }
 
-TEST(RendererChoice, OpenGlAndSoftwareDrawTheSameTitle) {
+TEST(RendererChoice, OpenGlAndSoftwareDrawTheSameRun) {
     testsupport::OwnXServer server;
     if (server.display.empty()) {
         GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh --tests installs it)";
@@ -168,11 +173,14 @@ TEST(RendererChoice, OpenGlAndSoftwareDrawTheSameTitle) {
 #endif
     setenv("DISPLAY", server.display.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
-    constexpr long TITLE = 600;  // the title at rest, snow falling over it
+    // A run in play: the ball turning with an obstacle on it, the bear, the score, snow over the slope.
+    constexpr long IN_PLAY = 900;
+    const std::string tapOnTheTitle = "650 press 0 -0.3\n652 release 0 -0.3\n";
     std::string glName;
     std::string softwareName;
-    const engine::platform::Image gl = gameFrame(engine::platform::RendererKind::Gl, TITLE, glName);
-    const engine::platform::Image software = gameFrame(engine::platform::RendererKind::Software, TITLE, softwareName);
+    const engine::platform::Image gl = gameFrame(engine::platform::RendererKind::Gl, IN_PLAY, glName, tapOnTheTitle);
+    const engine::platform::Image software =
+        gameFrame(engine::platform::RendererKind::Software, IN_PLAY, softwareName, tapOnTheTitle);
     unsetenv("SDL_VIDEODRIVER");
     EXPECT_EQ(glName, "opengl");
     EXPECT_EQ(softwareName, "software");

@@ -59,6 +59,8 @@ private:
     std::vector<SDL_Vertex> _partVertices;
 
     SDL_Texture* createSdlTexture(const Image& image);
+    // The pixel format of what the renderer draws into (the window's, or the offscreen surface's).
+    Uint32 targetFormat() const;
     void clear(const FrameStart& start);
     void draw(const Quad& quad);
     bool readSurface(Image& out);
@@ -70,6 +72,7 @@ private:
     // The texture format the renderer draws from without converting (its first
     // 32-bit format with alpha); pictures are converted to it once, at upload.
     Uint32 _format = SDL_PIXELFORMAT_RGBA32;
+    Uint32 _opaqueFormat = SDL_PIXELFORMAT_RGBA32;
     bool _software = false;
     std::vector<std::uint8_t> _converted;
     TextureId _nextTexture = 1;
