@@ -20,6 +20,14 @@
 
 namespace engine {
 
+namespace {
+// A GL that draws on the CPU keeps every texture in the game's memory: at
+// 1920x1080 pictures made at the screen's 540 pixels per world unit take 157
+// MB. It stretches them at no cost, so they are made at no more than three
+// quarters of that (the 720p window's 360 and below are untouched).
+constexpr float SOFTWARE_GL_DENSITY_LIMIT = 405.0f;
+}  // namespace
+
 Engine::Engine(std::unique_ptr<platform::Window> window, std::unique_ptr<platform::AudioDevice> audio,
                std::unique_ptr<platform::Decoders> decoders, EngineConfig config,
                std::unique_ptr<PictureStore> pictures)
@@ -43,6 +51,9 @@ Engine::Engine(std::unique_ptr<platform::Window> window, std::unique_ptr<platfor
         _filter = std::make_unique<UnchangedFrameFilter>(_window->renderer());
     }
     _pictures->attach(&screen());
+    if (_window->rendererChoice().softwareGl) {
+        _pictures->setDensityLimit(SOFTWARE_GL_DENSITY_LIMIT);
+    }
     _sounds = std::make_unique<SoundStore>(_audio.get(), windowed());
     PictureStore::setActive(_pictures.get());
     SoundStore::setActive(_sounds.get());

@@ -152,6 +152,9 @@ public:
     struct RendererChoice {
         std::string name;
         std::string reason;
+        // OpenGL whose driver draws on the CPU (asked for by name): every
+        // texture lives in the game's own memory, and stretching costs nothing.
+        bool softwareGl = false;
     };
     virtual RendererChoice rendererChoice() const { return {}; }
     // The window's present layout; false for windows that have none (offscreen, headless).

@@ -100,6 +100,7 @@ SDL_Renderer* openRenderer(SDL_Window* window, const WindowOptions& options, Win
     const auto chosen = [&choice](SDL_Renderer* renderer, std::string reason) {
         choice.name = rendererName(renderer);
         choice.reason = std::move(reason);
+        choice.softwareGl = choice.name == std::string("opengl") && isSoftwareGl(glRendererString());
         return renderer;
     };
     switch (options.renderer) {
