@@ -8,7 +8,7 @@
 #include "engine/InputScript.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
-#include "engine/Resources.h"
+#include "engine/Assets.h"
 #include "engine/platform/Backends.h"
 #include "services/ServicesInstallation.h"
 #include "support/OwnXServer.h"
@@ -147,7 +147,7 @@ engine::platform::Image gameFrame(engine::platform::RendererKind kind, long fram
         engine::InputScript input;
         EXPECT_TRUE(engine::InputScript::parse(script, input, nullptr));
         engine.setInputScript(std::move(input));
-        engine::Resources::setRoot(SB_ASSETS_DIR);
+        engine::Assets::setRoot(SB_ASSETS_DIR);
         content::resetLaunchState();
         content::registerAll();
         auto services = installDesktopServices(engine, {}, "none", {});
@@ -157,7 +157,6 @@ engine::platform::Image gameFrame(engine::platform::RendererKind kind, long fram
         }
         EXPECT_TRUE(engine.window().renderer().readPixels(image));
     }
-    engine::Resources::clear();
     engine::Preferences::setActive(nullptr);
     return image;
 }

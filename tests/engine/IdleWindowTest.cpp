@@ -5,7 +5,7 @@
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
-#include "engine/Resources.h"
+#include "engine/PictureStore.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/UnchangedFrameFilter.h"
@@ -106,7 +106,7 @@ protected:
             cam.addComponent<engine::Camera>();
             auto& picture = scene.createObject("picture");
             picture.addComponent<engine::SpriteRenderer>().sprite =
-                engine::Resources::spriteFromImage(engine::platform::Image{1, 1, {255, 255, 255, 255}}, "pixel");
+                engine::pictures().fromImage(engine::platform::Image{1, 1, {255, 255, 255, 255}}, "pixel");
         });
         _engine->loadScene("Still");
         _picture = _engine->scene().findByName("picture");
