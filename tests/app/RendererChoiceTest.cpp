@@ -26,6 +26,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -91,7 +92,7 @@ std::string rendererEvent(const std::string& display, const std::string& args, c
 }
 
 TEST(RendererChoice, TheTraceSaysWhichRendererDrawsAndWhy) {
-    testsupport::OwnXServer server;
+    OwnXServer server;
     if (server.display.empty()) {
         GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh --tests installs it)";
     }
@@ -131,6 +132,11 @@ engine::platform::Image gameFrame(engine::platform::RendererKind kind, long fram
     options.renderer = kind;
     std::string error;
     auto window = engine::platform::createDesktopWindow(options, &error);
+    // A loaded machine's X server may be slow to take a connection: try again before failing.
+    for (int attempt = 0; attempt < 5 && !window; ++attempt) {
+        usleep(300 * 1000);
+        window = engine::platform::createDesktopWindow(options, &error);
+    }
     engine::platform::Image image;
     if (!window) {
         ADD_FAILURE() << error;
@@ -162,7 +168,7 @@ engine::platform::Image gameFrame(engine::platform::RendererKind kind, long fram
 }
 
 TEST(RendererChoice, OpenGlAndSoftwareDrawTheSameRun) {
-    testsupport::OwnXServer server;
+    OwnXServer server;
     if (server.display.empty()) {
         GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh --tests installs it)";
     }

@@ -16,9 +16,12 @@
 #endif
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -118,7 +121,7 @@ TEST(ImageParts, OpaqueSmallOrEverywhereSoftPicturesAreDrawnWhole) {
 }
 
 TEST(ImageParts, AWindowDrawingThePartsShowsThePixelsOfTheWholePicture) {
-    testsupport::OwnXServer server;
+    OwnXServer server;
     if (server.display.empty()) {
         GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh --tests installs it)";
     }
