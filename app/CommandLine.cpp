@@ -45,6 +45,9 @@ constexpr HelpOption OPTIONS[] = {
                      "share/skellow-brumb/assets)"},
     {"--window WxH", "window size in pixels (default 1280x720, or the size the window had last time)"},
     {"--fullscreen", "start in fullscreen (F11 or Alt+Enter toggles)"},
+    {"--renderer auto|gl|software",
+     "what draws the window: OpenGL, SDL's software renderer, or auto (default): OpenGL where a GPU draws it, "
+     "software where GL itself would draw on the CPU; auto honours SDL_RENDER_DRIVER"},
     {"--input FILE", "replay scripted input instead of the mouse and keyboard"},
     {"--trace FILE", "write one JSON event per line to FILE (- for standard output)"},
     {"--replay FILE", "watch a recorded run (a .replay file); with --headless, play it as fast as possible"},
@@ -274,6 +277,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.windowGiven = true;
             o.windowWidth = static_cast<int>(w);
             o.windowHeight = static_cast<int>(h);
+        } else if (a == "--renderer") {
+            if (!value(o.renderer) || (o.renderer != "auto" && o.renderer != "gl" && o.renderer != "software")) {
+                return fail("--renderer takes auto, gl or software");
+            }
         } else if (a == "--input") {
             if (!value(o.inputFile)) {
                 return fail("--input needs a file");

@@ -18,6 +18,7 @@ struct Options {
     int windowHeight = 720;
     bool windowGiven = false;  // --window was on the command line
     bool fullscreen = false;
+    std::string renderer = "auto";  // "auto", "gl" or "software"
     std::string inputFile;
     std::string traceFile;
     std::string replayFile;  // a recorded run to play instead of the game

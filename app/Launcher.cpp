@@ -210,7 +210,16 @@ int launch(const std::vector<std::string>& args, const std::string& executablePa
         // class, the Wayland app id); a value already in the environment wins.
         setenv("SDL_VIDEO_X11_WMCLASS", content::build::APP_ID, 0);
         setenv("SDL_VIDEO_WAYLAND_WMCLASS", content::build::APP_ID, 0);
+        wo.renderer = o.renderer == "gl"         ? engine::platform::RendererKind::Gl
+                      : o.renderer == "software" ? engine::platform::RendererKind::Software
+                                                 : engine::platform::RendererKind::Auto;
         window = engine::platform::createDesktopWindow(wo, &error);
+        if (window) {
+            const auto choice = window->rendererChoice();
+            engine::logDetail("window: drawing with SDL's %s renderer (%s)", choice.name.c_str(),
+                              choice.reason.c_str());
+            engine::Trace::Event("renderer").field("name", choice.name).field("reason", choice.reason).emit();
+        }
     }
     if (!window) {
         std::fprintf(stderr, "skellow-brumb: %s\n", engine::escapeControls(error).c_str());

@@ -19,10 +19,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 
 namespace benchrun {
+
+// CPU seconds of the calling thread: what a frame costs, whatever else the machine is doing.
+inline double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 inline constexpr float TOP_SPEED = 4.0f;
 inline constexpr int BALLS_JUMPED = 6;  // slides the pattern window to its long rows
@@ -45,9 +53,9 @@ public:
         // The autoplayer's own share of a frame is timed apart from the game's.
         _autoplayer = std::make_shared<Autoplayer>(*engine);
         engine->setInputHook([this](std::vector<engine::platform::InputEvent>& out) {
-            const auto from = std::chrono::steady_clock::now();
+            const double from = threadSeconds();
             _autoplayer->frame(out);
-            autoplayerSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+            autoplayerSeconds += threadSeconds() - from;
         });
         engine->addFrameHook([this] { pin(); });
         engine->loadScene(content::FIRST_SCENE);
@@ -77,7 +85,7 @@ public:
     }
 
     std::unique_ptr<engine::Engine> engine;
-    // Seconds spent deciding the autoplayer's presses, over all frames so far.
+    // CPU seconds spent deciding the autoplayer's presses, over all frames so far.
     double autoplayerSeconds = 0;
 
 private:

@@ -1,9 +1,10 @@
 // Frame pacing of the real window: the game in a desktop window at its 60 fps
 // target, played by the autoplayer for a while (a minute by default), with the
 // time between the starts of consecutive frames recorded by a steady clock in
-// the frame loop's network phase. Prints the distribution of the intervals.
+// the frame loop's network phase. Prints the distribution of the intervals,
+// the peak memory and how much of it the textures took at most.
 //
-//     xvfb-run -a -s "-screen 0 1280x720x24" build/bench/frame_pacing [seconds] [intervals.csv]
+//     xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/frame_pacing [seconds] [intervals.csv] [WxH] [auto|gl|software]
 #include "GameRun.h"
 
 #include "engine/Application.h"
@@ -22,14 +23,22 @@
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 60.0;
-    const std::string csv = argc > 2 ? argv[2] : "";
-    if (!(seconds > 0)) {
-        std::fprintf(stderr, "usage: frame_pacing [seconds] [intervals.csv]\n");
+    const std::string csv = argc > 2 && std::string(argv[2]) != "-" ? argv[2] : "";
+    engine::platform::WindowOptions wo;
+    if (argc > 3 && std::sscanf(argv[3], "%dx%d", &wo.width, &wo.height) != 2) {
+        wo.width = 0;
+    }
+    const std::string renderer = argc > 4 ? argv[4] : "auto";
+    wo.renderer = renderer == "gl"         ? engine::platform::RendererKind::Gl
+                  : renderer == "software" ? engine::platform::RendererKind::Software
+                                           : engine::platform::RendererKind::Auto;
+    if (!(seconds > 0) || wo.width <= 0 || wo.height <= 0 ||
+        (renderer != "auto" && renderer != "gl" && renderer != "software")) {
+        std::fprintf(stderr, "usage: frame_pacing [seconds] [intervals.csv|-] [WxH] [auto|gl|software]\n");
         return 2;
     }
     // As a launch does it: the intro's first picture decodes while the window opens.
     engine::Assets::setRoot(SB_ASSETS_DIR);
-    engine::platform::WindowOptions wo;
     auto pictures = std::make_unique<engine::PictureStore>(engine::platform::createSdlDecoders(),
                                                            engine::Engine::WINDOW_DECODING);
     pictures->setDrawDensity(engine::Engine::drawDensityFor(wo.width, wo.height, engine::EngineConfig{}));
@@ -85,12 +94,20 @@ int main(int argc, char** argv) {
     const double target = 1000.0 / std::max(1, engine::Application::targetFrameRate());
     const long late = std::count_if(ms.begin(), ms.end(), [target](double v) { return v > 1.5 * target; });
     const long over25 = std::count_if(ms.begin(), ms.end(), [](double v) { return v > 25.0; });
+    // The first interval holds the first frame's own drawing (and a GL driver building its shaders).
+    const long over25Later = std::count_if(ms.begin() + 1, ms.end(), [](double v) { return v > 25.0; });
+    const double longestLater = ms.size() > 1 ? *std::max_element(ms.begin() + 1, ms.end()) : 0.0;
     std::printf("first_present_unix_ns %lld\n", firstPresentNs);
+    const auto choice = run.engine->window().rendererChoice();
+    std::printf("renderer %s (%s)\n", choice.name.c_str(), choice.reason.c_str());
     std::printf("frame_pacing: %zu intervals over %.1f s at a %d fps target (%.2f ms)\n", ms.size(), wall,
                 engine::Application::targetFrameRate(), target);
     std::printf("median_ms %.3f\np99_ms %.3f\nmean_ms %.3f\nmin_ms %.3f\nmax_ms %.3f\nover_1.5x_target %ld\n"
-                "over_25ms %ld\n",
-                pct(0.5), pct(0.99), mean, sorted.front(), sorted.back(), late, over25);
+                "over_25ms %ld\nover_25ms_after_first %ld\nmax_after_first_ms %.3f\n",
+                pct(0.5), pct(0.99), mean, sorted.front(), sorted.back(), late, over25, over25Later, longestLater);
+    const auto& screen = run.engine->window().renderer();
+    std::printf("texture_mb %.1f\npeak_texture_mb %.1f\n", double(screen.textureBytes()) / 1048576.0,
+                double(screen.peakTextureBytes()) / 1048576.0);
     // The longest intervals and the frame each one ended at: scene loads show up here.
     std::vector<std::size_t> order(ms.size());
     std::iota(order.begin(), order.end(), std::size_t(0));

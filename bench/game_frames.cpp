@@ -52,6 +52,13 @@ void BM_SimFloor_EmptySceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SimFloor_EmptySceneFrame)->Unit(benchmark::kMicrosecond);
 
+// The frames the three simulation figures cover: a launch of RECORDED frames
+// from its first frame in play on, so that the game with its player, the game
+// alone and the player alone are the same frames (pictures decoded the first
+// time they show, game overs and restarts included).
+constexpr int RECORDED = 60 * 60 * 3;
+constexpr int MEASURED = RECORDED - 60 * 30;
+
 // Headless autoplay at top speed. Game overs and restarts are part of play.
 void BM_Sim_AutoplayTopSpeed(benchmark::State& state) {
     benchrun::GameRun run(engine::platform::createHeadlessWindow(1280, 720), headlessConfig(), true);
@@ -67,6 +74,7 @@ void BM_Sim_AutoplayTopSpeed(benchmark::State& state) {
         inGame += run.inGame() ? 1 : 0;
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    // (autoplayer_share compares the player's CPU time with the frames' wall time.)
     const double autoplayer = run.autoplayerSeconds - autoplayerBefore;
     // The built-in player's part of each frame, in microseconds and as a share of the frame.
     state.counters["autoplayer_us"] = autoplayer * 1e6 / double(state.iterations());
@@ -75,10 +83,9 @@ void BM_Sim_AutoplayTopSpeed(benchmark::State& state) {
     state.counters["in_game"] = double(inGame) / double(state.iterations());
     state.counters["objects"] = double(run.engine->scene().objects().size());
 }
-BENCHMARK(BM_Sim_AutoplayTopSpeed)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_Sim_AutoplayTopSpeed)->Unit(benchmark::kMicrosecond)->Iterations(MEASURED);
 
 // The built-in player's input, frame by frame, for a launch of RECORDED frames.
-constexpr int RECORDED = 60 * 60 * 3;
 using Recording = std::vector<std::vector<engine::platform::InputEvent>>;
 
 // Plays a launch with the built-in player, keeping what it pressed and how long
@@ -97,9 +104,9 @@ const PlayerRecording& recording() {
         auto player = run.engine->inputHook();
         run.engine->setInputHook([&r, player](std::vector<engine::platform::InputEvent>& out) {
             const std::size_t before = out.size();
-            const auto t0 = std::chrono::steady_clock::now();
+            const double t0 = benchrun::threadSeconds();
             player(out);
-            r.playerSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+            r.playerSeconds.push_back(benchrun::threadSeconds() - t0);
             r.events.emplace_back(out.begin() + static_cast<std::ptrdiff_t>(before), out.end());
         });
         long inGame = 0;
@@ -144,7 +151,7 @@ void BM_Sim_GameWithoutPlayer(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     state.counters["in_game"] = double(inGame) / double(state.iterations());
 }
-BENCHMARK(BM_Sim_GameWithoutPlayer)->Unit(benchmark::kMicrosecond)->Iterations(RECORDED - 60 * 30);
+BENCHMARK(BM_Sim_GameWithoutPlayer)->Unit(benchmark::kMicrosecond)->Iterations(MEASURED);
 
 // The built-in player alone: its time per frame over the same recorded launch, from the first frame in play on.
 void BM_Sim_PlayerAlone(benchmark::State& state) {
@@ -157,7 +164,7 @@ void BM_Sim_PlayerAlone(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     state.counters["in_game"] = rec.inGameShare;
 }
-BENCHMARK(BM_Sim_PlayerAlone)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(RECORDED - 60 * 30);
+BENCHMARK(BM_Sim_PlayerAlone)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(MEASURED);
 
 // A whole headless launch of ten minutes (36,000 frames: the intro, the title
 // and the runs at their own speeds), as a replay the score server checks

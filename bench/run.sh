@@ -13,7 +13,7 @@ for f in "$BENCH/game_frames" "$BENCH/draw_floor" "$BENCH/sdl_first_frame" "$BEN
 done
 if [ -z "${DISPLAY:-}" ]; then
   command -v xvfb-run >/dev/null || { echo "run.sh: no display and no xvfb-run (apt-get install xvfb)" >&2; exit 1; }
-  exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
 fi
 export SDL_AUDIODRIVER=dummy
 OUT=$(mktemp -d)
@@ -32,13 +32,16 @@ out = sys.argv[1]
 b = {x["name"].split("/")[0]: x for x in json.load(open(out + "/frames.json"))["benchmarks"]}
 d = dict(l.split()[:2] for l in open(out + "/draw") if len(l.split()) == 2)
 head = open(out + "/draw").readline().strip()
-us = lambda n, k="real_time": b[n][k]
+# Simulation rows are one thread's CPU time (the player's own share is timed on
+# its thread's CPU clock), so a busy machine does not inflate them.
+us = lambda n, k="cpu_time": b[n][k]
 rows = []
 floor = us("BM_SimFloor_EmptySceneFrame")
 for name, what in (("BM_Sim_AutoplayTopSpeed", "simulation with the built-in player (headless, top speed)"),
                    ("BM_Sim_GameWithoutPlayer", "simulation, the game alone (the player's input replayed)"),
                    ("BM_Sim_PlayerAlone", "the built-in player alone (time in its input hook)")):
-    rows.append((what, f"{us(name):.1f} us a frame", f"{floor*1000:.0f} ns (empty scene frame)", f"{us(name)/floor:,.0f}x"))
+    t = us(name, "real_time") if name == "BM_Sim_PlayerAlone" else us(name)
+    rows.append((what, f"{t:.1f} us a frame", f"{floor*1000:.0f} ns (empty scene frame)", f"{t/floor:,.0f}x"))
 dr, drf = us("BM_Draw_InPlay1280x720", "cpu_time"), us("BM_DrawFloor_ClearAndPresent", "cpu_time")
 rows.append(("frame in play, SDL software renderer offscreen 1280x720 (CPU)", f"{dr/1000:.2f} ms",
              f"{drf/1000:.3f} ms (clear + present)", f"{dr/drf:.1f}x"))

@@ -4,8 +4,9 @@
 //
 // Given a number of seconds it is instead the floor for CPU in a window: a
 // bare loop that clears and presents at 60 frames per second for that long.
+// The window is 1280x720 unless a size is given.
 //
-//     sdl_first_frame [seconds]
+//     sdl_first_frame [seconds] [WxH]
 #include <SDL.h>
 
 #include <cstdio>
@@ -14,11 +15,17 @@
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 0.0;
+    int width = 1280;
+    int height = 720;
+    if (argc > 2 && (std::sscanf(argv[2], "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0)) {
+        std::fprintf(stderr, "usage: sdl_first_frame [seconds] [WxH]\n");
+        return 2;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "sdl_first_frame: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("first frame", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1280, 720,
+    SDL_Window* window = SDL_CreateWindow("first frame", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                           SDL_WINDOW_SHOWN);
     if (window == nullptr) {
         std::fprintf(stderr, "sdl_first_frame: %s\n", SDL_GetError());

@@ -10,6 +10,7 @@
 #include "engine/Sprite.h"
 #include "engine/Time.h"
 #include "engine/Trace.h"
+#include "engine/UnchangedFrameFilter.h"
 #include "engine/platform/Services.h"
 
 #include <algorithm>
@@ -18,6 +19,14 @@
 #include <thread>
 
 namespace engine {
+
+namespace {
+// A GL that draws on the CPU keeps every texture in the game's memory: at
+// 1920x1080 pictures made at the screen's 540 pixels per world unit take 157
+// MB. It stretches them at no cost, so they are made at no more than three
+// quarters of that (the 720p window's 360 and below are untouched).
+constexpr float SOFTWARE_GL_DENSITY_LIMIT = 405.0f;
+}  // namespace
 
 Engine::Engine(std::unique_ptr<platform::Window> window, std::unique_ptr<platform::AudioDevice> audio,
                std::unique_ptr<platform::Decoders> decoders, EngineConfig config,
@@ -38,7 +47,13 @@ Engine::Engine(std::unique_ptr<platform::Window> window, std::unique_ptr<platfor
                                                                  : PictureStore::Decoding::InCall;
         _pictures = std::make_unique<PictureStore>(*_decoders, decoding);
     }
-    _pictures->attach(&_window->renderer());
+    if (windowed() && _window->keepsLastFrame()) {
+        _filter = std::make_unique<UnchangedFrameFilter>(_window->renderer());
+    }
+    _pictures->attach(&screen());
+    if (_window->rendererChoice().softwareGl) {
+        _pictures->setDensityLimit(SOFTWARE_GL_DENSITY_LIMIT);
+    }
     _sounds = std::make_unique<SoundStore>(_audio.get(), windowed());
     PictureStore::setActive(_pictures.get());
     SoundStore::setActive(_sounds.get());
@@ -290,7 +305,18 @@ namespace {
 constexpr long HTTP_HOLD_FRAMES = 30;
 // How long a frame waits for pictures still being decoded before it is drawn without them.
 constexpr auto LATE_PICTURE_WAIT = std::chrono::milliseconds(6);
+// The frame loop of a window out of sight: ten frames a second, each as long
+// as a frame's time step may be, so the music's place and the network's
+// timeouts keep up with the clock. The run itself is paused meanwhile.
+constexpr double OUT_OF_SIGHT_FRAME_SECONDS = 0.1;
 }  // namespace
+
+platform::Renderer& Engine::screen() {
+    if (_filter) {
+        return *_filter;
+    }
+    return _window->renderer();
+}
 
 bool Engine::stepFrame(float seconds) {
     if (_feed == nullptr) {
@@ -373,6 +399,9 @@ bool Engine::runFrame(float seconds, bool drawIt) {
         _scene->runScreenResize();
     }
     readInput();
+    if (_window->takeExposed() && _filter) {
+        _filter->invalidate();
+    }
     for (auto& hook : _frameStartHooks) {
         hook();
     }
@@ -410,7 +439,8 @@ bool Engine::runFrame(float seconds, bool drawIt) {
     }
 
     const bool shotNow = !_config.screenshotPath.empty() && Time::frameCount() == _config.screenshotAt;
-    if ((_window->paced() && drawIt) || shotNow || _config.drawEveryFrame) {
+    // Nobody sees a window on the task bar or on another workspace.
+    if ((_window->paced() && drawIt && !_window->minimized()) || shotNow || _config.drawEveryFrame) {
         draw();
     }
     if (shotNow) {
@@ -455,12 +485,16 @@ int Engine::run() {
         if (_config.headless || !_window->paced()) {
             continue;
         }
-        // Pace to the target rate ourselves: some drivers ignore vsync.
-        const int fps = std::max(1, Application::targetFrameRate());
-        const auto frameLength = std::chrono::duration<double>(1.0 / fps);
-        const auto target = last + std::chrono::duration_cast<clock::duration>(frameLength);
-        if (clock::now() < target) {
-            std::this_thread::sleep_until(target);
+        if (_window->minimized()) {
+            _window->waitEvents(OUT_OF_SIGHT_FRAME_SECONDS);
+        } else {
+            // Pace to the target rate ourselves: some drivers ignore vsync.
+            const int fps = std::max(1, Application::targetFrameRate());
+            const auto frameLength = std::chrono::duration<double>(1.0 / fps);
+            const auto target = last + std::chrono::duration_cast<clock::duration>(frameLength);
+            if (clock::now() < target) {
+                std::this_thread::sleep_until(target);
+            }
         }
         const auto now = clock::now();
         // On the replay file's grid, so that a recorded window run stays small.
@@ -476,7 +510,7 @@ int Engine::run() {
 }
 
 void Engine::draw() {
-    platform::Renderer& renderer = _window->renderer();
+    platform::Renderer& renderer = screen();
     Camera* cam = _scene->mainCamera();
     if (cam == nullptr) {
         renderer.beginFrame({0, 0, 0, 1}, {0, 0, 0, 1}, 0, 0, renderer.outputWidth(), renderer.outputHeight());
@@ -580,6 +614,9 @@ void Engine::draw() {
 
 void Engine::present(platform::Renderer& renderer) {
     renderer.endFrame();
+    if (_filter && !_filter->presented()) {
+        return;
+    }
     for (auto& hook : _presentHooks) {
         hook();
     }

@@ -5,7 +5,10 @@
 //   frame hooks (finished network requests) -> deferred destruction ->
 //   saved preferences -> scene load -> draw.
 // A frame that finds the drawable area changed tells the scene first of all.
-// Headless runs take a fixed 1/60 s per frame and never sleep.
+// Headless runs take a fixed 1/60 s per frame and never sleep. A window
+// does not draw a frame equal to the one it shows, and while it is out of
+// sight (minimised, unmapped) it draws nothing and runs a few frames a second,
+// waking at once for input or for being shown again.
 
 #include "engine/InputScript.h"
 #include "engine/PictureStore.h"
@@ -157,8 +160,10 @@ private:
     // The drawable size the game is laid out for (a played-back frame's own).
     int layoutWidth() const;
     int layoutHeight() const;
-    // Hands the frame to the screen, then tells the present hooks.
+    // Hands the frame to the screen, then tells the present hooks (when it was not the one already there).
     void present(platform::Renderer& renderer);
+    // Where frames are drawn: the window's renderer, or the filter in front of it.
+    platform::Renderer& screen();
     // A real window (not headless): pictures decode beside the frame loop, the network waits for the first frame.
     bool windowed() const { return _window->paced() && !_config.headless; }
     void writeScreenshot();
@@ -167,6 +172,8 @@ private:
     std::unique_ptr<platform::Window> _window;
     std::unique_ptr<platform::AudioDevice> _audio;
     std::unique_ptr<platform::Decoders> _decoders;
+    // A window that keeps its last frame draws through this, so an unchanged picture is not drawn again.
+    std::unique_ptr<class UnchangedFrameFilter> _filter;
     EngineConfig _config;
     // After the devices they use: they go first.
     std::unique_ptr<PictureStore> _pictures;

@@ -321,10 +321,19 @@ void GameController::update() {
 // ---------------------------------------------------------------------------
 // A run
 
-void GameController::startNewGame() {
+void GameController::runBegins(bool retry) {
     if (runObserver != nullptr) {
-        runObserver->runStarting(*this, false);
+        runObserver->runStarting(*this, retry);
+        return;
     }
+    // A run draws from a source of its own, seeded from the launch's as it
+    // begins, so that its draws depend on nothing before it (the recorder
+    // does the same and keeps the seed).
+    engine::Random::seedPlay(engine::Random::drawSeed());
+}
+
+void GameController::startNewGame() {
+    runBegins(false);
     resetVars();
     addBall();
     addPlayer();
@@ -472,8 +481,8 @@ void GameController::pauseToggle() {
 void GameController::restartGame() {
     if (runObserver != nullptr) {
         runObserver->runOver(*this, false);
-        runObserver->runStarting(*this, true);
     }
+    runBegins(true);
     Achievements::resetGrindNumbers();
     // The warning belonged to the run that ended: the next roll-in starts clear.
     removeAttention();

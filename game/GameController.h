@@ -251,6 +251,8 @@ private:
     void setState(State newState);
     void traceStateIfChanged();
     void setSpeed(float value);
+    // A run begins: its own random source, and the observer told.
+    void runBegins(bool retry);
     // A full-screen advert covers the game: it stands still and falls silent
     // until the advert closes, as a phone app does under an interstitial.
     void holdForAdvert();

@@ -97,6 +97,7 @@ std::string RunRecorder::bestRunBytes() const { return _best ? engine::ReplayFil
 
 void RunRecorder::runStarting(GameController& gc, bool retry) {
     if (_paused) {
+        engine::Random::seedPlay(engine::Random::drawSeed());
         return;
     }
     // A retry ends the run before it; the frame of the retry belongs to the new one.

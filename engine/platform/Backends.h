@@ -13,6 +13,13 @@
 
 namespace engine::platform {
 
+// Which of SDL's renderers draws into a window. Auto keeps OpenGL where a GPU
+// draws it and takes SDL's software renderer where the GL driver itself draws
+// on the CPU (llvmpipe, softpipe, SwiftShader: virtual machines, remote
+// desktops, minimal installs), which then costs a third of the CPU for the
+// same picture. SDL_RENDER_DRIVER in the environment, when set, is honoured by Auto.
+enum class RendererKind { Auto, Gl, Software };
+
 struct WindowOptions {
     std::string title = "Skellow Brumb";
     int width = 1280;
@@ -21,11 +28,22 @@ struct WindowOptions {
     bool maximized = false;  // opens maximised (the size above is the one to restore to)
     bool vsync = true;
     std::string iconFile;  // a PNG for the title bar and task switcher; none when empty or unreadable
+    RendererKind renderer = RendererKind::Auto;
 };
 
-// A resizable, high-DPI aware window with an SDL_Renderer (OpenGL preferred,
-// software otherwise). F11 and Alt+Enter toggle desktop fullscreen inside the
-// window and are not reported. Returns nullptr and a message for the player in
+// Whether an OpenGL renderer string (GL_RENDERER) names a driver that draws on
+// the CPU: "llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "SwiftShader ...",
+// "Software Rasterizer", Windows' "GDI Generic".
+bool isSoftwareGl(const std::string& glRenderer);
+
+// Whether this machine shows a GPU device to programs (a DRM node under
+// devRoot/dri, or NVIDIA's own nodes). Without one no GL driver can be anything
+// but a software one.
+bool hasGpuDevice(const std::string& devRoot = "/dev");
+
+// A resizable, high-DPI aware window with an SDL_Renderer chosen as
+// options.renderer says (rendererChoice() tells which and why). F11 and
+// Alt+Enter toggle desktop fullscreen inside the window and are not reported. Returns nullptr and a message for the player in
 // *error (when error is not null) if there is no display.
 std::unique_ptr<Window> createDesktopWindow(const WindowOptions& options, std::string* error);
 

@@ -63,6 +63,7 @@ struct Quad {
     bool flipX = false;
     bool flipY = false;
     Color tint;
+    bool operator==(const Quad&) const = default;
 };
 
 // Draws quads in the order given. Implementations: SDL_Renderer (window or
@@ -84,6 +85,11 @@ public:
     // Whether pixels are really drawn (not a counting renderer): only then are
     // pictures resampled to the density they are drawn at.
     virtual bool drawsPixels() const { return true; }
+    // Bytes the live textures' pixels take (4 a pixel), and the most they took
+    // at once: on a software GL or SDL's software renderer they are all in the
+    // game's own memory. 0 where a renderer does not count them.
+    virtual std::size_t textureBytes() const { return 0; }
+    virtual std::size_t peakTextureBytes() const { return 0; }
 };
 
 // What the window and its devices report; the engine turns these into its input state.
@@ -128,8 +134,29 @@ public:
     virtual Renderer& renderer() = 0;
     // Whether the frame loop should pace itself (a real window) or run flat out (headless).
     virtual bool paced() const = 0;
-    // Whether the window is hidden on the task bar right now (sound stays off meanwhile).
+    // Whether the window is out of sight right now, minimised to the task bar or
+    // unmapped (another workspace): sound stays off, nothing is drawn and the
+    // frame loop slows down meanwhile.
     virtual bool minimized() const { return false; }
+    // Waits until an event arrives or `seconds` pass, whichever is first (the
+    // slow loop of a window out of sight). Events stay queued for pollEvents.
+    virtual void waitEvents(double seconds) { (void)seconds; }
+    // Whether the window holds on to the last frame presented until told
+    // otherwise, so that a frame equal to it need not be drawn again.
+    virtual bool keepsLastFrame() const { return false; }
+    // True once after the window's picture was lost or uncovered (shown again,
+    // exposed, resized): the next frame is drawn even when nothing changed.
+    virtual bool takeExposed() { return false; }
+    // Which renderer draws into the window, and why it was chosen ("software",
+    // "the OpenGL driver is llvmpipe, which draws on the CPU"). Empty for windows with no choice.
+    struct RendererChoice {
+        std::string name;
+        std::string reason;
+        // OpenGL whose driver draws on the CPU (asked for by name): every
+        // texture lives in the game's own memory, and stretching costs nothing.
+        bool softwareGl = false;
+    };
+    virtual RendererChoice rendererChoice() const { return {}; }
     // The window's present layout; false for windows that have none (offscreen, headless).
     virtual bool placement(WindowPlacement& out) const {
         (void)out;

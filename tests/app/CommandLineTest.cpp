@@ -24,6 +24,7 @@ TEST(CommandLine, AValueAfterAnEqualsSignIsTheNextArgument) {
         {{"--seed=42"}, {"--seed", "42"}},
         {{"--frames=0"}, {"--frames", "0"}},
         {{"--window=800x600"}, {"--window", "800x600"}},
+        {{"--renderer=software"}, {"--renderer", "software"}},
         {{"--platform=web", "--ads=house"}, {"--platform", "web", "--ads", "house"}},
         {{"--data-dir=/tmp/a=b"}, {"--data-dir", "/tmp/a=b"}},
         {{"--score-server=http://127.0.0.1:9/x?a=1"}, {"--score-server", "http://127.0.0.1:9/x?a=1"}},
@@ -40,11 +41,13 @@ TEST(CommandLine, AValueAfterAnEqualsSignIsTheNextArgument) {
         EXPECT_EQ(joined.options.ads, apart.options.ads);
         EXPECT_EQ(joined.options.dataDir, apart.options.dataDir);
         EXPECT_EQ(joined.options.scoreServer, apart.options.scoreServer);
+        EXPECT_EQ(joined.options.renderer, apart.options.renderer);
     }
 }
 
 TEST(CommandLine, RefusesEmptyOrUnwantedValuesAfterAnEqualsSign) {
-    const char* bad[] = {"--seed=", "--seed=x", "--headless=1", "--verbose=yes", "--frames=-3", "--bogus=1", "--=3"};
+    const char* bad[] = {"--seed=", "--seed=x", "--headless=1", "--verbose=yes", "--frames=-3", "--bogus=1", "--=3",
+                         "--renderer=vulkan", "--renderer="};
     for (const char* arg : bad) {
         const app::ParseResult r = parse({arg});
         EXPECT_FALSE(r.ok) << arg;

@@ -42,6 +42,19 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : _render
         if (chosen != 0) {
             _format = chosen;
         }
+        _opaqueFormat = _format;
+        // Opaque pictures in the software renderer take the format of what it
+        // draws into (a window's is often XRGB without alpha): then a picture
+        // drawn at its size is a copy of rows, and one stretched (the sky, over
+        // the whole screen) is stretched straight into the window, where a
+        // format between the two would make SDL stretch it into a screen-sized
+        // surface of its own every frame.
+        const Uint32 target = targetFormat();
+        for (Uint32 i = 0; software && i < info.num_texture_formats; ++i) {
+            if (info.texture_formats[i] == target && SDL_BYTESPERPIXEL(target) == 4) {
+                _opaqueFormat = target;
+            }
+        }
     }
     Image white;
     white.width = 1;
@@ -65,6 +78,14 @@ SdlRenderer::~SdlRenderer() {
     }
 }
 
+Uint32 SdlRenderer::targetFormat() const {
+    if (_surface != nullptr) {
+        return _surface->format->format;
+    }
+    SDL_Window* window = SDL_RenderGetWindow(_renderer);
+    return window != nullptr ? SDL_GetWindowPixelFormat(window) : Uint32(SDL_PIXELFORMAT_UNKNOWN);
+}
+
 SDL_Texture* SdlRenderer::createSdlTexture(const Image& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() < size_t(image.width) * size_t(image.height) * 4) {
@@ -72,17 +93,18 @@ SDL_Texture* SdlRenderer::createSdlTexture(const Image& image) {
                 image.rgba.size());
         return nullptr;
     }
-    SDL_Texture* texture = SDL_CreateTexture(_renderer, _format, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    const Uint32 format = image.opaque ? _opaqueFormat : _format;
+    SDL_Texture* texture = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
     if (texture == nullptr) {
         logLine("renderer: could not create a %dx%d texture (SDL: %s)", image.width, image.height, SDL_GetError());
         return nullptr;
     }
-    if (_format == SDL_PIXELFORMAT_RGBA32) {
+    if (format == SDL_PIXELFORMAT_RGBA32) {
         SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
     } else {
         _converted.resize(image.rgba.size());
         SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4,
-                          _format, _converted.data(), image.width * 4);
+                          format, _converted.data(), image.width * 4);
         SDL_UpdateTexture(texture, nullptr, _converted.data(), image.width * 4);
         // Held only for the next upload's size; a large one is not kept around.
         if (_converted.size() > (std::size_t(1) << 20)) {
@@ -107,6 +129,8 @@ TextureId SdlRenderer::createTexture(const Image& image) {
         entry.parts = image.parts;
     }
     _textures.emplace(id, std::move(entry));
+    _textureBytes += std::size_t(image.width) * std::size_t(image.height) * 4;
+    _peakTextureBytes = std::max(_peakTextureBytes, _textureBytes);
     return id;
 }
 
@@ -116,6 +140,7 @@ void SdlRenderer::destroyTexture(TextureId texture) {
         return;
     }
     SDL_DestroyTexture(found->second.texture);
+    _textureBytes -= std::size_t(found->second.width) * std::size_t(found->second.height) * 4;
     _textures.erase(found);
 }
 

@@ -34,6 +34,8 @@ public:
     void drawQuad(const Quad& quad) override;
     void endFrame() override;
     bool readPixels(Image& out) override;
+    std::size_t textureBytes() const override { return _textureBytes; }
+    std::size_t peakTextureBytes() const override { return _peakTextureBytes; }
 
     SDL_Renderer* sdlRenderer() const { return _renderer; }
 
@@ -57,6 +59,8 @@ private:
     std::vector<SDL_Vertex> _partVertices;
 
     SDL_Texture* createSdlTexture(const Image& image);
+    // The pixel format of what the renderer draws into (the window's, or the offscreen surface's).
+    Uint32 targetFormat() const;
     void clear(const FrameStart& start);
     void draw(const Quad& quad);
     bool readSurface(Image& out);
@@ -68,9 +72,12 @@ private:
     // The texture format the renderer draws from without converting (its first
     // 32-bit format with alpha); pictures are converted to it once, at upload.
     Uint32 _format = SDL_PIXELFORMAT_RGBA32;
+    Uint32 _opaqueFormat = SDL_PIXELFORMAT_RGBA32;
     bool _software = false;
     std::vector<std::uint8_t> _converted;
     TextureId _nextTexture = 1;
+    std::size_t _textureBytes = 0;
+    std::size_t _peakTextureBytes = 0;
     // Texture 0 draws a solid rectangle in the tint, through this 1x1 white texture.
     SDL_Texture* _white = nullptr;
     bool _loggedDrawFailure = false;

@@ -5,8 +5,10 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 
 namespace engine::platform {
 
@@ -34,26 +36,108 @@ int findRenderDriver(const char* name) {
     return -1;
 }
 
-SDL_Renderer* openRenderer(SDL_Window* window, bool vsync) {
-    Uint32 pacing = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    int opengl = findRenderDriver("opengl");
-    if (opengl >= 0) {
-        // Pictures are drawn back to front and never depth-tested: a window
-        // without depth and stencil buffers is smaller, and a software GL can
-        // then fill whole tiles of opaque pictures on its fast path.
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-        if (SDL_Renderer* renderer = SDL_CreateRenderer(window, opengl, SDL_RENDERER_ACCELERATED | pacing)) {
-            return renderer;
-        }
-        logLine("window: no OpenGL renderer (SDL: %s); drawing in software", SDL_GetError());
+// The GL_RENDERER string of the context SDL's OpenGL renderer just made current.
+std::string glRendererString() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int GL_RENDERER_NAME = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString != nullptr ? getString(GL_RENDERER_NAME) : nullptr;
+    return name != nullptr ? std::string(reinterpret_cast<const char*>(name)) : std::string();
+}
+
+SDL_Renderer* openGl(SDL_Window* window, Uint32 pacing) {
+    const int opengl = findRenderDriver("opengl");
+    if (opengl < 0) {
+        SDL_SetError("this SDL has no OpenGL renderer");
+        return nullptr;
     }
-    int software = findRenderDriver("software");
+    // Pictures are drawn back to front and never depth-tested: a window
+    // without depth and stencil buffers is smaller, and a software GL can
+    // then fill whole tiles of opaque pictures on its fast path.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    return SDL_CreateRenderer(window, opengl, SDL_RENDERER_ACCELERATED | pacing);
+}
+
+SDL_Renderer* openSoftware(SDL_Window* window, Uint32 pacing) {
+    // The software renderer's frames go to the window as they are. Left to
+    // itself SDL would hand them to an OpenGL texture every frame, which on a
+    // software GL costs what drawing in software saves (the environment may
+    // still ask for it).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const int software = findRenderDriver("software");
     if (SDL_Renderer* renderer = SDL_CreateRenderer(window, software, SDL_RENDERER_SOFTWARE | pacing)) {
         return renderer;
     }
     // Some software setups refuse vsync; the engine paces itself anyway.
     return SDL_CreateRenderer(window, software, SDL_RENDERER_SOFTWARE);
+}
+
+const char* rendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "none";
+}
+
+// SDL_RENDER_DRIVER, when the player or the system set it.
+const char* requestedRenderDriver() {
+    const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return hint != nullptr && hint[0] != '\0' ? hint : nullptr;
+}
+
+// Whether the window must be made for OpenGL from the start (SDL would
+// otherwise make it again, a flicker on the desktop, when the renderer opens).
+bool mayUseGl(RendererKind kind) {
+    switch (kind) {
+    case RendererKind::Gl: return true;
+    case RendererKind::Software: return false;
+    case RendererKind::Auto: return requestedRenderDriver() == nullptr && hasGpuDevice();
+    }
+    return false;
+}
+
+SDL_Renderer* openRenderer(SDL_Window* window, const WindowOptions& options, Window::RendererChoice& choice) {
+    const Uint32 pacing = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    const auto chosen = [&choice](SDL_Renderer* renderer, std::string reason) {
+        choice.name = rendererName(renderer);
+        choice.reason = std::move(reason);
+        choice.softwareGl = choice.name == std::string("opengl") && isSoftwareGl(glRendererString());
+        return renderer;
+    };
+    switch (options.renderer) {
+    case RendererKind::Software:
+        return chosen(openSoftware(window, pacing), "asked for");
+    case RendererKind::Gl:
+        if (SDL_Renderer* gl = openGl(window, pacing)) {
+            return chosen(gl, "asked for; the OpenGL driver is " + glRendererString());
+        }
+        return chosen(openSoftware(window, pacing), std::string("OpenGL was asked for but could not start (SDL: ") +
+                                                        SDL_GetError() + ")");
+    case RendererKind::Auto:
+        break;
+    }
+    if (const char* requested = requestedRenderDriver()) {
+        // SDL's own setting picks among its drivers, as it does for any SDL program.
+        if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, pacing)) {
+            return chosen(renderer, std::string("SDL_RENDER_DRIVER=") + requested);
+        }
+        logLine("window: SDL_RENDER_DRIVER=%s could not draw (SDL: %s); choosing for this machine", requested,
+                SDL_GetError());
+    }
+    if (!hasGpuDevice()) {
+        return chosen(openSoftware(window, pacing), "no GPU device, so OpenGL would draw on the CPU");
+    }
+    SDL_Renderer* gl = openGl(window, pacing);
+    if (gl == nullptr) {
+        return chosen(openSoftware(window, pacing), std::string("OpenGL could not start (SDL: ") + SDL_GetError() + ")");
+    }
+    const std::string driver = glRendererString();
+    if (!isSoftwareGl(driver)) {
+        return chosen(gl, "the OpenGL driver is " + (driver.empty() ? std::string("unnamed") : driver));
+    }
+    // A GL that draws on the CPU spreads the same picture over every core at
+    // three times the cost of SDL's own software drawing.
+    SDL_DestroyRenderer(gl);
+    return chosen(openSoftware(window, pacing), "the OpenGL driver is " + driver + ", which draws on the CPU");
 }
 
 }  // namespace
@@ -119,6 +203,9 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (mayUseGl(options.renderer)) {
+        flags |= SDL_WINDOW_OPENGL;
+    }
     if (options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
@@ -144,7 +231,8 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::
             logLine("window: no icon (%s)", IMG_GetError());
         }
     }
-    SDL_Renderer* renderer = openRenderer(window, options.vsync);
+    Window::RendererChoice choice;
+    SDL_Renderer* renderer = openRenderer(window, options, choice);
     if (renderer == nullptr) {
         std::string message = std::string("could not draw into the window (SDL: ") + SDL_GetError() +
                               "); run with --headless to play without a window";
@@ -153,6 +241,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::
         return fail(message);
     }
     auto made = std::make_unique<SdlWindow>(window, renderer);
+    made->_choice = std::move(choice);
     if (options.fullscreen || options.maximized) {
         // Fullscreen or maximised from the start: the size to return to is the one asked for.
         made->_windowedW = width;
@@ -167,6 +256,18 @@ void SdlWindow::pollEvents(std::vector<InputEvent>& out) {
     while (SDL_PollEvent(&event) != 0) {
         translate(event, out);
     }
+}
+
+void SdlWindow::waitEvents(double seconds) {
+    const int ms = int(std::clamp(seconds * 1000.0, 0.0, 1000.0));
+    // Returns at the first event (a click, the window shown again) without taking it.
+    SDL_WaitEventTimeout(nullptr, ms);
+}
+
+bool SdlWindow::takeExposed() {
+    const bool exposed = _exposed;
+    _exposed = false;
+    return exposed;
 }
 
 void SdlWindow::pointer(InputEvent::Type type, float windowX, float windowY, std::vector<InputEvent>& out) const {
@@ -314,6 +415,10 @@ void SdlWindow::translate(const SDL_Event& event, std::vector<InputEvent>& out) 
             return;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             rememberWindowedSize();
+            _exposed = true;
+            return;
+        case SDL_WINDOWEVENT_EXPOSED:
+            _exposed = true;
             return;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             _focused = false;
@@ -328,15 +433,53 @@ void SdlWindow::translate(const SDL_Event& event, std::vector<InputEvent>& out) 
             // Coming back from the task bar means the player is back, whether or not focus follows.
             _minimized = false;
             _focused = true;
+            _exposed = true;
+            break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            // Unmapped (another workspace, a desktop that hides windows): out of sight as if minimised.
+            _hidden = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            _hidden = false;
+            _exposed = true;
             break;
         default:
             return;
         }
-        setActive(_focused && !_minimized, out);
+        setActive(_focused && !_minimized && !_hidden, out);
         return;
     default:
         return;
     }
+}
+
+bool isSoftwareGl(const std::string& glRenderer) {
+    std::string name;
+    for (const char c : glRenderer) {
+        name.push_back(char(std::tolower(static_cast<unsigned char>(c))));
+    }
+    for (const char* cpu : {"llvmpipe", "softpipe", "swiftshader", "software rasterizer", "swrast", "gdi generic",
+                            "microsoft basic render"}) {
+        if (name.find(cpu) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool hasGpuDevice(const std::string& devRoot) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(fs::path(devRoot) / "nvidiactl", ec)) {
+        return true;
+    }
+    for (fs::directory_iterator it(fs::path(devRoot) / "dri", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string node = it->path().filename().string();
+        if (node.rfind("card", 0) == 0 || node.rfind("renderD", 0) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::unique_ptr<Window> createDesktopWindow(const WindowOptions& options, std::string* error) {

@@ -31,7 +31,11 @@ public:
     void pollEvents(std::vector<InputEvent>& out) override;
     Renderer& renderer() override { return *_renderer; }
     bool paced() const override { return true; }
-    bool minimized() const override { return _minimized; }
+    bool minimized() const override { return _minimized || _hidden; }
+    void waitEvents(double seconds) override;
+    bool keepsLastFrame() const override { return true; }
+    bool takeExposed() override;
+    RendererChoice rendererChoice() const override { return _choice; }
     bool placement(WindowPlacement& out) const override;
 
 private:
@@ -51,6 +55,9 @@ private:
     int _windowedH = 0;
     bool _focused = true;
     bool _minimized = false;
+    bool _hidden = false;   // unmapped: SDL_WINDOWEVENT_HIDDEN until SDL_WINDOWEVENT_SHOWN
+    bool _exposed = false;  // the picture on the screen was lost or uncovered since the last frame
+    RendererChoice _choice;
     bool _active = true;
     bool _quitReported = false;
     // The Return or F11 release that ends a fullscreen toggle is not a key press either.
