@@ -2,7 +2,8 @@
 # Fuzzes one reader of outside data with libFuzzer for a while:
 #
 #   scripts/fuzz.sh TARGET [SECONDS]     TARGET: prefs, ads_config, score_reply,
-#                                        input_script, score_server, image_header, or all
+#                                        input_script, score_server, http_request,
+#                                        image_header, replay_file, or all
 #
 # The first run configures build-fuzz/ (clang-14, ASan + UBSan, SB_FUZZ=ON).
 # Inputs that find new paths collect in build-fuzz/fuzz/corpus/TARGET/ and are
@@ -13,7 +14,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${SB_FUZZ_BUILD_DIR:-$here/build-fuzz}"
-targets=(prefs ads_config score_reply input_script score_server image_header replay_file)
+targets=(prefs ads_config score_reply input_script score_server http_request image_header replay_file)
 
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
   echo "usage: $0 TARGET [SECONDS]   (TARGET: ${targets[*]} or all)" >&2

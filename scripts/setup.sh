@@ -52,10 +52,9 @@ test_packages=(
   libbenchmark-dev
   libcpp-httplib-dev
   libsqlite3-dev
-  # The score server's HTTP (libmicrohttpd) and PostgreSQL client (libpq); its
-  # tests and benchmark start a real PostgreSQL (initdb, pg_ctl, psql) and fill
-  # an SQLite table with the sqlite3 shell.
-  libmicrohttpd-dev
+  # The score server's PostgreSQL client (libpq); its tests and benchmark
+  # start a real PostgreSQL (initdb, pg_ctl, psql) and fill an SQLite table
+  # with the sqlite3 shell.
   libpq-dev
   postgresql
   sqlite3

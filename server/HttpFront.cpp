@@ -1,10 +1,13 @@
 #include "server/HttpFront.h"
 
-#include <microhttpd.h>
+#include "server/RequestReader.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,129 +17,37 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
+#include <ctime>
 
 namespace scoreserver {
 
 namespace {
 
-// A request's body as it arrives, kept only up to the cap.
-struct Request final {
-    std::string body;
-    std::string client;
-    bool tooBig = false;
-};
+using Clock = std::chrono::steady_clock;
 
-MHD_Result answer(MHD_Connection* connection, const Reply& reply, bool close) {
-    MHD_Response* response =
-        MHD_create_response_from_buffer(reply.body.size(), const_cast<char*>(reply.body.data()), MHD_RESPMEM_MUST_COPY);
-    if (response == nullptr) {
-        return MHD_NO;
-    }
-    MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "text/plain");
-    if (reply.retryAfterSeconds > 0 || reply.status == 503) {
-        const std::string after = std::to_string(reply.retryAfterSeconds > 0 ? reply.retryAfterSeconds : 5);
-        MHD_add_response_header(response, MHD_HTTP_HEADER_RETRY_AFTER, after.c_str());
-    }
-    if (close) {
-        MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
-    }
-    const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned int>(reply.status), response);
-    MHD_destroy_response(response);
-    return queued;
-}
-
-const Reply TOO_BIG = {413, "the request is too large"};
-
-// Connections the library may hold past our limit while room is being made.
+// Connections that may be open past our limit while room is being made.
 constexpr int ROOM_TO_SPARE = 64;
-
-bool sameText(const char* a, const char* b) {
-    return ::strcasecmp(a, b) == 0;
-}
-
-// How many times the request names a header.
-int headerCount(MHD_Connection* connection, const char* name) {
-    struct Count {
-        const char* name;
-        int n;
-    } count{name, 0};
-    MHD_get_connection_values(
-        connection, MHD_HEADER_KIND,
-        [](void* cls, MHD_ValueKind, const char* key, const char*) -> MHD_Result {
-            auto& c = *static_cast<Count*>(cls);
-            c.n += sameText(key, c.name) ? 1 : 0;
-            return MHD_YES;
-        },
-        &count);
-    return count.n;
-}
-
-// Why the body's length cannot be told for sure, or null when it can. Two
-// framings (RFC 9112, section 6.3) would let a proxy and this server read
-// different requests out of the same bytes; a coding other than chunked is
-// one this server does not read.
-const char* framingProblem(MHD_Connection* connection) {
-    const int lengths = headerCount(connection, MHD_HTTP_HEADER_CONTENT_LENGTH);
-    const int codings = headerCount(connection, MHD_HTTP_HEADER_TRANSFER_ENCODING);
-    if (lengths > 0 && codings > 0) {
-        return "both Content-Length and Transfer-Encoding";
-    }
-    if (lengths > 1) {
-        return "more than one Content-Length";
-    }
-    if (codings > 1) {
-        return "more than one Transfer-Encoding";
-    }
-    if (codings == 1) {
-        const char* coding = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_TRANSFER_ENCODING);
-        if (coding == nullptr || !sameText(coding, "chunked")) {
-            return "a Transfer-Encoding other than chunked";
-        }
-    }
-    return nullptr;
-}
-
-std::string clientAddress(MHD_Connection* connection) {
-    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-    char text[INET6_ADDRSTRLEN] = "unknown";
-    if (info != nullptr && info->client_addr != nullptr) {
-        if (info->client_addr->sa_family == AF_INET) {
-            ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(info->client_addr)->sin_addr, text, sizeof text);
-        } else if (info->client_addr->sa_family == AF_INET6) {
-            ::inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(info->client_addr)->sin6_addr, text,
-                        sizeof text);
-        }
-    }
-    return text;
-}
-
-// A declared length over the cap (or one that is not a number) is refused before the body is read.
-bool declaredTooBig(MHD_Connection* connection) {
-    const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
-    if (length == nullptr) {
-        return false;
-    }
-    const std::size_t n = std::strlen(length);
-    if (n == 0 || n > 9 || std::strspn(length, "0123456789") != n) {
-        return true;
-    }
-    return static_cast<std::size_t>(std::atol(length)) > MAX_BODY_BYTES;
-}
+// How long a refused connection's leftovers are read and dropped before it closes.
+constexpr auto DRAIN_TIME = std::chrono::seconds(2);
+// ...and how much of them: a client that keeps pouring in after its refusal is cut off.
+constexpr std::size_t MAX_DRAIN_BYTES = 64 * 1024;
+// Replies waiting to go out on one connection before it reads no further requests.
+constexpr std::size_t MAX_WAITING_REPLY_BYTES = 64 * 1024;
 
 // A flood of refused connections must not become a flood of log lines: at most
 // a few a second, and a count of the rest.
-void logLine(void*, const char* format, va_list args) {
+void logLine(const char* format, ...) {
     constexpr int PER_SECOND = 5;
     static std::mutex mutex;
     static long long window = 0;
     static int written = 0;
     static int dropped = 0;
-    const long long now = std::chrono::duration_cast<std::chrono::seconds>(
-                              std::chrono::steady_clock::now().time_since_epoch())
-                              .count();
+    const long long now = std::chrono::duration_cast<std::chrono::seconds>(Clock::now().time_since_epoch()).count();
     char text[512];
+    va_list args;
+    va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
     std::lock_guard<std::mutex> lock(mutex);
     if (now != window) {
         if (dropped > 0) {
@@ -152,85 +63,60 @@ void logLine(void*, const char* format, va_list args) {
         return;
     }
     ++written;
-    std::fprintf(stderr, "skellow-score-server: http: %s", text);
+    std::fprintf(stderr, "skellow-score-server: http: %s\n", text);
+}
+
+std::string httpDate() {
+    char text[64];
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
+    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &utc);
+    return text;
+}
+
+// One whole reply: status line, fields, and the body unless it answers a HEAD.
+std::string replyBytes(const Reply& reply, bool close, bool head) {
+    std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonPhrase(reply.status) + "\r\n";
+    out += "Date: " + httpDate() + "\r\n";
+    out += "Content-Type: text/plain\r\n";
+    out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+    if (reply.retryAfterSeconds > 0 || reply.status == 503) {
+        out += "Retry-After: " + std::to_string(reply.retryAfterSeconds > 0 ? reply.retryAfterSeconds : 5) + "\r\n";
+    }
+    if (close) {
+        out += "Connection: close\r\n";
+    }
+    out += "\r\n";
+    if (!head) {
+        out += reply.body;
+    }
+    return out;
+}
+
+std::string addressText(const sockaddr_storage& address) {
+    char text[INET6_ADDRSTRLEN] = "unknown";
+    if (address.ss_family == AF_INET) {
+        ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(&address)->sin_addr, text, sizeof text);
+    } else if (address.ss_family == AF_INET6) {
+        ::inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(&address)->sin6_addr, text, sizeof text);
+    }
+    return text;
 }
 
 }  // namespace
 
-struct HttpFront::Callbacks {
-    static void onConnection(void* self, MHD_Connection* connection, void**, MHD_ConnectionNotificationCode what) {
-        auto& front = *static_cast<HttpFront*>(self);
-        if (what == MHD_CONNECTION_NOTIFY_STARTED) {
-            const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
-            if (info == nullptr) {
-                return;
-            }
-            const int fd = info->connect_fd;
-            const int on = 1;
-            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-            Tracked t;
-            t.fd = fd;
-            t.waiting = std::chrono::steady_clock::now();
-            t.deadline = t.waiting + std::chrono::seconds(front._limits.requestSeconds);
-            std::lock_guard<std::mutex> lock(front._mutex);
-            front._tracked[connection] = t;
-            front.makeRoom(connection);
-        } else {
-            std::lock_guard<std::mutex> lock(front._mutex);
-            front._tracked.erase(connection);
-        }
-    }
-
-    static void onCompleted(void* self, MHD_Connection* connection, void** request, MHD_RequestTerminationCode) {
-        std::unique_ptr<Request> done(static_cast<Request*>(*request));
-        *request = nullptr;
-        // The next request on a kept-alive connection gets a deadline of its own.
-        static_cast<HttpFront*>(self)->restartDeadline(connection);
-    }
-
-    static MHD_Result onRequest(void* self, MHD_Connection* connection, const char* url, const char* method,
-                                const char*, const char* uploadData, std::size_t* uploadSize, void** request) {
-        auto& front = *static_cast<HttpFront*>(self);
-        if (*request == nullptr) {
-            // The headers are in; the body, if any, follows in later calls.
-            auto fresh = std::make_unique<Request>();
-            const char* framing = framingProblem(connection);
-            fresh->tooBig = framing == nullptr && declaredTooBig(connection);
-            fresh->client = clientAddress(connection);
-            const bool refuse = fresh->tooBig;
-            *request = fresh.release();  // freed in onCompleted
-            if (framing != nullptr) {
-                return answer(connection, {400, std::string("bad request: ") + framing}, true);
-            }
-            return refuse ? answer(connection, TOO_BIG, true) : MHD_YES;
-        }
-        auto& r = *static_cast<Request*>(*request);
-        if (*uploadSize > 0) {
-            // Counted after decoding, so a chunked body meets the same cap as one with a length.
-            if (!r.tooBig && r.body.size() + *uploadSize <= MAX_BODY_BYTES) {
-                r.body.append(uploadData, *uploadSize);
-            } else if (!r.tooBig) {
-                r.tooBig = true;
-                r.body.clear();
-                r.body.shrink_to_fit();
-            }
-            *uploadSize = 0;
-            // Nothing more of an oversized body is worth reading: the refusal goes out
-            // and the connection closes, or, where the library cannot answer in the
-            // middle of a body, the connection just closes.
-            if (r.tooBig) {
-                return answer(connection, TOO_BIG, true) == MHD_YES ? MHD_YES : MHD_NO;
-            }
-            return MHD_YES;
-        }
-        if (r.tooBig) {
-            return answer(connection, TOO_BIG, true);
-        }
-        front.setAnswering(connection, true);
-        const Reply reply = front._server.handle(method, url, r.body, r.client);
-        front.setAnswering(connection, false);
-        return answer(connection, reply, false);
-    }
+// One client's connection. Only one thread serves it at a time (its events are
+// one-shot); the reaper touches only its Tracked entry, under the front's lock.
+struct HttpFront::Connection {
+    int fd = -1;
+    std::string client;
+    RequestReader reader{MAX_BODY_BYTES};
+    std::string out;             // reply bytes not yet sent
+    bool closeWhenSent = false;  // the last reply said "Connection: close"
+    bool draining = false;       // shut for writing; what comes is dropped
+    bool peerDone = false;       // the client has closed its side
+    std::size_t drained = 0;     // bytes dropped since the refusal
 };
 
 HttpFront::~HttpFront() {
@@ -320,33 +206,42 @@ bool HttpFront::start(ListeningSocket socket, std::string* error) {
         if (fd >= 0) {
             ::close(fd);
         }
+        if (_epoll >= 0) {
+            ::close(_epoll);
+            _epoll = -1;
+        }
+        if (_stopFd >= 0) {
+            ::close(_stopFd);
+            _stopFd = -1;
+        }
         return false;
     };
     if (fd < 0) {
         return fail("no socket to listen on");
     }
+    const int flags = ::fcntl(fd, F_GETFL, 0);
+    _epoll = ::epoll_create1(EPOLL_CLOEXEC);
+    _stopFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0 || _epoll < 0 || _stopFd < 0) {
+        return fail("cannot start serving on " + where + ": " + std::strerror(errno));
+    }
+    epoll_event stopEvent{};
+    stopEvent.events = EPOLLIN;  // level-triggered: every thread sees it
+    stopEvent.data.ptr = &_stopFd;
+    epoll_event listenEvent{};
+    listenEvent.events = EPOLLIN | EPOLLONESHOT;
+    listenEvent.data.ptr = nullptr;
+    if (::epoll_ctl(_epoll, EPOLL_CTL_ADD, _stopFd, &stopEvent) != 0 ||
+        ::epoll_ctl(_epoll, EPOLL_CTL_ADD, fd, &listenEvent) != 0) {
+        return fail("cannot start serving on " + where + ": " + std::strerror(errno));
+    }
+    _listenFd = fd;
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _stopping = false;
     }
-    const unsigned int flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_ERROR_LOG;
-    _daemon = MHD_start_daemon(
-        flags, 0, nullptr, nullptr, &Callbacks::onRequest, this,
-        MHD_OPTION_EXTERNAL_LOGGER, &logLine, nullptr,
-        MHD_OPTION_LISTEN_SOCKET, fd,
-        MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned int>(std::max(1, _limits.threads)),
-        // Past our own limit, room is made by closing a waiting connection; the library's
-        // own, a little higher, only holds when every connection is being answered.
-        MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned int>(std::max(1, _limits.maxConnections) + ROOM_TO_SPARE),
-        MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<unsigned int>(std::max(0, _limits.perAddress)),
-        MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned int>(std::max(1, _limits.idleSeconds)),
-        // Request line and headers together stay within this (the body has its own, smaller cap).
-        MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<std::size_t>(16 * 1024),
-        MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::onCompleted, this,
-        MHD_OPTION_NOTIFY_CONNECTION, &Callbacks::onConnection, this,
-        MHD_OPTION_END);
-    if (_daemon == nullptr) {
-        return fail("cannot start serving on " + where);
+    for (int i = 0; i < std::max(1, _limits.threads); ++i) {
+        _workers.emplace_back([this] { serve(); });
     }
     _reaper = std::thread([this] { reap(); });
     return true;
@@ -358,44 +253,283 @@ void HttpFront::stop() {
         _stopping = true;
     }
     _wake.notify_all();
+    if (_stopFd >= 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = ::write(_stopFd, &one, sizeof one);
+    }
+    for (auto& worker : _workers) {
+        worker.join();
+    }
+    _workers.clear();
     if (_reaper.joinable()) {
         _reaper.join();
     }
-    if (_daemon != nullptr) {
-        MHD_stop_daemon(_daemon);  // closes the listening socket too
-        _daemon = nullptr;
+    std::vector<Connection*> left;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        for (const auto& [connection, t] : _tracked) {
+            left.push_back(connection);
+        }
     }
+    for (Connection* connection : left) {
+        closeConnection(connection);
+    }
+    for (int* fd : {&_listenFd, &_epoll, &_stopFd}) {
+        if (*fd >= 0) {
+            ::close(*fd);
+            *fd = -1;
+        }
+    }
+}
+
+void HttpFront::serve() {
+    epoll_event events[32];
+    while (true) {
+        const int n = ::epoll_wait(_epoll, events, 32, 500);
+        if (n < 0 && errno != EINTR) {
+            logLine("waiting for connections failed: %s", std::strerror(errno));
+            return;
+        }
+        for (int i = 0; i < n; ++i) {
+            void* what = events[i].data.ptr;
+            if (what == &_stopFd) {
+                return;
+            }
+            if (what == nullptr) {
+                acceptAll();
+                continue;
+            }
+            serveConnection(*static_cast<Connection*>(what), events[i].events);
+        }
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (_stopping) {
+            return;
+        }
+    }
+}
+
+void HttpFront::acceptAll() {
+    while (true) {
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        const int fd = ::accept4(_listenFd, reinterpret_cast<sockaddr*>(&address), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) {
+                continue;
+            }
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                logLine("cannot take a connection: %s", std::strerror(errno));
+                // Out of descriptors: give the closing ones a moment instead of spinning.
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            } else if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                logLine("cannot take a connection: %s", std::strerror(errno));
+            }
+            break;
+        }
+        const int on = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        auto connection = std::make_unique<Connection>();
+        connection->fd = fd;
+        connection->client = addressText(address);
+        Connection* c = connection.get();
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            int open = 0;
+            for (const auto& [other, t] : _tracked) {
+                open += t.cut ? 0 : 1;
+            }
+            int& fromHere = _fromAddress[c->client];
+            const bool overAddress = _limits.perAddress > 0 && fromHere >= _limits.perAddress;
+            const bool overAll = open >= std::max(1, _limits.maxConnections) + ROOM_TO_SPARE;
+            if (overAddress || overAll || _stopping) {
+                if (fromHere == 0) {
+                    _fromAddress.erase(c->client);
+                }
+                ::close(fd);
+                continue;
+            }
+            ++fromHere;
+            Tracked t;
+            t.fd = fd;
+            t.client = c->client;
+            t.waiting = Clock::now();
+            t.active = t.waiting;
+            t.deadline = t.waiting + std::chrono::seconds(_limits.requestSeconds);
+            _tracked[c] = t;
+            makeRoom(c);
+        }
+        connection.release();  // owned through _tracked from here; freed in closeConnection
+        epoll_event event{};
+        event.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+        event.data.ptr = c;
+        if (::epoll_ctl(_epoll, EPOLL_CTL_ADD, fd, &event) != 0) {
+            closeConnection(c);
+        }
+    }
+    epoll_event listenEvent{};
+    listenEvent.events = EPOLLIN | EPOLLONESHOT;
+    listenEvent.data.ptr = nullptr;
+    ::epoll_ctl(_epoll, EPOLL_CTL_MOD, _listenFd, &listenEvent);
+}
+
+void HttpFront::serveConnection(Connection& c, std::uint32_t events) {
+    if (!c.out.empty() && !flush(c)) {
+        closeConnection(&c);
+        return;
+    }
+    // Reads what has come (while there is room for it).
+    if ((events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0 && !c.peerDone) {
+        char buffer[16 * 1024];
+        while (c.draining || c.reader.buffered() < RequestReader::MAX_HEAD_BYTES + MAX_BODY_BYTES) {
+            const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
+            if (n > 0) {
+                touch(&c);
+                if (!c.draining) {
+                    c.reader.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+                } else if ((c.drained += static_cast<std::size_t>(n)) > MAX_DRAIN_BYTES) {
+                    closeConnection(&c);
+                    return;
+                }
+                continue;
+            }
+            if (n == 0) {
+                c.peerDone = true;
+            } else if (errno == EINTR) {
+                continue;
+            } else if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                closeConnection(&c);  // reset, or cut off by the reaper
+                return;
+            }
+            break;
+        }
+    }
+    // Answers every whole request that has come, in order.
+    while (!c.draining && !c.closeWhenSent && c.out.size() < MAX_WAITING_REPLY_BYTES) {
+        const RequestReader::Step step = c.reader.next();
+        if (step == RequestReader::Step::Request) {
+            const HttpRequest& request = c.reader.request();
+            setAnswering(&c, true);
+            const Reply reply = _server.handle(request.method, request.path, request.body, c.client);
+            setAnswering(&c, false);
+            c.closeWhenSent = !request.keepAlive;
+            c.out += replyBytes(reply, c.closeWhenSent, request.head);
+            restartDeadline(&c);
+            continue;
+        }
+        if (step == RequestReader::Step::Refused) {
+            const RequestReader::Refusal& refusal = c.reader.refusal();
+            const std::string body =
+                refusal.status == 413 ? refusal.reason : "bad request: " + refusal.reason;
+            c.out += replyBytes({refusal.status, body}, true, false);
+            c.closeWhenSent = true;
+            break;
+        }
+        if (c.reader.wantsContinue()) {
+            c.out += "HTTP/1.1 100 Continue\r\n\r\n";
+            c.reader.continueAnswered();
+        }
+        break;
+    }
+    if (!c.out.empty() && !flush(c)) {
+        closeConnection(&c);
+        return;
+    }
+    if (c.out.empty() && c.closeWhenSent && !c.draining) {
+        // Whatever the client still sends is read and dropped for a moment, so
+        // the reply is not lost to a reset on close.
+        ::shutdown(c.fd, SHUT_WR);
+        c.draining = true;
+        startDraining(&c);
+    }
+    if (c.peerDone && (c.out.empty() || c.draining)) {
+        closeConnection(&c);
+        return;
+    }
+    rearm(c);
+}
+
+bool HttpFront::flush(Connection& c) {
+    while (!c.out.empty()) {
+        const ssize_t n = ::send(c.fd, c.out.data(), c.out.size(), MSG_NOSIGNAL);
+        if (n > 0) {
+            c.out.erase(0, static_cast<std::size_t>(n));
+            touch(&c);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
+    return true;
+}
+
+void HttpFront::rearm(Connection& c) {
+    epoll_event event{};
+    event.events = EPOLLONESHOT;
+    // Reads only when there is room, and while the client still sends: a
+    // level-triggered read that is never taken would spin.
+    if (!c.peerDone && (c.draining || c.reader.buffered() < RequestReader::MAX_HEAD_BYTES + MAX_BODY_BYTES)) {
+        event.events |= EPOLLIN | EPOLLRDHUP;
+    }
+    if (!c.out.empty()) {
+        event.events |= EPOLLOUT;
+    }
+    event.data.ptr = &c;
+    if (::epoll_ctl(_epoll, EPOLL_CTL_MOD, c.fd, &event) != 0) {
+        closeConnection(&c);
+    }
+}
+
+void HttpFront::closeConnection(Connection* c) {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _tracked.erase(c);
+        const auto it = _fromAddress.find(c->client);
+        if (it != _fromAddress.end() && --it->second <= 0) {
+            _fromAddress.erase(it);
+        }
+    }
+    // Out of the map first: the reaper, which cuts under the lock, never cuts a descriptor reused since.
+    ::close(c->fd);
+    delete c;
 }
 
 void HttpFront::reap() {
     std::unique_lock<std::mutex> lock(_mutex);
     while (!_stopping) {
         _wake.wait_for(lock, std::chrono::milliseconds(200));
-        const auto now = std::chrono::steady_clock::now();
+        const auto now = Clock::now();
         for (auto& [connection, t] : _tracked) {
-            if (!t.cut && now >= t.deadline) {
-                // The library still owns the socket; shutting it down makes its next
-                // read or write fail, and it closes the connection in its own time.
-                // The entry leaves the map before the library closes the descriptor,
-                // under this lock, so the descriptor cut here is never another's.
+            if (t.cut) {
+                continue;
+            }
+            // The serving thread sees the shut socket on its next read or write and closes it.
+            if (t.draining && now >= t.drainUntil) {
+                ::shutdown(t.fd, SHUT_RDWR);
+                t.cut = true;
+            } else if (!t.draining && now >= t.deadline) {
                 ::shutdown(t.fd, SHUT_RDWR);
                 t.cut = true;
                 ++_timedOut;
+            } else if (!t.answering && now >= t.active + std::chrono::seconds(std::max(1, _limits.idleSeconds))) {
+                ::shutdown(t.fd, SHUT_RDWR);
+                t.cut = true;
             }
         }
     }
 }
 
-void HttpFront::restartDeadline(MHD_Connection* connection) {
+void HttpFront::restartDeadline(Connection* connection) {
     std::lock_guard<std::mutex> lock(_mutex);
     const auto it = _tracked.find(connection);
     if (it != _tracked.end()) {
-        it->second.waiting = std::chrono::steady_clock::now();
+        it->second.waiting = Clock::now();
         it->second.deadline = it->second.waiting + std::chrono::seconds(_limits.requestSeconds);
     }
 }
 
-void HttpFront::setAnswering(MHD_Connection* connection, bool answering) {
+void HttpFront::setAnswering(Connection* connection, bool answering) {
     std::lock_guard<std::mutex> lock(_mutex);
     const auto it = _tracked.find(connection);
     if (it != _tracked.end()) {
@@ -403,7 +537,24 @@ void HttpFront::setAnswering(MHD_Connection* connection, bool answering) {
     }
 }
 
-void HttpFront::makeRoom(MHD_Connection* newcomer) {
+void HttpFront::touch(Connection* connection) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    const auto it = _tracked.find(connection);
+    if (it != _tracked.end()) {
+        it->second.active = Clock::now();
+    }
+}
+
+void HttpFront::startDraining(Connection* connection) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    const auto it = _tracked.find(connection);
+    if (it != _tracked.end()) {
+        it->second.draining = true;
+        it->second.drainUntil = Clock::now() + DRAIN_TIME;
+    }
+}
+
+void HttpFront::makeRoom(Connection* newcomer) {
     int open = 0;
     for (const auto& [connection, t] : _tracked) {
         open += t.cut ? 0 : 1;
@@ -418,7 +569,7 @@ void HttpFront::makeRoom(MHD_Connection* newcomer) {
         if (oldest == nullptr) {
             return;  // every other connection is being answered: the newcomer waits its turn
         }
-        // As the reaper does: the library closes it in its own time.
+        // As the reaper does: its serving thread closes it.
         ::shutdown(oldest->fd, SHUT_RDWR);
         oldest->cut = true;
         ++_evicted;

@@ -1,19 +1,20 @@
 #pragma once
-// The score server's HTTP side, made to stay up on an open network: GNU
-// libmicrohttpd answers on a few event-driven threads, so a slow or idle
-// connection costs a socket, not a thread. On top of the library's own
-// connection and per-address limits it holds
+// The score server's HTTP side, made to stay up on an open network: a few
+// event-driven threads read every connection without blocking, so a slow or
+// idle connection costs a socket, not a thread. It reads each request head
+// itself (server/RequestReader), strictly, and holds
 //   - a deadline over each whole request, from its first byte to its reply,
 //     so a client that sends a header line every few seconds is cut off;
 //   - a cap on the body, however it is sent (with a length, or chunked);
 //   - one framing of the body only: a request with both a Content-Length and
-//     a Transfer-Encoding, two lengths, or a coding other than chunked is
-//     answered 400 and its connection closed, so nothing smuggled behind it
-//     is ever answered;
+//     a Transfer-Encoding, two lengths, a length that is not a number, or a
+//     coding other than chunked is answered 400 once and its connection
+//     closed, so nothing smuggled behind it is ever answered;
 //   - room for a new client when every connection is taken: the connection
 //     that has waited longest for its next request (idle, or a request that
 //     has not finished arriving) is closed to make room, so slow clients
 //     cannot keep everyone else waiting for the request deadline;
+//   - a limit on connections from one address, and a silence limit on each;
 //   - a listening port of its own: a second server on a taken port fails
 //     to start and says so, instead of sharing the port;
 //   - no Nagle delay on replies (TCP_NODELAY).
@@ -29,9 +30,9 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
+#include <cstdint>
 
-struct MHD_Daemon;
-struct MHD_Connection;
 
 namespace scoreserver {
 
@@ -94,34 +95,52 @@ public:
     int evicted() const { return _evicted.load(); }
 
 private:
+    struct Connection;
     struct Tracked {
         int fd = -1;
+        std::string client;
         std::chrono::steady_clock::time_point deadline;
         // Since when it has waited for its next request: its start, or its last reply.
         std::chrono::steady_clock::time_point waiting;
         // A complete request is being answered: it is never closed to make room.
         bool answering = false;
         bool cut = false;
+        // The last time a byte came or went: a connection silent for the idle limit is closed.
+        std::chrono::steady_clock::time_point active;
+        // A refusal went out: what still comes is read and dropped until then, so the
+        // refusal is not lost to a reset.
+        bool draining = false;
+        std::chrono::steady_clock::time_point drainUntil;
     };
 
-    // The library's callbacks, in the implementation file.
-    struct Callbacks;
-    friend struct Callbacks;
-
+    void serve();
+    void acceptAll();
+    void serveConnection(Connection& connection, std::uint32_t events);
+    // Sends what is waiting; false when the connection is gone.
+    bool flush(Connection& connection);
+    void closeConnection(Connection* connection);
+    void rearm(Connection& connection);
     void reap();
-    void restartDeadline(MHD_Connection* connection);
-    void setAnswering(MHD_Connection* connection, bool answering);
+    // Marks the whole answer given: the next request gets a deadline of its own.
+    void restartDeadline(Connection* connection);
+    void setAnswering(Connection* connection, bool answering);
+    void touch(Connection* connection);
+    void startDraining(Connection* connection);
     // Closes the longest-waiting connection that is not being answered; called with _mutex held.
-    void makeRoom(MHD_Connection* newcomer);
+    void makeRoom(Connection* newcomer);
 
     ScoreServer& _server;
     HttpLimits _limits;
-    MHD_Daemon* _daemon = nullptr;
     int _port = -1;
+    int _listenFd = -1;
+    int _epoll = -1;
+    int _stopFd = -1;  // an eventfd: readable once the front is stopping
+    std::vector<std::thread> _workers;
 
     std::mutex _mutex;  // guards _tracked and _stopping; never held while a request is served
     std::condition_variable _wake;
-    std::map<MHD_Connection*, Tracked> _tracked;
+    std::map<Connection*, Tracked> _tracked;
+    std::map<std::string, int> _fromAddress;
     bool _stopping = false;
     std::thread _reaper;
     std::atomic<int> _timedOut{0};

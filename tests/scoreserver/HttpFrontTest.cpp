@@ -378,11 +378,8 @@ TEST_F(ScoreServerHttp, AmbiguousFramingIsRefusedAndNothingBehindItIsAnswered) {
     EXPECT_EQ(alive->status, 200);
 }
 
-// A length that is not a plain number is refused with a reply that can be read.
-// libmicrohttpd answers these itself, before the server sees the request; the
-// library of Debian 12 (0.9.75) sends its reply's header block twice, so the
-// reply's body does not match its length. The test shows it, and passes with
-// the library that reads these right.
+// A length that is not a plain number is refused with one reply that can be
+// read: one header block, a body as long as it says, and the connection closed.
 TEST_F(ScoreServerHttp, AMalformedContentLengthGetsOne400) {
     start();
     const std::string body = "game_name=" + GAME + "&min_rank=1";
@@ -394,9 +391,13 @@ TEST_F(ScoreServerHttp, AMalformedContentLengthGetsOne400) {
         EXPECT_EQ(reply.rfind("HTTP/1.1 400", 0), 0u) << length << ": " << reply;
         EXPECT_TRUE(raw.closedByServer()) << length;
         EXPECT_EQ(reply.find("result="), std::string::npos) << length;
-        if (count(reply, "HTTP/1.1 ") != 1) {
-            std::printf("libmicrohttpd repeats its reply's header block for Content-Length: %s\n", length);
-        }
+        // One reply, whose body is as long as it says.
+        EXPECT_EQ(count(reply, "HTTP/1.1 "), 1) << length << ": " << reply;
+        const std::size_t headEnd = reply.find("\r\n\r\n");
+        const std::size_t field = reply.find("Content-Length: ");
+        ASSERT_NE(headEnd, std::string::npos) << length;
+        ASSERT_LT(field, headEnd) << length;
+        EXPECT_EQ(std::stoul(reply.substr(field + 16)), reply.size() - headEnd - 4) << length << ": " << reply;
     }
 }
 
