@@ -2,6 +2,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Collider2D.h"
+#include "engine/PortableMath.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Time.h"
@@ -65,8 +66,8 @@ constexpr int choiceOf(int second) {
 
 engine::Vec2 rotated(engine::Vec2 v, float degrees) {
     const float r = degrees * engine::DEG2RAD;
-    const float c = std::cos(r);
-    const float s = std::sin(r);
+    const float c = engine::portable::cos(r);
+    const float s = engine::portable::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
@@ -244,7 +245,7 @@ void Autoplayer::addBlocked(int step, const std::vector<LocalBox>& boxes, const 
         }
         const engine::Vec2 c = pose.pos + rotated(box.center, pose.rot);
         const float angle = (pose.rot + box.axisAngle) * engine::DEG2RAD;
-        const engine::Vec2 ax{std::cos(angle), std::sin(angle)};
+        const engine::Vec2 ax{engine::portable::cos(angle), engine::portable::sin(angle)};
         const engine::Vec2 ay{-ax.y, ax.x};
         const float dx = c.x - _bearX;
         if (std::fabs(dx) > bw + box.half.x * std::fabs(ax.x) + box.half.y * std::fabs(ay.x) + m) {
@@ -397,7 +398,7 @@ bool Autoplayer::watch() {
             if (auto* box = dynamic_cast<engine::BoxCollider2D*>(col)) {
                 engine::Vec2 ax, ay;
                 box->worldBox(c, h, ax, ay);
-                axisAngle = std::atan2(ax.y, ax.x) * engine::RAD2DEG - rot;
+                axisAngle = engine::portable::atan2(ax.y, ax.x) * engine::RAD2DEG - rot;
             }
             lb.center = rotated(c - pos, -rot);
             lb.half = h;

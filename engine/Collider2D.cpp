@@ -1,5 +1,7 @@
 #include "engine/Collider2D.h"
 
+#include "engine/PortableMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -69,7 +71,7 @@ void BoxCollider2D::worldBox(Vec2& center, Vec2& half, Vec2& axisX, Vec2& axisY)
     const Vec3 s = t.lossyScale();
     half = {std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f};
     const float r = t.rotation() * DEG2RAD;
-    axisX = {std::cos(r), std::sin(r)};
+    axisX = {portable::cos(r), portable::sin(r)};
     axisY = {-axisX.y, axisX.x};
 }
 

@@ -1,5 +1,6 @@
 #include "engine/GameObject.h"
 
+#include "engine/PortableMath.h"
 #include "engine/Scene.h"
 
 #include <algorithm>
@@ -58,8 +59,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
 
 Transform::Affine Transform::localMatrix() const {
     const float r = localRotation * DEG2RAD;
-    const float cs = std::cos(r);
-    const float sn = std::sin(r);
+    const float cs = portable::cos(r);
+    const float sn = portable::sin(r);
     Affine m;
     m.a = cs * localScale.x;
     m.b = sn * localScale.x;
@@ -147,8 +148,8 @@ Vec2 Transform::inverseTransformPoint(Vec2 world) const {
 
 void Transform::rotateAround(Vec3 point, float degrees) {
     const float r = degrees * DEG2RAD;
-    const float cs = std::cos(r);
-    const float sn = std::sin(r);
+    const float cs = portable::cos(r);
+    const float sn = portable::sin(r);
     const Vec3 p = position();
     const float dx = p.x - point.x;
     const float dy = p.y - point.y;

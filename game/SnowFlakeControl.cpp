@@ -1,5 +1,6 @@
 #include "game/SnowFlakeControl.h"
 
+#include "engine/PortableMath.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -47,8 +48,8 @@ void SnowFlakeControl::update() {
     // Smaller flakes swirl more.
     const float f = 0.3f - _w;
     const float rad = _angle * Utils::DEG_TO_RAD;
-    float vy2 = Utils::clamp(vy + f * std::sin(rad), -0.4f, 0.2f);
-    float vx2 = Utils::clamp(vx + f * std::cos(rad) + 0.15f, -0.5f, 0.8f);
+    float vy2 = Utils::clamp(vy + f * engine::portable::sin(rad), -0.4f, 0.2f);
+    float vx2 = Utils::clamp(vx + f * engine::portable::cos(rad) + 0.15f, -0.5f, 0.8f);
     if (gc->state == GameController::IN_GAME) {
         vx2 += gc->speed * 0.1f;
     }

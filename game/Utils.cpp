@@ -1,5 +1,6 @@
 #include "game/Utils.h"
 
+#include "engine/PortableMath.h"
 #include "engine/Random.h"
 
 #include <climits>
@@ -26,7 +27,7 @@ double roundHalfToEven(double n) {
 }  // namespace
 
 float Utils::roundToDecimalPlace(float num, int numDecimals) {
-    const float f = std::pow(10.0f, static_cast<float>(numDecimals));
+    const float f = engine::portable::pow10(numDecimals);
     const float n = num * f;
     return static_cast<float>(roundHalfToEven(static_cast<double>(n))) / f;
 }
@@ -91,7 +92,7 @@ bool Utils::circleIntersect(engine::Vec2 va, float ra, engine::Vec2 vb, float rb
 }
 
 float Utils::rads(engine::Vec2 va, engine::Vec2 vb) {
-    return std::atan2(vb.y - va.y, vb.x - va.x);
+    return engine::portable::atan2(vb.y - va.y, vb.x - va.x);
 }
 
 float Utils::degrees(engine::Vec2 va, engine::Vec2 vb) {
@@ -138,7 +139,7 @@ int Utils::distribution(int min, int max, int iterations, bool effects) {
 engine::Vec2 Utils::randomPointWithinDonut(engine::Vec2 center, float minRadius, float maxRadius) {
     const float r = engine::Random::range(minRadius, maxRadius);
     const float theta = engine::Random::range(0.0f, TWO_PI);
-    return {center.x + r * std::cos(theta), center.y + r * std::sin(theta)};
+    return {center.x + r * engine::portable::cos(theta), center.y + r * engine::portable::sin(theta)};
 }
 
 engine::Vec2 Utils::randomPointWithinCone(engine::Vec2 center, float minRadius, float maxRadius,
@@ -146,7 +147,7 @@ engine::Vec2 Utils::randomPointWithinCone(engine::Vec2 center, float minRadius, 
     const float r = engine::Random::range(minRadius, maxRadius);
     const float t = engine::Random::range(0.0f, angleRange);
     const float theta = (t - angleRange / 2.0f + startAngle) * DEG_TO_RAD;
-    return {center.x + r * std::cos(theta), center.y + r * std::sin(theta)};
+    return {center.x + r * engine::portable::cos(theta), center.y + r * engine::portable::sin(theta)};
 }
 
 engine::Vec2 Utils::randomPointWithinEllipse(engine::Vec2 center, float maxRadiusX,
@@ -154,5 +155,5 @@ engine::Vec2 Utils::randomPointWithinEllipse(engine::Vec2 center, float maxRadiu
     const float rx = engine::Random::range(0.0f, maxRadiusX);
     const float ry = engine::Random::range(0.0f, maxRadiusY);
     const float theta = engine::Random::range(0.0f, TWO_PI);
-    return {center.x + rx * std::cos(theta), center.y + ry * std::sin(theta)};
+    return {center.x + rx * engine::portable::cos(theta), center.y + ry * engine::portable::sin(theta)};
 }

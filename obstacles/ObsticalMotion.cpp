@@ -1,5 +1,6 @@
 #include "obstacles/ObsticalMotion.h"
 
+#include "engine/PortableMath.h"
 #include "game/Utils.h"
 
 #include <cmath>
@@ -37,7 +38,7 @@ void ObsticalMotion::carry(const Slope& slope, float dt) {
     angle = angle + slope.speed * slope.spinRatio * dt;
     const float radius = rideRadius();
     const float rad = (angle + 90) * Utils::DEG_TO_RAD;
-    pos = {slope.ballCentre.x + radius * std::cos(rad), slope.ballCentre.y + radius * std::sin(rad)};
+    pos = {slope.ballCentre.x + radius * engine::portable::cos(rad), slope.ballCentre.y + radius * engine::portable::sin(rad)};
 }
 
 bool ObsticalMotion::nextTurn() {

@@ -5,6 +5,7 @@
 #include "engine/Collider2D.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/PortableMath.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "game/CameraControl.h"
@@ -398,7 +399,7 @@ engine::Vec3 PlayerControl::rotateWithBall() {
     transform().setRotation(_angle);
     const engine::Vec3 b = _ball ? _ball->transform().position() : engine::Vec3{};
     const float rad = (_angle + 90.0f) * Utils::DEG_TO_RAD;
-    return {b.x + _ballRadius * std::cos(rad), b.y + _ballRadius * std::sin(rad), b.z};
+    return {b.x + _ballRadius * engine::portable::cos(rad), b.y + _ballRadius * engine::portable::sin(rad), b.z};
 }
 
 void PlayerControl::deadManager() {

@@ -1,5 +1,6 @@
 #include "game/Utils.h"
 
+#include "engine/PortableMath.h"
 #include "engine/Random.h"
 
 #include <gtest/gtest.h>
@@ -309,8 +310,8 @@ TEST(Utils, RandomPointsDrawRadiusBeforeAngle) {
         const float theta = engine::Random::range(0.0f, 6.2831855f);
         engine::Random::seed(seed);
         const Vec2 donut = Utils::randomPointWithinDonut({0.0f, 0.0f}, 0.5f, 1.5f);
-        EXPECT_EQ(donut.x, r * std::cos(theta));
-        EXPECT_EQ(donut.y, r * std::sin(theta));
+        EXPECT_EQ(donut.x, r * engine::portable::cos(theta));
+        EXPECT_EQ(donut.y, r * engine::portable::sin(theta));
 
         engine::Random::seed(seed);
         const float coneR = engine::Random::range(1.0f, 2.0f);
@@ -318,8 +319,8 @@ TEST(Utils, RandomPointsDrawRadiusBeforeAngle) {
         const float coneTheta = (t - 20.0f + 30.0f) * 0.017453292f;
         engine::Random::seed(seed);
         const Vec2 cone = Utils::randomPointWithinCone({0.0f, 0.0f}, 1.0f, 2.0f, 30.0f, 40.0f);
-        EXPECT_EQ(cone.x, coneR * std::cos(coneTheta));
-        EXPECT_EQ(cone.y, coneR * std::sin(coneTheta));
+        EXPECT_EQ(cone.x, coneR * engine::portable::cos(coneTheta));
+        EXPECT_EQ(cone.y, coneR * engine::portable::sin(coneTheta));
 
         engine::Random::seed(seed);
         const float rx = engine::Random::range(0.0f, 3.0f);
@@ -327,8 +328,8 @@ TEST(Utils, RandomPointsDrawRadiusBeforeAngle) {
         const float ellipseTheta = engine::Random::range(0.0f, 6.2831855f);
         engine::Random::seed(seed);
         const Vec2 ellipse = Utils::randomPointWithinEllipse({0.0f, 0.0f}, 3.0f, 1.0f);
-        EXPECT_EQ(ellipse.x, rx * std::cos(ellipseTheta));
-        EXPECT_EQ(ellipse.y, ry * std::sin(ellipseTheta));
+        EXPECT_EQ(ellipse.x, rx * engine::portable::cos(ellipseTheta));
+        EXPECT_EQ(ellipse.y, ry * engine::portable::sin(ellipseTheta));
     }
 }
 
