@@ -50,19 +50,6 @@ std::vector<std::string_view> listElements(std::string_view value) {
     return out;
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // The path of a request target, without its query, percent-decoded; false when it cannot be.
 bool decodePath(std::string_view target, std::string& path) {
     // The absolute form ("http://host/path") names the same path.
@@ -113,6 +100,19 @@ std::size_t lineEnd(const std::string& in, std::size_t from, std::string_view& l
 }
 
 }  // namespace
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
 
 const char* reasonPhrase(int status) {
     switch (status) {

@@ -76,6 +76,9 @@ private:
     bool _continueAnswered = false;
 };
 
+// The value of one hexadecimal digit, or -1.
+int hexValue(char c);
+
 // The reason phrase for a status this server answers with.
 const char* reasonPhrase(int status);
 

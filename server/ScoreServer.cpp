@@ -2,6 +2,7 @@
 
 #include "content/BuildSettings.h"
 #include "scores/ScoreCipher.h"
+#include "server/RequestReader.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,19 +49,6 @@ bool timeBasedOk(const Fields& fields) {
     }
     std::string v;
     return single(fields, "time_based", v) && allDigits(v, 9);
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 std::string formDecode(const std::string& s) {
