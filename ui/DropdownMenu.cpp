@@ -77,6 +77,7 @@ void DropdownMenu::placeFromEdges() {
     // Either way clear of the shop button's hit margin.
     const engine::GameObject* shop = titleShopButton();
     _besideShop = shop != nullptr;
+    bool underShop = false;
     if (shop != nullptr) {
         const engine::SpriteRenderer* own = _sr.get();
         const engine::Vec2 half = own != nullptr ? own->bounds().extents() : engine::Vec2{};
@@ -86,24 +87,38 @@ void DropdownMenu::placeFromEdges() {
             x = button.max.x + SHOP_BUTTON_GAP + half.x;
         } else {
             y = button.min.y - SHOP_BUTTON_GAP - half.y;
+            underShop = true;
         }
     }
     _posOn = {x, y, 0};
-    _posOff = {x, edgeTop + _w, 0};
+    // Under the shop button it comes in from the left edge, so that it never
+    // passes over that button; elsewhere from above the top edge.
+    _posOff = underShop ? engine::Vec3{edgeLeft - _w, y, 0} : engine::Vec3{x, edgeTop + _w, 0};
 }
 
-void DropdownMenu::onScreenResize() {
-    placeFromEdges();
-    // Along the new edge; resting or hidden it stays so, sliding it slides on from where it is.
-    engine::Vec3 p = transform().position();
-    p.x = _posOn.x;
-    if (_isOn) {
-        p.y = _posOn.y;
-    } else {
-        p.y = std::min(std::max(p.y, _posOn.y), _posOff.y);
-    }
-    transform().setPosition(p);
+float DropdownMenu::onShare() const {
+    const engine::Vec3 p = transform().position();
+    const float share = slidesSideways() ? (p.x - _posOff.x) / (_posOn.x - _posOff.x)
+                                         : (_posOff.y - p.y) / (_posOff.y - _posOn.y);
+    return std::clamp(share, 0.0f, 1.0f);
 }
+
+void DropdownMenu::replace() {
+    // Resting or hidden it stays so; sliding, it slides on from as far along as it was.
+    const float share = _isOn ? 1.0f : onShare();
+    placeFromEdges();
+    if (share >= 1.0f) {
+        transform().setPosition(_posOn);
+    } else if (share <= 0.0f) {
+        transform().setPosition(_posOff);
+    } else {
+        transform().setPosition(_posOff + (_posOn - _posOff) * share);
+    }
+}
+
+// Every part has moved for the new shape (the title's shop button too) by the
+// next update: the drop-down follows then.
+void DropdownMenu::onScreenResize() { _placeDue = true; }
 
 void DropdownMenu::showOrHide(bool shown) {
     engine::SpriteRenderer* sr = _sr.get();
@@ -159,23 +174,22 @@ void DropdownMenu::update() {
     const GameController::State state = gc->state;
     // Over the shop and the score table its buttons can do nothing: it is not there.
     showOrHide(state != GameController::SHOP && state != GameController::SCORES);
-    // The title's shop button came or went (the title's start, a run from the shop):
-    // the resting place follows.
-    if ((state == GameController::START_MENU || state == GameController::GAME_OVER) &&
-        (titleShopButton() != nullptr) != _besideShop) {
-        placeFromEdges();
-        engine::Vec3 p = transform().position();
-        p.x = _posOn.x;
-        if (_isOn) {
-            p.y = _posOn.y;
-        }
-        transform().setPosition(p);
+    // The title's shop button came or went (the title's start, a run from the
+    // shop, home from the game-over menu): the resting place follows. Where the
+    // drop-down is on screen it first goes off the way it came, then comes in
+    // at its new place, rather than jumping there.
+    bool shopMoved = (state == GameController::START_MENU || state == GameController::GAME_OVER) &&
+                     (titleShopButton() != nullptr) != _besideShop;
+    if (_placeDue || (shopMoved && !_isOn && onShare() <= 0.0f)) {
+        replace();
+        _placeDue = false;
+        shopMoved = false;
     }
-    // It goes up out of the way of the options panel too.
+    // It goes out of the way of the options panel too.
     if (state == GameController::ROLL_IN || state == GameController::IN_GAME || state == GameController::CREDITS ||
-        GameOptions::panelOpen) {
+        GameOptions::panelOpen || shopMoved) {
         // Also when a run starts before it has finished sliding in: it never stays half on screen.
-        if (_isOn || transform().position().y < _posOff.y) {
+        if (_isOn || onShare() > 0.0f) {
             slideOut();
             removeButtons();
         }
@@ -201,20 +215,36 @@ void DropdownMenu::update() {
 
 void DropdownMenu::slideIn() {
     engine::Vec3 p = transform().position();
-    p.y -= SLIDE_STEP;
-    if (p.y <= _posOn.y) {
-        p.y = _posOn.y;
-        _isOn = true;
+    if (slidesSideways()) {
+        p.x += SLIDE_STEP;
+        if (p.x >= _posOn.x) {
+            p.x = _posOn.x;
+            _isOn = true;
+        }
+    } else {
+        p.y -= SLIDE_STEP;
+        if (p.y <= _posOn.y) {
+            p.y = _posOn.y;
+            _isOn = true;
+        }
     }
     transform().setPosition(p);
 }
 
 void DropdownMenu::slideOut() {
     engine::Vec3 p = transform().position();
-    p.y += SLIDE_STEP;
-    if (p.y >= _posOff.y) {
-        p.y = _posOff.y;
-        _isOn = false;
+    if (slidesSideways()) {
+        p.x -= SLIDE_STEP;
+        if (p.x <= _posOff.x) {
+            p.x = _posOff.x;
+            _isOn = false;
+        }
+    } else {
+        p.y += SLIDE_STEP;
+        if (p.y >= _posOff.y) {
+            p.y = _posOff.y;
+            _isOn = false;
+        }
     }
     transform().setPosition(p);
 }

@@ -78,8 +78,14 @@ private:
     void placeFromEdges();
     // The title's shop button while it is shown, else null.
     const engine::GameObject* titleShopButton() const;
+    // placeFromEdges, keeping how far along its slide it is.
+    void replace();
+    // How far along its way on it is: 0 hidden, 1 resting.
+    float onShare() const;
+    bool slidesSideways() const { return _posOff.x != _posOn.x; }
     void showOrHide(bool shown);
     bool _besideShop = false;  // placed under the title's shop button
+    bool _placeDue = false;    // the screen changed shape: placed again at the next update
     engine::GameObject* addColumnButton(const std::string& templateName, const char* name);
     float _w = 0;  // the corner offset: a share of the control's picture width
     bool _pressedOn = false;  // the press under way began on the control

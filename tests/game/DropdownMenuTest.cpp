@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 using Kind = engine::ScriptEvent::Kind;
@@ -67,16 +69,71 @@ protected:
 
 }  // namespace
 
-TEST_F(Dropdown, SlidesInOnTheTitleFromAboveTheScreen) {
+// The title's shop button holds the very corner: the drop-down rests just
+// under it (beside it on a wide screen) and comes in from off the screen
+// without ever passing over it: from the left edge under it, from above
+// beside it. A phone held sideways (2202x1082) is narrower than wide.
+TEST_F(Dropdown, SlidesInOnTheTitleNeverOverTheShopButton) {
+    struct Shape {
+        int w, h;
+        bool fromTheLeft;
+    };
+    for (const Shape shape : {Shape{1024, 768, true}, Shape{1280, 720, true}, Shape{2202, 1082, true},
+                              Shape{1728, 720, false}}) {
+        SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+        titletest::resetLaunch();
+        content::registerAll();
+        makeSizedEngine(shape.w, shape.h);
+        DropdownMenu& d = placeDropdown();
+        const engine::Bounds shop = spriteOf(scene().findByName("shop"))->bounds();
+        const auto own = [&] { return spriteOf(&d.gameObject())->bounds(); };
+        EXPECT_TRUE(shape.fromTheLeft ? own().max.x <= gc()->edgeLeft : own().min.y >= gc()->edgeTop)
+            << "starts hidden off the " << (shape.fromTheLeft ? "left" : "top") << " edge";
+        for (int i = 0; i < 90 && !d._isOn; ++i) {
+            const engine::Bounds b = own();
+            ASSERT_FALSE(b.min.x < shop.max.x && shop.min.x < b.max.x && b.min.y < shop.max.y && shop.min.y < b.max.y)
+                << "over the shop button on frame " << i;
+            step();
+        }
+        ASSERT_TRUE(d._isOn);
+        const float w = 0.7f * own().size().x;
+        if (shape.fromTheLeft) {
+            EXPECT_FLOAT_EQ(d.transform().position().x, gc()->edgeLeft + w);
+            EXPECT_NEAR(own().max.y, shop.min.y - 0.06f, 1e-5f);
+        } else {
+            EXPECT_NEAR(own().min.x, shop.max.x + 0.06f, 1e-5f);
+            EXPECT_FLOAT_EQ(y(), gc()->edgeTop - w);
+        }
+    }
+}
+
+// When the shop button goes or comes (the title's start, home from the
+// game-over menu) the drop-down goes off and comes in at its new place: it
+// never jumps there.
+TEST_F(Dropdown, MovesToItsNewPlaceWithoutJumping) {
     DropdownMenu& d = placeDropdown();
-    EXPECT_GT(y(), gc()->edgeTop) << "starts hidden above the top edge";
-    const float w = 0.7f * spriteOf(&d.gameObject())->bounds().size().x;
     ASSERT_TRUE(stepUntil([&] { return d._isOn; }, 90));
-    // The title's shop button holds the very corner: the drop-down rests just under it.
-    const engine::Bounds shop = spriteOf(scene().findByName("shop"))->bounds();
-    const engine::Bounds own = spriteOf(&d.gameObject())->bounds();
-    EXPECT_FLOAT_EQ(d.transform().position().x, gc()->edgeLeft + w);
-    EXPECT_NEAR(own.max.y, shop.min.y - 0.06f, 1e-5f);
+    // A move between two frames on which some of it shows is one slide step at most.
+    const auto shows = [&] {
+        const engine::Bounds b = spriteOf(&d.gameObject())->bounds();
+        return b.max.x > gc()->edgeLeft && b.min.y < gc()->edgeTop;
+    };
+    engine::Vec3 was = d.transform().position();
+    bool showed = shows();
+    for (int i = 0; i < 90; ++i) {
+        if (i == 0) {
+            scene().destroy(*scene().findByName("shop"));
+        }
+        step();
+        const engine::Vec3 now = d.transform().position();
+        if (showed && shows()) {
+            EXPECT_LE(std::fabs(now.x - was.x) + std::fabs(now.y - was.y), 0.02f + 1e-5f) << "frame " << i;
+        }
+        was = now;
+        showed = shows();
+    }
+    EXPECT_TRUE(d._isOn);
+    EXPECT_FLOAT_EQ(y(), gc()->edgeTop - 0.7f * spriteOf(&d.gameObject())->bounds().size().x) << "in the corner";
 }
 
 // Where the title's shop button is not, it rests in the corner itself.
@@ -235,7 +292,8 @@ TEST_F(Dropdown, APressMustBeginOnTheControl) {
     ASSERT_TRUE(stepUntil([&] { return d._isOn; }, 60));
     // Without the title a press elsewhere starts nothing; the drop-down goes to the corner.
     scene().destroy(*scene().findByName("TitleMenu"));
-    step(2);
+    ASSERT_TRUE(stepUntil([&] { return !d._isOn; }, 60));
+    ASSERT_TRUE(stepUntil([&] { return d._isOn; }, 60));
     const engine::Vec2 on = centreOf(&d.gameObject());
     const engine::Vec2 off{on.x + 0.5f, on.y - 0.5f};
     pointer({{0, Kind::Press, off}, {3, Kind::Move, on}, {6, Kind::Release, on}});

@@ -57,11 +57,6 @@ function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
   if (!ok) failures++;
 }
-// A fault we know of and have not mended yet: said on every run, loudly, without
-// failing the stage. Each one names what a player sees.
-function knownFault(ok, what, fault) {
-  console.log(ok ? `ok   ${what}` : `KNOWN FAULT ${what}: ${fault}`);
-}
 
 // ---------------------------------------------------------------------------
 // A screenshot's pixels: PNG, 8-bit RGB or RGBA, not interlaced (what Chromium writes).
@@ -343,6 +338,8 @@ try {
     const phone = devices['Pixel 7'];
     const upright = phone.viewport;
     const ctx = await browser.newContext({ ...phone });
+    // The maker's page that more games opens is not fetched: the test stays on this machine.
+    await ctx.route((url) => !url.href.startsWith(server.url), (route) => route.abort());
     const { page: p, log: plog } = await openPage(ctx, server.url);
     const cdp = await ctx.newCDPSession(p);
     // A finger on the glass for a few frames, as a person taps.
@@ -363,13 +360,14 @@ try {
     await touch(W / 2, H / 2);  // past the intro
     check(await waitFor(p, 'the title', () => lastState(plog) === 'START_MENU', 15000), 'a tap on the phone leads to the title');
     const controls = async () => p.evaluate(() => Module.sbControls());
-    // The drop-down slides in and the shop button pops up.
+    // The drop-down slides in and the shop button pops up: wait till nothing moves.
+    let last = '';
     for (let waited = 0; waited < 8000; waited += 250) {
-      const names = (await controls()).map((c) => c.name);
-      if (['Cog', 'shop', 'Dropdown'].every((n) => names.includes(n))) break;
+      const now = JSON.stringify(await controls());
+      if (now === last && ['Cog', 'shop', 'Dropdown'].every((n) => now.includes(`"${n}"`))) break;
+      last = now;
       await p.waitForTimeout(250);
     }
-    await p.waitForTimeout(300);
     const small = [];
     const seen = new Set();
     const measure = (list) => {
@@ -383,8 +381,7 @@ try {
     const sounds = () => events(plog, 'sfx').length;
     const title = await controls();
     measure(title);
-    knownFault(['Cog', 'shop', 'Dropdown'].every((n) => at(title, n)), `the title offers the cog, the shop and the drop-down (${title.map((c) => c.name).join(', ')})`,
-      'on the phone the drop-down button rests on the shop button, so the shop takes no tap of its own');
+    check(['Cog', 'shop', 'Dropdown'].every((n) => at(title, n)), `the title offers the cog, the shop and the drop-down (${title.map((c) => c.name).join(', ')})`);
     let answered = 0, tapped = 0;
     const answers = async (c, what) => {
       const before = sounds();
@@ -414,11 +411,21 @@ try {
     check(column.length >= 3, `the column drops out (${column.map((c) => c.name).join(', ')})`);
     const views = () => events(plog, 'service').filter((e) => e.call === 'ShowAchievements').length;
     for (const c of column) {
-      const now = at(await controls(), c.name);
-      if (!now) continue;
+      let now = at(await controls(), c.name);
+      // A screen opened and closed again folds the column: open it again.
+      const dropdown = now ? null : at(await controls(), 'Dropdown');
+      if (dropdown) {
+        await tapControl(dropdown);
+        await p.waitForTimeout(1200);
+        now = at(await controls(), c.name);
+      }
+      if (!now) { check(false, `${c.name} is in the column to tap`); continue; }
       const viewsBefore = views();
       await answers(now, 'in the column');
       await p.waitForTimeout(500);
+      // More games opens the maker's page in a tab of its own: close it and come back.
+      for (const other of ctx.pages()) if (other !== p) await other.close();
+      await p.bringToFront();
       // A view over the game closes with a tap; a screen opened goes back to the title.
       if (views() > viewsBefore) await touch(W / 2, H * 0.9);
       await backToTitle();
@@ -457,8 +464,7 @@ try {
       await p.waitForTimeout(800);
     }
     check(small.length === 0, `every control takes a finger, 44 CSS pixels at least (${small.join('; ') || [...seen].join(', ')})`);
-    knownFault(tapped > 6 && answered === tapped, `every control answers a tap (${answered} of ${tapped})`,
-      'the shop button is covered by the drop-down, so it is not tapped on its own');
+    check(tapped > 6 && answered === tapped, `every control answers a tap (${answered} of ${tapped})`);
     // And a run on the phone: a tap starts it, a tap jumps.
     await touch(W / 2, H * 0.75);
     check(await waitFor(p, 'the run', () => lastState(plog) === 'IN_GAME', 15000), 'a tap on the phone starts a run');
