@@ -36,15 +36,26 @@ std::vector<std::string> schemedPictures(const std::string& folder, bool night) 
     return paths;
 }
 
-std::vector<std::shared_ptr<engine::Sprite>> frames(const std::string& prefix, int count) {
+namespace {
+std::vector<std::shared_ptr<engine::Sprite>> numberedFrames(const std::string& prefix, int count,
+                                                            std::shared_ptr<engine::Sprite> (*picture)(const std::string&)) {
     std::vector<std::shared_ptr<engine::Sprite>> out;
     out.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
     for (int i = 0; i < count; ++i) {
         char number[16];
         std::snprintf(number, sizeof number, "%02d", i);
-        out.push_back(art(prefix + number));
+        out.push_back(picture(prefix + number));
     }
     return out;
+}
+}  // namespace
+
+std::vector<std::shared_ptr<engine::Sprite>> frames(const std::string& prefix, int count) {
+    return numberedFrames(prefix, count, &art);
+}
+
+std::vector<std::shared_ptr<engine::Sprite>> schemedFrames(const std::string& prefix, int count) {
+    return numberedFrames(prefix, count, &schemed);
 }
 
 engine::SpriteRenderer& addSprite(engine::GameObject& object, std::shared_ptr<engine::Sprite> sprite,

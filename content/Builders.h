@@ -24,6 +24,8 @@ std::shared_ptr<engine::Sprite> schemed(const std::string& path);
 std::shared_ptr<engine::Sprite> dayOrNight(const std::string& dayPath, const std::string& nightPath);
 // `prefix` + "00", "01", ... for `count` pictures ("Sprites/Feet/sf_" -> sf_00 ... sf_05).
 std::vector<std::shared_ptr<engine::Sprite>> frames(const std::string& prefix, int count);
+// The same, each frame by the colour scheme as schemed() picks it.
+std::vector<std::shared_ptr<engine::Sprite>> schemedFrames(const std::string& prefix, int count);
 
 // Resource paths of the pictures under a folder as a launch in that scheme
 // shows them: a picture's "_night" twin in its place at night, the twins left

@@ -22,8 +22,8 @@ constexpr int TEXT_ORDER = 6;
 constexpr int ALERT_ORDER = 10;
 
 template <std::size_t N>
-void fill(std::shared_ptr<engine::Sprite>* const (&slots)[N], const std::string& prefix) {
-    const auto pictures = frames(prefix, static_cast<int>(N));
+void fill(std::shared_ptr<engine::Sprite>* const (&slots)[N], const std::string& prefix, bool schemedToo = false) {
+    const auto pictures = schemedToo ? schemedFrames(prefix, static_cast<int>(N)) : frames(prefix, static_cast<int>(N));
     for (std::size_t i = 0; i < N && i < pictures.size(); ++i) {
         *slots[i] = pictures[i];
     }
@@ -38,8 +38,8 @@ engine::GameObject& buildSnowWave(engine::Scene& scene) {
     std::shared_ptr<engine::Sprite>* const rise[] = {&control.sf_rise_00, &control.sf_rise_01, &control.sf_rise_02,
                                                      &control.sf_rise_03, &control.sf_rise_04, &control.sf_rise_05,
                                                      &control.sf_rise_06, &control.sf_rise_07, &control.sf_rise_08};
-    fill(run, "Sprites/World/SnowWave/sf_");
-    fill(rise, "Sprites/World/SnowWave/sf_rise_");
+    fill(run, "Sprites/World/SnowWave/sf_", true);
+    fill(rise, "Sprites/World/SnowWave/sf_rise_", true);
     addSprite(wave, control.sf_00, LAYER_BALL, WAVE_ORDER);
     return wave;
 }

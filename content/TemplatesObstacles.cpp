@@ -274,7 +274,7 @@ engine::GameObject& buildBallObstical(engine::Scene& scene) {
 engine::GameObject& buildBurst(engine::Scene& scene) {
     engine::GameObject& burst = scene.createObject("BallBurst");
     auto& control = burst.addComponent<BallExplosion>();
-    const auto pictures = frames("Sprites/Obstacles/SnowBallBurst/sf_", BallExplosion::FRAME_COUNT);
+    const auto pictures = schemedFrames("Sprites/Obstacles/SnowBallBurst/sf_", BallExplosion::FRAME_COUNT);
     std::shared_ptr<engine::Sprite>* const slots[] = {&control.sf_00, &control.sf_01, &control.sf_02, &control.sf_03,
                                                       &control.sf_04};
     for (std::size_t i = 0; i < pictures.size(); ++i) {
@@ -286,7 +286,7 @@ engine::GameObject& buildBurst(engine::Scene& scene) {
 
 engine::GameObject& buildChunk(engine::Scene& scene, int piece) {
     engine::GameObject& chunk = scene.createObject("BallChunk" + std::to_string(piece));
-    addSprite(chunk, art("Sprites/Obstacles/SnowBallChunks/chunk" + std::to_string(piece)), LAYER_BALL, CHUNK_ORDER);
+    addSprite(chunk, schemed("Sprites/Obstacles/SnowBallChunks/chunk" + std::to_string(piece)), LAYER_BALL, CHUNK_ORDER);
     chunk.addComponent<SnowBallParticle>();
     return chunk;
 }

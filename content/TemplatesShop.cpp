@@ -39,6 +39,7 @@ constexpr float ARROW_X = 1.0f;
 // The coin sits just left of the balance's first digit.
 constexpr engine::Vec3 COIN_ICON_AT{-0.1f, 0, 0};
 
+constexpr const char* PREVIEW_DRIFT = "Sprites/Shop/Previews/drift";
 constexpr int CURTAIN_FRAMES = 18;
 constexpr int PREVIEW_FRAMES = 6;
 
@@ -62,7 +63,10 @@ engine::GameObject& buildShop(engine::Scene& scene) {
     shop.addComponent<TapShield>();
     auto& control = shop.addComponent<ShopControl>();
 
-    // The bear on stage, behind the curtain, which covers it completely when shut.
+    // The bear on stage, on its snow drift (drawn first at the same order: the
+    // drift stays white under a locked bear's dark shape), behind the curtain,
+    // which covers both completely when shut.
+    spriteObject(scene, "ShopDrift", art(PREVIEW_DRIFT), LAYER_GUI, SHOP_BEAR_ORDER, &shop, STAGE_AT);
     engine::GameObject& bear = spriteObject(scene, "ShopBear", art("Sprites/Shop/Previews/Bear"), LAYER_GUI,
                                             SHOP_BEAR_ORDER, &shop, STAGE_AT);
     auto& anim = bear.addComponent<ShopBearAnimControl>();
@@ -147,6 +151,7 @@ void requestShopAhead() {
     const int bear = GameController::bearType;
     engine::pictures().requestAhead([night, bear] {
         std::vector<std::string> paths = schemedPictures("Sprites/UI/Shop", night);
+        paths.emplace_back(PREVIEW_DRIFT);
         if (bear >= GameController::BEAR_NORM && bear <= GameController::BEAR_BARE) {
             const std::string variant = PREVIEW_VARIANTS[std::size_t(bear)];
             for (int i = 0; i < PREVIEW_FRAMES; ++i) {

@@ -39,8 +39,8 @@ engine::GameObject& buildGentleSnow(engine::Scene& scene) {
 engine::GameObject& buildSpray(engine::Scene& scene, const std::string& name, const std::string& clump,
                                const std::string& crumb, engine::Vec3 crumbAt) {
     engine::GameObject& part = scene.createObject(name);
-    addSprite(part, art(clump), LAYER_BG, SPRAY_ORDER);
-    spriteObject(scene, name + "Crumb", art(crumb), LAYER_BG, SPRAY_ORDER, &part, crumbAt);
+    addSprite(part, schemed(clump), LAYER_BG, SPRAY_ORDER);
+    spriteObject(scene, name + "Crumb", schemed(crumb), LAYER_BG, SPRAY_ORDER, &part, crumbAt);
     part.addComponent<ParticleControl>();
     return part;
 }
@@ -56,8 +56,8 @@ engine::GameObject& buildSnowPart2(engine::Scene& scene) {
 engine::GameObject& buildTinySnowPart(engine::Scene& scene) {
     engine::GameObject& puff = scene.createObject("TinySnowPart");
     auto& control = puff.addComponent<TinySnowParticleControl>();
-    control.tinySnowPart1 = art("Sprites/Snow/tinySnowPart1");
-    control.tinySnowPart2 = art("Sprites/Snow/tinySnowPart2");
+    control.tinySnowPart1 = schemed("Sprites/Snow/tinySnowPart1");
+    control.tinySnowPart2 = schemed("Sprites/Snow/tinySnowPart2");
     addSprite(puff, control.tinySnowPart1, LAYER_OBSTICALS, SPRAY_ORDER);
     return puff;
 }

@@ -205,33 +205,37 @@ void drawChunk(cairo_t* cr, double cx, double cy, double s, Rng& rng) {
 
 void addBallJobs(std::vector<Job>& jobs) {
     const double R = 0.5;
-    for (const char* suffix : {"", "_night"}) {
-        const bool night = suffix[0] != 0;
-        const std::string base = "Sprites/Ball/";
-        addUnits(jobs, base + "ball" + suffix, 1.0, 1.0, [R](cairo_t* cr, Rng&) { drawBallBody(cr, R); }, night);
-        addUnits(jobs, base + "ballRotLayer" + suffix, 1.0, 1.0, [R](cairo_t* cr, Rng&) {
-            Rng same(hashString("Sprites/Ball/ballRotLayer"));
-            drawBallLumps(cr, R, same, 0);
-        }, night);
-        addUnits(jobs, base + "ballOverlay" + suffix, 1.0, 1.0, [R](cairo_t* cr, Rng&) {
-            Rng same(hashString("Sprites/Ball/ballOverlay"));
-            drawBallOverlay(cr, R, same);
-        }, night);
-    }
+    // By night the ball shines in the moonlight, paler than the slope.
+    addDayNight(jobs, "Sprites/Ball/ball", 1.0, 1.0, [R](cairo_t* cr, Rng&) { drawBallBody(cr, R); }, MOONLIT_SNOW);
+    addDayNight(jobs, "Sprites/Ball/ballRotLayer", 1.0, 1.0, [R](cairo_t* cr, Rng&) {
+        Rng same(hashString("Sprites/Ball/ballRotLayer"));
+        drawBallLumps(cr, R, same, 0);
+    }, MOONLIT_SNOW);
+    addDayNight(jobs, "Sprites/Ball/ballOverlay", 1.0, 1.0, [R](cairo_t* cr, Rng&) {
+        Rng same(hashString("Sprites/Ball/ballOverlay"));
+        drawBallOverlay(cr, R, same);
+    }, MOONLIT_SNOW);
     addUnits(jobs, "Sprites/Ball/ballShadow", 1.1, 0.2, [](cairo_t* cr, Rng&) {
         softShadow(cr, 0, 0, 0.54, 0.09, 0.45, hex("#6a7fae"));
     });
 
     // The incoming snowball: the same three layers, its own lumps.
-    addUnits(jobs, "Sprites/Obstacles/SnowBall/ball", 1.0, 1.0, [R](cairo_t* cr, Rng&) { drawBallBody(cr, R); });
-    addUnits(jobs, "Sprites/Obstacles/SnowBall/rotLayer", 1.0, 1.0,
-             [R](cairo_t* cr, Rng& rng) { drawBallLumps(cr, R, rng, 3); });
-    addUnits(jobs, "Sprites/Obstacles/SnowBall/overlay", 1.0, 1.0,
-             [R](cairo_t* cr, Rng& rng) { drawBallOverlay(cr, R, rng); });
+    addDayNight(jobs, "Sprites/Obstacles/SnowBall/ball", 1.0, 1.0, [R](cairo_t* cr, Rng&) { drawBallBody(cr, R); },
+                MOONLIT_SNOW);
+    addDayNight(jobs, "Sprites/Obstacles/SnowBall/rotLayer", 1.0, 1.0, [R](cairo_t* cr, Rng&) {
+        Rng same(hashString("Sprites/Obstacles/SnowBall/rotLayer"));
+        drawBallLumps(cr, R, same, 3);
+    }, MOONLIT_SNOW);
+    addDayNight(jobs, "Sprites/Obstacles/SnowBall/overlay", 1.0, 1.0, [R](cairo_t* cr, Rng&) {
+        Rng same(hashString("Sprites/Obstacles/SnowBall/overlay"));
+        drawBallOverlay(cr, R, same);
+    }, MOONLIT_SNOW);
 
     // The burst where the old ball was: cracks, a puff, chunks flying, wisps.
     for (int f = 0; f < 5; ++f) {
-        addUnits(jobs, numbered("Sprites/Obstacles/SnowBallBurst/sf", f), 1.5, 1.5, [f](cairo_t* cr, Rng& rng) {
+        const std::string burst = numbered("Sprites/Obstacles/SnowBallBurst/sf", f);
+        addDayNight(jobs, burst, 1.5, 1.5, [f, burst](cairo_t* cr, Rng&) {
+            Rng rng(hashString(burst));
             const double t = f / 4.0;
             if (f == 0) {
                 drawBallBody(cr, 0.5);
@@ -258,14 +262,18 @@ void addBallJobs(std::vector<Job>& jobs) {
                     drawChunk(cr, std::cos(a) * d, std::sin(a) * d + 0.1 * t * t, s, chunkRng);
                 }
             }
-        });
+        }, MOONLIT_SNOW);
     }
     const double chunkSizes[5] = {0.11, 0.085, 0.07, 0.095, 0.06};
     for (int i = 0; i < 5; ++i) {
         const double s = chunkSizes[i];
         char path[64];
         std::snprintf(path, sizeof path, "Sprites/Obstacles/SnowBallChunks/chunk%d", i + 1);
-        addUnits(jobs, path, s * 2.3, s * 2.1, [s](cairo_t* cr, Rng& rng) { drawChunk(cr, 0, 0, s, rng); });
+        const std::string chunk = path;
+        addDayNight(jobs, chunk, s * 2.3, s * 2.1, [s, chunk](cairo_t* cr, Rng&) {
+            Rng rng(hashString(chunk));
+            drawChunk(cr, 0, 0, s, rng);
+        }, MOONLIT_SNOW);
     }
 
     // Title ball: ten frames of one turn of a five-fold pattern, rolling left.

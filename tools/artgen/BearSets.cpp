@@ -297,7 +297,9 @@ void addBearJobs(std::vector<Job>& jobs) {
                 jobs.push_back(std::move(job));
             }
         }
-        // Shop pictures: 0.8 units, the bear standing on a little snow drift.
+        // Shop pictures: 0.8 units, the bear standing on the stage's snow
+        // drift (a picture of its own, so that a locked bear's dark shape
+        // leaves the snow white).
         constexpr int PREVIEW_FRAMES = 6;
         for (int i = -1; i < PREVIEW_FRAMES; ++i) {
             Job job;
@@ -307,11 +309,7 @@ void addBearJobs(std::vector<Job>& jobs) {
             const BearLook lk = look;
             // The still picture stands and grins; the frames run on the spot.
             const BearPose pose = i < 0 ? previewPose(0, PREVIEW_FRAMES) : runFrames(false)[size_t(i)];
-            job.draw = [lk, pose](cairo_t* cr, Rng& rng) {
-                artkit::ellipsePath(cr, 0, 0.33, 0.3, 0.055);
-                outlined(cr, artkit::palette::SNOW, LINE);
-                softShadow(cr, 0, 0.32, 0.2, 0.03, 0.35, artkit::hex("#7f93b8"));
-                (void)rng;
+            job.draw = [lk, pose](cairo_t* cr, Rng&) {
                 cairo_save(cr);
                 cairo_translate(cr, 0.0, -0.03);
                 cairo_scale(cr, 1.75, 1.75);
@@ -321,6 +319,17 @@ void addBearJobs(std::vector<Job>& jobs) {
             jobs.push_back(std::move(job));
         }
     }
+    // The drift under the shop's bear, in the frame of the bear's pictures.
+    Job drift;
+    drift.path = "Sprites/Shop/Previews/drift";
+    drift.widthPx = 432;
+    drift.heightPx = 432;
+    drift.draw = [](cairo_t* cr, Rng&) {
+        artkit::ellipsePath(cr, 0, 0.33, 0.3, 0.055);
+        outlined(cr, artkit::palette::SNOW, LINE);
+        softShadow(cr, 0, 0.32, 0.2, 0.03, 0.35, artkit::hex("#7f93b8"));
+    };
+    jobs.push_back(std::move(drift));
 }
 
 }  // namespace artgen

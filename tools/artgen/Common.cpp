@@ -46,9 +46,11 @@ void addUnits(std::vector<Job>& jobs, const std::string& path, double wUnits, do
     jobs.push_back(std::move(job));
 }
 
-void addDayNight(std::vector<Job>& jobs, const std::string& path, double wUnits, double hUnits, const DrawFn& draw) {
+void addDayNight(std::vector<Job>& jobs, const std::string& path, double wUnits, double hUnits, const DrawFn& draw,
+                 double nightLift) {
     addUnits(jobs, path, wUnits, hUnits, draw, false);
     addUnits(jobs, path + "_night", wUnits, hUnits, draw, true);
+    jobs.back().nightLift = nightLift;
 }
 
 namespace {
@@ -67,7 +69,7 @@ Rgba nightColour(Rgba c) {
     return c;
 }
 
-void nightify(cairo_surface_t* surface) {
+void nightify(cairo_surface_t* surface, double lift) {
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int w = cairo_image_surface_get_width(surface);
@@ -85,7 +87,11 @@ void nightify(cairo_surface_t* surface) {
             double r = double((p >> 16) & 0xff) / double(a);
             double g = double((p >> 8) & 0xff) / double(a);
             double b = double(p & 0xff) / double(a);
+            const double dayR = r, dayG = g, dayB = b;
             nightRgb(r, g, b);
+            r += (dayR - r) * lift;
+            g += (dayG - g) * lift;
+            b += (dayB - b) * lift;
             auto q = [a](double v) {
                 return std::uint32_t(std::clamp(v, 0.0, 1.0) * double(a) + 0.5);
             };

@@ -56,6 +56,10 @@ struct Job {
     double pxPerUnit = PPU;
     DrawFn draw;
     bool night = false;
+    // How much of its daylight a night picture keeps through the filter: the
+    // snow of the ball and what it throws up shines in the moonlight, paler
+    // than the slope it rolls on.
+    double nightLift = 0;
     // Drawn after the night filter (stars and the moon keep their own light).
     DrawFn after;
 };
@@ -64,10 +68,14 @@ struct Job {
 void addUnits(std::vector<Job>& jobs, const std::string& path, double wUnits, double hUnits, DrawFn draw,
               bool night = false);
 // Adds a day picture and its moonlit twin at path + "_night".
-void addDayNight(std::vector<Job>& jobs, const std::string& path, double wUnits, double hUnits, const DrawFn& draw);
+void addDayNight(std::vector<Job>& jobs, const std::string& path, double wUnits, double hUnits, const DrawFn& draw,
+                 double nightLift = 0);
+// The share of daylight the ball's snow keeps at night (see Job::nightLift).
+constexpr double MOONLIT_SNOW = 0.55;
 
-// The moonlit colour filter for night pictures: cooler, darker, a little purple.
-void nightify(cairo_surface_t* surface);
+// The moonlit colour filter for night pictures: cooler, darker, a little
+// purple; `lift` keeps that share of the picture's daylight.
+void nightify(cairo_surface_t* surface, double lift = 0);
 Rgba nightColour(Rgba c);
 
 // ---- shapes (each only builds the current path) ----

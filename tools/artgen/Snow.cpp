@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <string>
 
 namespace artgen {
 
@@ -103,10 +105,18 @@ void addSnowJobs(std::vector<Job>& jobs) {
         crystal(cr, 0.026);
     });
     addUnits(jobs, dir + "flake3", 0.04, 0.04, [](cairo_t* cr, Rng&) { softFlake(cr, 0.019); });
-    addUnits(jobs, dir + "snowPart1", 0.12, 0.11, [](cairo_t* cr, Rng& rng) { clump(cr, 0.045, rng); });
-    addUnits(jobs, dir + "snowPart2", 0.09, 0.08, [](cairo_t* cr, Rng& rng) { clump(cr, 0.032, rng); });
-    addUnits(jobs, dir + "tinySnowPart1", 0.05, 0.05, [](cairo_t* cr, Rng& rng) { clump(cr, 0.018, rng); });
-    addUnits(jobs, dir + "tinySnowPart2", 0.04, 0.04, [](cairo_t* cr, Rng&) { softFlake(cr, 0.018); });
+    // The spray: by night in the ball's moonlit white, each
+    // twin the same shape as its day picture.
+    const auto spray = [&jobs](const std::string& path, double w, double h, std::function<void(cairo_t*, Rng&)> draw) {
+        addDayNight(jobs, path, w, h, [path, draw](cairo_t* cr, Rng&) {
+            Rng rng(hashString(path));
+            draw(cr, rng);
+        }, MOONLIT_SNOW);
+    };
+    spray(dir + "snowPart1", 0.12, 0.11, [](cairo_t* cr, Rng& rng) { clump(cr, 0.045, rng); });
+    spray(dir + "snowPart2", 0.09, 0.08, [](cairo_t* cr, Rng& rng) { clump(cr, 0.032, rng); });
+    spray(dir + "tinySnowPart1", 0.05, 0.05, [](cairo_t* cr, Rng& rng) { clump(cr, 0.018, rng); });
+    spray(dir + "tinySnowPart2", 0.04, 0.04, [](cairo_t* cr, Rng&) { softFlake(cr, 0.018); });
     addUnits(jobs, dir + "puff1", 0.22, 0.18, [](cairo_t* cr, Rng& rng) { puff(cr, 0.09, rng, 6); });
     addUnits(jobs, dir + "puff2", 0.16, 0.13, [](cairo_t* cr, Rng& rng) { puff(cr, 0.065, rng, 5); });
 

@@ -354,16 +354,23 @@ void addWorldJobs(std::vector<Job>& jobs) {
     addUnits(jobs, "Sprites/World/sky_night", 0.25, 2.0,
              [](cairo_t* cr, Rng&) { skyFill(cr, hex("#161a44"), hex("#5a3fae")); });
 
-    // Snow wave: 10 running frames and 9 rising ones, 1 x 1 unit.
+    // Snow wave: 10 running frames and 9 rising ones, 1 x 1 unit; by night
+    // in the ball's moonlit white.
     for (int f = 0; f < 10; ++f) {
-        addUnits(jobs, numbered("Sprites/World/SnowWave/sf", f), 1.0, 1.0,
-                 [f](cairo_t* cr, Rng& rng) { snowWave(cr, 1.0, f / 10.0, rng); });
+        const std::string path = numbered("Sprites/World/SnowWave/sf", f);
+        addDayNight(jobs, path, 1.0, 1.0, [f, path](cairo_t* cr, Rng&) {
+            Rng rng(hashString(path));
+            snowWave(cr, 1.0, f / 10.0, rng);
+        }, MOONLIT_SNOW);
     }
     const double rise[9] = {1.25, 1.6, 1.95, 2.2, 2.3, 2.1, 1.75, 1.4, 1.12};
     for (int f = 0; f < 9; ++f) {
         const double g = rise[f];
-        addUnits(jobs, numbered("Sprites/World/SnowWave/sf_rise", f), 1.0, 1.0,
-                 [f, g](cairo_t* cr, Rng& rng) { snowWave(cr, g, f / 9.0, rng); });
+        const std::string path = numbered("Sprites/World/SnowWave/sf_rise", f);
+        addDayNight(jobs, path, 1.0, 1.0, [f, g, path](cairo_t* cr, Rng&) {
+            Rng rng(hashString(path));
+            snowWave(cr, g, f / 9.0, rng);
+        }, MOONLIT_SNOW);
     }
 }
 

@@ -37,7 +37,7 @@ bool drawAndSave(const artgen::Job& job, const std::string& root) {
                      cairo_status_to_string(cairo_status(cr)));
     }
     if (job.night) {
-        artgen::nightify(canvas.surface());
+        artgen::nightify(canvas.surface(), job.nightLift);
     }
     if (job.after) {
         cairo_save(cr);

@@ -404,15 +404,20 @@ void mutedSlash(const IconPen& p) {
     cairo_move_to(cr, -0.72, -0.72);
     cairo_line_to(cr, 0.72, 0.72);
     if (p.pass == Pass::Fill) {
-        // A band in the outline colour first, so the slash stands off the glyph under it.
+        // A band in the outline colour, then a white one, then the red: the
+        // slash stands off the glyph and off a button of any colour, the pink
+        // music switch's too.
         artkit::setColour(cr, p.outline);
-        cairo_set_line_width(cr, 0.44);
+        cairo_set_line_width(cr, 0.5);
+        cairo_stroke_preserve(cr);
+        artkit::setColour(cr, pal::WHITE);
+        cairo_set_line_width(cr, 0.36);
         cairo_stroke_preserve(cr);
         artkit::setColour(cr, pal::RED);
-        cairo_set_line_width(cr, 0.24);
+        cairo_set_line_width(cr, 0.2);
         cairo_stroke(cr);
     } else {
-        p.line(0.44);
+        p.line(0.5);
     }
 }
 
