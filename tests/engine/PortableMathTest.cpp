@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,6 +64,35 @@ std::vector<float> sweep(float from, float to, std::uint32_t stride) {
         out.push_back(-fromBits(b));
     }
     return out;
+}
+
+bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+// Whether `code` calls one of `names` (or its float form, sinf) from the C
+// library: std::sin( or a bare sin(; portable::sin(, a member's .sin( or ->sin( are not.
+template <std::size_t N>
+bool callsCLibrary(const std::string& code, const char* (&names)[N]) {
+    for (const char* name : names) {
+        const std::string n = name;
+        for (std::size_t at = code.find(n); at != std::string::npos; at = code.find(n, at + 1)) {
+            std::size_t end = at + n.size();
+            if (end < code.size() && code[end] == 'f') {
+                ++end;
+            }
+            while (end < code.size() && code[end] == ' ') {
+                ++end;
+            }
+            if (end >= code.size() || code[end] != '(' || (at > 0 && isWordChar(code[at - 1]))) {
+                continue;
+            }
+            const bool qualifiedStd = at >= 5 && code.compare(at - 5, 5, "std::") == 0;
+            const char before = at > 0 ? code[at - 1] : ' ';
+            if (qualifiedStd || (before != ':' && before != '.' && before != '>')) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -153,8 +182,9 @@ TEST(PortableMath, ThePlayPathCallsNoCLibraryTranscendental) {
                              "audio", "services", "scores", "content"};
     // Only what is drawn or heard: never read back by the rules.
     const char* drawingOnly[] = {"engine/platform/", "game/GentleSnow.cpp", "engine/PortableMath."};
-    const std::regex call(
-        R"(\b(std::)?(sin|cos|tan|asin|acos|atan|atan2|sinh|cosh|tanh|exp|exp2|expm1|log|log2|log10|log1p|pow|cbrt|hypot|erf|erfc|tgamma|lgamma)f?\s*\()");
+    const char* names[] = {"sin",  "cos",   "tan",   "asin",  "acos",  "atan", "atan2",  "sinh",
+                           "cosh", "tanh",  "exp",   "exp2",  "expm1", "log",  "log2",   "log10",
+                           "log1p", "pow",  "cbrt",  "hypot", "erf",   "erfc", "tgamma", "lgamma"};
     std::vector<std::string> found;
     for (const char* folder : folders) {
         for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
@@ -176,13 +206,8 @@ TEST(PortableMath, ThePlayPathCallsNoCLibraryTranscendental) {
             while (std::getline(in, line)) {
                 ++number;
                 const std::string code = line.substr(0, line.find("//"));
-                for (auto m = std::sregex_iterator(code.begin(), code.end(), call); m != std::sregex_iterator(); ++m) {
-                    // portable::sin, a member's .sin( or ->sin( are not the C library's.
-                    const std::size_t at = std::size_t(m->position(0));
-                    const char before = at > 0 ? code[at - 1] : ' ';
-                    if ((*m)[1].matched || (before != ':' && before != '.' && before != '>')) {
-                        found.push_back(rel + ":" + std::to_string(number) + ": " + line);
-                    }
+                if (callsCLibrary(code, names)) {
+                    found.push_back(rel + ":" + std::to_string(number) + ": " + line);
                 }
             }
         }
