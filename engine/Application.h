@@ -62,6 +62,7 @@ public:
     static std::int64_t secondsSinceEpoch();
     // What the game takes as the local date and time from now on.
     static void setLocalTimeOverride(std::optional<LocalTime> time) { _override = time; }
+    static std::optional<LocalTime> localTimeOverride() { return _override; }
     // Parses "YYYY-MM-DDTHH:MM"; false for anything else.
     static bool parseLocalTime(const std::string& text, LocalTime& out);
 

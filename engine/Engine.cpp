@@ -233,11 +233,17 @@ void Engine::readInput() {
                _overlay->takeInput(e, _window->renderer().outputWidth(), _window->renderer().outputHeight());
     };
     if (_feed != nullptr) {
-        // The recording plays the game; the window's input is the viewer's.
+        // The recording plays the game; the window's input is the viewer's
+        // (who may stop the playback with any of it).
+        // A script stands in for the viewer as it does for the player.
+        if (_script) {
+            std::erase_if(_events, [](const platform::InputEvent& e) { return e.type != Type::Quit; });
+            scriptedInput(_events);
+        }
         for (const auto& e : _events) {
             if (e.type == Type::Quit) {
                 Application::quit();
-            } else {
+            } else if (_feed != nullptr) {
                 _feed->watchInput(e);
             }
         }
@@ -274,6 +280,17 @@ void Engine::readInput() {
             }
         }
     }
+    _synthetic.clear();
+    scriptedInput(_synthetic);
+    for (const auto& e : _synthetic) {
+        if (!overlayTakes(e)) {
+            applyInput(e);
+        }
+    }
+}
+
+void Engine::scriptedInput(std::vector<platform::InputEvent>& out) {
+    using Type = platform::InputEvent::Type;
     if (!_script) {
         return;
     }
@@ -295,9 +312,7 @@ void Engine::readInput() {
         case ScriptEvent::Kind::KeyUp: e.type = Type::KeyUp; e.name = s->text; break;
         case ScriptEvent::Kind::Text: e.type = Type::Text; e.text = s->text; break;
         }
-        if (!overlayTakes(e)) {
-            applyInput(e);
-        }
+        out.push_back(e);
     }
 }
 
@@ -367,7 +382,7 @@ bool Engine::playbackTick(float realSeconds) {
         for (const auto& e : _events) {
             if (e.type == platform::InputEvent::Type::Quit) {
                 Application::quit();
-            } else {
+            } else if (_feed != nullptr) {
                 _feed->watchInput(e);
             }
         }

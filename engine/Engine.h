@@ -149,6 +149,8 @@ public:
 
 private:
     void readInput();
+    // This frame's events of the input script, as the window would have given them.
+    void scriptedInput(std::vector<platform::InputEvent>& out);
     void updateViewport();
     static void viewSize(float outputW, float outputH, const EngineConfig& config, float& viewW, float& viewH);
     void draw();
