@@ -5,6 +5,7 @@
 #include "autoplay/Autoplayer.h"
 #include "replay/ReplayDirector.h"
 #include "replay/RunRecorder.h"
+#include "replay/RunWatch.h"
 #include "content/BuildSettings.h"
 #include "content/Content.h"
 #include "services/ServicesInstallation.h"
@@ -256,8 +257,10 @@ int launch(const std::vector<std::string>& args, const std::string& executablePa
         }
         std::unique_ptr<replay::RunRecorder> recorder;
         std::unique_ptr<replay::ReplayDirector> director;
+        // After the recorder, so that it goes first.
+        std::unique_ptr<replay::RunWatch> runWatch;
         if (watching) {
-            director = std::make_unique<replay::ReplayDirector>(engine, watched, true);
+            director = std::make_unique<replay::ReplayDirector>(engine, watched, replay::ReplayDirector::Viewing::Window);
             director->onEnded = [](const replay::ReplayCheck&) { engine::Application::quit(); };
             code = director->begin() ? engine.run() : 1;
         } else {
@@ -267,6 +270,8 @@ int launch(const std::vector<std::string>& args, const std::string& executablePa
                 fs::create_directories(o.recordDir, ec);
                 recorder->keepEveryRunIn(o.recordDir);
             }
+            // The menus' watch buttons and the share text's best run.
+            runWatch = std::make_unique<replay::RunWatch>(engine, *recorder, dataDir.string(), std::string());
             code = engine.loadScene(content::FIRST_SCENE) ? engine.run() : 1;
         }
         engine::platform::WindowPlacement placed;

@@ -31,8 +31,12 @@ set(SB_SCORE_CIPHER_PLAIN "6z0ukhimwpyer-sga4fc38:9ln71d52tob._xjqv/" CACHE STRI
 set(SB_SCORE_CIPHER_MAPPED "sih2pgfe.ct639u:87-lz/wkam450bv1jnoyrxq_d" CACHE STRING "Score cipher enciphered alphabet order")
 set(SB_SCORE_CIPHER_START "3.7" CACHE STRING "Score cipher start value (not a whole number)")
 set(SB_SCORE_CIPHER_ADDEND "0.381966" CACHE STRING "Score cipher per-character addend (fractional)")
+# The address of the game's web page: the desktop's share text links a best
+# run to it (<page>?replay=...). Empty: no link is offered.
+set(SB_PAGE_URL "" CACHE STRING "The game's web page (http:// or https://), where shared replay links lead; empty: none")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildSettings.h.in ${CMAKE_BINARY_DIR}/generated/content/BuildSettings.h @ONLY)
 # Each floor that needs a setting includes only the small header of its use.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/ServiceIds.h.in ${CMAKE_BINARY_DIR}/generated/services/ServiceIds.h @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/AdSettings.h.in ${CMAKE_BINARY_DIR}/generated/services/AdSettings.h @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/ScoreServerSettings.h.in ${CMAKE_BINARY_DIR}/generated/scores/ScoreServerSettings.h @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/PageSettings.h.in ${CMAKE_BINARY_DIR}/generated/replay/PageSettings.h @ONLY)

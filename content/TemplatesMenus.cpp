@@ -104,6 +104,9 @@ engine::GameObject& buildMenuShopBtn(engine::Scene& scene) {
     requestShopAhead();
     return rowButton(buildButton(scene, "shop", "Sprites/UI/Buttons/shop", MENU_BUTTON_ORDER));
 }
+engine::GameObject& buildWatchBtn(engine::Scene& scene) {
+    return buildButton(scene, "watch", "Sprites/UI/Buttons/watch", MENU_BUTTON_ORDER);
+}
 engine::GameObject& buildMoreGamesBtn(engine::Scene& scene) {
     return rowButton(buildButton(scene, "zentavo", "Sprites/UI/Buttons/more_games", MENU_BUTTON_ORDER));
 }
@@ -233,6 +236,7 @@ void registerMenusTemplates() {
     engine::Templates::add("menuAchievementsBtnPF", &buildAchievementsBtn);
     engine::Templates::add("menuShopBtnPF", &buildMenuShopBtn);
     engine::Templates::add("menuMoreGamesBtnPF", &buildMoreGamesBtn);
+    engine::Templates::add("menuWatchBtnPF", &buildWatchBtn);
     engine::Templates::add("menuSplitPF", &buildSplit);
     engine::Templates::add("menuStarAnimPF", &buildStar);
     engine::Templates::add("menuAlertPF", &buildAlert);

@@ -1,6 +1,6 @@
 // The title screen's pieces, made by the title menu: the rolling title ball
 // with the bear running on top, the two words, the copyright line and the
-// shop button. The start prompt is part of the game scene (Scenes.cpp).
+// shop and watch buttons. The start prompt is part of the game scene (Scenes.cpp).
 
 #include "content/Builders.h"
 #include "ui/BasicButton.h"
@@ -82,6 +82,10 @@ engine::GameObject& buildShopButton(engine::Scene& scene) {
     return buttonObject(scene, "shop", "Sprites/UI/Buttons/shop", TITLE_BUTTON_ORDER);
 }
 
+engine::GameObject& buildWatchButton(engine::Scene& scene) {
+    return buttonObject(scene, "watch", "Sprites/UI/Buttons/watch_best", TITLE_BUTTON_ORDER);
+}
+
 }  // namespace
 
 void registerTitleTemplates() {
@@ -90,6 +94,7 @@ void registerTitleTemplates() {
     engine::Templates::add("titleBrumbPF", &buildBrumb);
     engine::Templates::add("copyrightPF", &buildCopyright);
     engine::Templates::add("shopBtnPF", &buildShopButton);
+    engine::Templates::add("watchBtnPF", &buildWatchButton);
 }
 
 }  // namespace content

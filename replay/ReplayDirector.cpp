@@ -20,6 +20,7 @@
 #include "services/AdsManager.h"
 #include "services/GameServices.h"
 #include "services/ServicesInstallation.h"
+#include "ui/TitleMenu.h"
 
 #include <algorithm>
 #include <cstring>
@@ -76,24 +77,29 @@ void ReplayDirector::prepareLaunch(const engine::Recording& recording) {
     engine::Random::seed(recording.seed);
 }
 
-ReplayDirector::ReplayDirector(engine::Engine& engine, const engine::Recording& recording, bool window)
-    : _engine(engine), _recording(recording), _window(window) {
+ReplayDirector::ReplayDirector(engine::Engine& engine, const engine::Recording& recording, Viewing viewing)
+    : _engine(engine), _recording(recording), _viewing(viewing), _window(viewing != Viewing::Headless) {
     GameController::runObserver = this;
     if (!_recording.frames.empty()) {
         _engine.holdLayout(_recording.frames.front().outputWidth, _recording.frames.front().outputHeight);
     }
     // The fresh scene settles for two frames first: what its start asked of
     // the platform (an advert to load) is answered in the second.
-    _engine.addFrameHook([this] {
-        if (!_setUp && ++_settled == SETTLE_FRAMES) {
+    _engine.addFrameHook([this, alive = std::weak_ptr<bool>(_alive)] {
+        if (!alive.expired() && !_setUp && ++_settled == SETTLE_FRAMES) {
             _setUp = true;
             setUp();
         }
     });
-    _engine.addFrameStartHook([this] { frameStarting(); });
+    _engine.addFrameStartHook([this, alive = std::weak_ptr<bool>(_alive)] {
+        if (!alive.expired()) {
+            frameStarting();
+        }
+    });
 }
 
 ReplayDirector::~ReplayDirector() {
+    _alive.reset();
     if (GameController::runObserver == this) {
         GameController::runObserver = nullptr;
     }
@@ -127,9 +133,13 @@ void ReplayDirector::setUp() {
             return startNow + ADS_EPOCH_OFFSET + (double(engine::Time::realtimeSinceStartup()) - startClock);
         };
     }
-    // The title went as the run began.
+    // The title went as the run began, its pieces with it.
     if (engine::GameObject* title = _engine.scene().findByName("TitleMenu")) {
-        _engine.scene().destroy(*title);
+        if (auto* menu = title->getComponent<TitleMenu>()) {
+            menu->clearAway(true);
+        } else {
+            _engine.scene().destroy(*title);
+        }
     }
     if (_recording.value("retry", 0) != 0) {
         gc->restartGame();
@@ -160,11 +170,13 @@ void ReplayDirector::runStarting(GameController& gc, bool retry) {
     if (AdsManager* ads = AdsManager::instance.get(); ads != nullptr && hadAdsManager(_recording)) {
         applyAdsState(*ads, _recording);
     }
-    engine::Trace::setMuted(false);
     engine::Random::seedPlay(_recording.seed);
     _engine.restoreClock(_recording.clock);
-    // The trace counts the run's frames from the one it began in.
-    engine::Time::setFrameCount(0);
+    if (_viewing != Viewing::FromMenus) {
+        engine::Trace::setMuted(false);
+        // The trace counts the run's frames from the one it began in.
+        engine::Time::setFrameCount(0);
+    }
 }
 
 void ReplayDirector::runOver(GameController& gc, bool finished) {
@@ -339,7 +351,7 @@ ReplayCheck playHeadless(const engine::Recording& recording, std::unique_ptr<eng
                               std::move(decoders), config);
         content::registerAll();
         auto services = installDesktopServices(engine, std::string(), "none", std::string());
-        ReplayDirector director(engine, recording, false);
+        ReplayDirector director(engine, recording, ReplayDirector::Viewing::Headless);
         director.onEnded = [](const ReplayCheck&) { engine::Application::quit(); };
         if (director.begin()) {
             // The frames to set up, then the recording's own; never more than it has.

@@ -39,8 +39,14 @@ public:
     // (colours, platform, local time, random source).
     static void prepareLaunch(const engine::Recording& recording);
 
-    // `window`: the viewer watches (mark, fast-forward, ways out).
-    ReplayDirector(engine::Engine& engine, const engine::Recording& recording, bool window);
+    // How the run is shown: headless (as fast as possible, the trace from
+    // the run's first frame), in the window of its own launch (--replay), or
+    // watched from the menus of a launch that goes on afterwards (its trace
+    // stays quiet and its frames keep counting).
+    enum class Viewing { Headless, Window, FromMenus };
+
+    // `viewing` other than Headless: the viewer watches (mark, fast-forward, ways out).
+    ReplayDirector(engine::Engine& engine, const engine::Recording& recording, Viewing viewing);
     ~ReplayDirector() override;
     ReplayDirector(const ReplayDirector&) = delete;
     ReplayDirector& operator=(const ReplayDirector&) = delete;
@@ -73,7 +79,10 @@ private:
 
     engine::Engine& _engine;
     const engine::Recording& _recording;
+    Viewing _viewing = Viewing::Headless;
     bool _window = false;
+    // The engine's hooks outlive a director watched from the menus: they ask this first.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     bool _setUp = false;
     int _settled = 0;
     bool _started = false;

@@ -11,6 +11,7 @@
 #include "game/GameOptions.h"
 #include "game/GameSettings.h"
 #include "game/InputHandler.h"
+#include "game/RunViewer.h"
 #include "game/Tags.h"
 #include "progress/SaveData.h"
 #include "services/GameServices.h"
@@ -69,6 +70,7 @@ BasicButton::Kind BasicButton::kindOf(const std::string& type) {
         {&CANNOT_BUY, Kind::CannotBuy},
         {&OPTIONS, Kind::Options},
         {&OPTION, Kind::Option},
+        {&WATCH, Kind::Watch},
     };
     for (const auto& [name, kind] : KINDS) {
         if (type == *name) {
@@ -187,6 +189,8 @@ void BasicButton::update() {
     if (_kind == Kind::Play && engine::Input::getKeyDown("space") && GamepadNavigator::highlighted() == nullptr &&
         !OptionsControl::isOpen()) {
         clickHandler();
+    } else if (_kind == Kind::Watch && engine::Input::getKeyDown(WATCH_KEY)) {
+        clickHandler();
     } else if (_kind == Kind::Shop && imageHidden() && gc != nullptr && gc->state == GameController::START_MENU) {
         // The title's shop button comes back when the shop closes to the title.
         if (engine::SpriteRenderer* sr = _sr.get()) {
@@ -234,8 +238,21 @@ void BasicButton::updateGraphic() {
     }
 }
 
+bool BasicButton::menuReady() const {
+    const engine::GameObject* menu = scene().findWithTag(tags::MENU);
+    const MenuControl* mc = menu != nullptr ? menu->getComponent<MenuControl>() : nullptr;
+    return mc != nullptr && mc->isReady;
+}
+
 void BasicButton::share(const std::string& service) {
-    GameServices::SocialShareWithScreenshot(service, shareMessage(GameController::score));
+    std::string message = shareMessage(GameController::score);
+    // The best run goes along, as a link to the page that plays it (or as a file).
+    if (RunViewer* viewer = RunViewer::instance) {
+        if (const std::string best = viewer->bestRunToShare(); !best.empty()) {
+            message += "\n" + best;
+        }
+    }
+    GameServices::SocialShareWithScreenshot(service, message);
 }
 
 void BasicButton::clickHandler() {
@@ -422,6 +439,18 @@ void BasicButton::clickHandler() {
             }
             break;
         }
+        case Kind::Watch:
+            // The title's is the best run, the game-over menu's the run just played.
+            // The game-over menu's once it has arrived, as its play button.
+            if (RunViewer* viewer = RunViewer::instance; viewer != nullptr && menuScreen && !OptionsControl::isOpen() &&
+                (!gameOver || menuReady())) {
+                const RunViewer::Run run = gameOver ? RunViewer::Run::Last : RunViewer::Run::Best;
+                if (viewer->canWatch(run)) {
+                    clickSound();
+                    viewer->watch(run);
+                }
+            }
+            break;
         case Kind::CannotBuy:
         case Kind::None:
         case Kind::Unknown:

@@ -66,6 +66,10 @@ public:
     // The pause panel's way to the options, and every control on the options panel.
     static inline const std::string OPTIONS = "options";
     static inline const std::string OPTION = "option";
+    // Watches a kept run again: the best on the title, the one just played on the game-over menu.
+    static inline const std::string WATCH = "watch";
+    // The key that clicks a shown watch button (the desktop's).
+    static constexpr const char* WATCH_KEY = "r";
 
     // What a click does, read from `_type` once the button starts.
     enum class Kind {
@@ -100,6 +104,7 @@ public:
         CannotBuy,
         Options,
         Option,  // what it does is the options panel's to say
+        Watch,
         None,     // an empty name (the credits logo): it only highlights
         Unknown,  // a name that is no kind: it only highlights, and the log says so once
     };
@@ -154,6 +159,8 @@ private:
     // The pointer at this point is this button's: on it and on top.
     bool owns(engine::Vec3 point) const;
     void share(const std::string& service);
+    // The game-over menu is up and has arrived.
+    bool menuReady() const;
     // The score table's keys and buttons.
     void scoreTableCommand();
     void buyShownBear();

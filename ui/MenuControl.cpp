@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "game/GameController.h"
 #include "game/GameOptions.h"
+#include "game/RunViewer.h"
 #include "game/Utils.h"
 #include "ui/PanelFit.h"
 #include "ui/ScoreDisplayMenu.h"
@@ -46,6 +47,7 @@ constexpr engine::Vec3 ACHIEVEMENTS_AT{1.04f, 0.02f, 0};
 constexpr engine::Vec3 SHOP_AT{0, 0.02f, 0};
 constexpr engine::Vec3 MORE_GAMES_AT{-0.65f, -0.8f, 0};
 constexpr engine::Vec3 DIVIDER_AT{0.05f, -0.79f, 0};
+constexpr engine::Vec3 WATCH_AT{0.8f, -0.53f, 0};
 constexpr engine::Vec3 STAR_AT{1.1f, 0.8f, 0};
 constexpr float COINS_X = -0.9f;
 constexpr float COINS_Y = 0.47f;
@@ -161,6 +163,9 @@ void MenuControl::displayButtons() {
     _btnScores = makeChild(btnLeaderBoardsPF, "scores", SCORES_AT);
     _btnAchievements = makeChild(achievementsPF, "achievements", ACHIEVEMENTS_AT);
     makeChild(btnShopPF, "shop", SHOP_AT);
+    if (RunViewer* viewer = RunViewer::instance; viewer != nullptr && viewer->canWatch(RunViewer::Run::Last)) {
+        _btnWatch = makeChild(btnWatchPF, "watch", WATCH_AT);
+    }
     if (engine::GameObject* coins = totalCoinsContainer.get()) {
         coins->transform().translate({0, COIN_GROUP_LIFT, 0});
     }

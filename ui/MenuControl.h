@@ -27,6 +27,8 @@ public:
     std::string btnShopPF = "menuShopBtnPF";
     std::string splitPF = "menuSplitPF";
     std::string moreZentavoPF = "menuMoreGamesBtnPF";
+    // Right of the play button while the run just played is kept: watches it.
+    std::string btnWatchPF = "menuWatchBtnPF";
     // The total-coins group inside the panel (set by the template).
     engine::Ref<engine::GameObject> totalCoinsContainer;
     engine::Ref<engine::GameObject> _star;
@@ -34,6 +36,7 @@ public:
     engine::Ref<engine::GameObject> _btnScores;
     engine::Ref<engine::GameObject> _btnAchievements;
     engine::Ref<engine::GameObject> _split;
+    engine::Ref<engine::GameObject> _btnWatch;
     engine::Vec3 _startPos;
     engine::Vec3 _endPos{0, 2.2f, 0};  // above the screen, where the slide-out ends
     // Slides in from below (after a run) or appears in place (after quitting).

@@ -9,6 +9,7 @@
 #include "game/GameController.h"
 #include "game/GameOptions.h"
 #include "game/InputHandler.h"
+#include "game/RunViewer.h"
 #include "game/ScreenFill.h"
 #include "game/Tags.h"
 #include "services/AdMediationBridge.h"
@@ -42,6 +43,8 @@ constexpr float TOP_MARGIN = 0.03f;
 constexpr engine::Vec3 PROMPT_AT{1.3f, -0.62f, 0};
 constexpr float PROMPT_GAP = 0.04f;
 constexpr float EDGE_MARGIN = 0.03f;
+// What the cog takes of the top-right corner, with a gap beside it.
+constexpr float COG_ROOM = 0.42f;
 
 engine::SpriteRenderer* spriteOf(engine::GameObject* object) {
     return object != nullptr ? object->getComponent<engine::SpriteRenderer>() : nullptr;
@@ -89,6 +92,12 @@ void TitleMenu::init() {
         const engine::SpriteRenderer* sr = spriteOf(shop);
         _shopW = sr != nullptr ? sr->bounds().size().x : 0.0f;
     }
+    if (RunViewer* viewer = RunViewer::instance; viewer != nullptr && viewer->canWatch(RunViewer::Run::Best)) {
+        _btnWatch = s.instantiate(watchBtnPF);
+        if (engine::GameObject* watch = _btnWatch.get()) {
+            watch->name = "watch";
+        }
+    }
     placeFromEdges();
 
     SoundManager::PlayMusic(SoundManager::menu_music, 0.5f, 0);
@@ -119,6 +128,12 @@ void TitleMenu::placeFromEdges() {
         const float a = 0.6f * _shopW;
         const float i = wide ? WIDE_SHOP_INSET : 0.0f;
         shop->transform().setPosition({edgeLeft + a + i, edgeTop - a - i, 0});
+        // The watch button keeps the shop button's row, left of the cog.
+        if (engine::GameObject* watch = _btnWatch.get()) {
+            const engine::SpriteRenderer* sr = spriteOf(watch);
+            const float halfW = sr != nullptr ? sr->bounds().extents().x : 0.0f;
+            watch->transform().setPosition({edgeRight - COG_ROOM - i - halfW, edgeTop - a - i, 0});
+        }
     }
     if (!_clicked) {
         layOutTitle(edgeLeft, edgeRight, edgeTop);
@@ -201,7 +216,7 @@ void TitleMenu::showTitlePieces(bool shown) {
         return;
     }
     _piecesShown = shown;
-    for (engine::GameObject* piece : {_ball.get(), _skellow.get(), _brumb.get(), _copyright.get()}) {
+    for (engine::GameObject* piece : {_ball.get(), _skellow.get(), _brumb.get(), _copyright.get(), _btnWatch.get()}) {
         if (piece == nullptr) {
             continue;
         }
@@ -258,14 +273,22 @@ void TitleMenu::update() {
 
     // A run started from elsewhere (the shop) while the title was still up.
     if (state == GameController::ROLL_IN && _btnShop) {
-        for (engine::GameObject* piece : {_btnShop.get(), _skellow.get(), _brumb.get(), _ball.get()}) {
-            if (piece != nullptr) {
-                scene().destroy(*piece);
-            }
-        }
-        fadeOutCopyright();
-        scene().destroy(gameObject());
+        clearAway(true);
     }
+}
+
+void TitleMenu::clearAway(bool fadeCopyright) {
+    for (engine::GameObject* piece : {_btnShop.get(), _btnWatch.get(), _skellow.get(), _brumb.get(), _ball.get()}) {
+        if (piece != nullptr) {
+            scene().destroy(*piece);
+        }
+    }
+    if (fadeCopyright) {
+        fadeOutCopyright();
+    } else if (engine::GameObject* copyright = _copyright.get()) {
+        scene().destroy(*copyright);
+    }
+    scene().destroy(gameObject());
 }
 
 void TitleMenu::beginStartSequence() {
@@ -304,8 +327,10 @@ void TitleMenu::startGame() {
     _time += _gap;
     switch (_triggered) {
     case 0:
-        if (engine::GameObject* shop = _btnShop.get()) {
-            scene().destroy(*shop);
+        for (engine::GameObject* button : {_btnShop.get(), _btnWatch.get()}) {
+            if (button != nullptr) {
+                scene().destroy(*button);
+            }
         }
         sendOff(_skellow.get());
         break;

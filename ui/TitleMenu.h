@@ -6,6 +6,7 @@
 // anywhere but on the cog or the shop button (or the space key) sends the
 // pieces flying off one after another, a quarter of a second apart, and then
 // starts the first run. The title menu object goes when the run starts.
+// While a best run is kept, a button beside the cog (or the R key) watches it.
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -27,12 +28,15 @@ public:
     std::string titleSkellowPF = "titleSkellowPF";
     std::string titleBrumbPF = "titleBrumbPF";
     std::string shopBtnPF = "shopBtnPF";
+    std::string watchBtnPF = "watchBtnPF";
     // What was made from them.
     engine::Ref<engine::GameObject> _ball;
     engine::Ref<engine::GameObject> _skellow;
     engine::Ref<engine::GameObject> _brumb;
     engine::Ref<engine::GameObject> _copyright;
     engine::Ref<engine::GameObject> _btnShop;
+    // Left of the cog while a best run is kept: watches it.
+    engine::Ref<engine::GameObject> _btnWatch;
     engine::Ref<engine::GameObject> _start;  // the start prompt
     float _time = 0;      // seconds until the next step of the start sequence
     float _gap = 0.25f;   // seconds between its steps
@@ -47,6 +51,11 @@ public:
     bool shopBtnIntersect(engine::Vec3 point) const;
     // One frame of the start sequence, once the tap has happened.
     void startGame();
+
+    // Takes the title away at once, its pieces with it (a run begun elsewhere,
+    // a played-back run beginning in a fresh scene, the game-over menu put
+    // back after a watched run); the copyright line fades out or goes at once.
+    void clearAway(bool fadeCopyright);
 
     void start() override;
     void update() override;

@@ -19,6 +19,8 @@ constexpr double WIDE_KEY_W = 0.22;
 
 const Rgba INDIGO = artkit::hex("#5a6cf0");
 const Rgba SLATE = artkit::hex("#4d6a96");
+// The colour of the REPLAY mark shown while a run plays back.
+const Rgba WATCH_RED = artkit::hex("#e8453c");
 
 constexpr double RADIUS = 0.17;        // menu buttons: 0.34 units across
 constexpr double PLAY_RADIUS = 0.24;   // the big play button of the game-over menu
@@ -77,6 +79,9 @@ void drawButtons(Output& out) {
     pillPair(out, b + "selected", 0.62, 0.24, tint::GOLD, "SELECTED", icons::check);
     pillPair(out, b + "cannot_buy", 0.62, 0.24, tint::GREY, "BUY", icons::lock);
     pillPair(out, b + "submit", 0.4, 0.2, tint::TEAL, "SUBMIT", nullptr);
+    // Watching a kept run: the best one from the title, the last one from the game-over menu.
+    pillPair(out, b + "watch_best", 0.62, 0.24, WATCH_RED, "BEST RUN", icons::replay);
+    pillPair(out, b + "watch", 0.5, 0.22, WATCH_RED, "WATCH", icons::replay);
 
     // The drop-down column uses smaller faces so four fit 0.3 apart.
     const std::string s = b + "Small/";

@@ -79,6 +79,17 @@ void retry(const IconPen& p) {
     softShape(p, 0.1);
 }
 
+void replay(const IconPen& p) {
+    cairo_t* cr = p.cr;
+    // The retry arrow turned to run anticlockwise (back in time), a play triangle inside.
+    cairo_save(cr);
+    cairo_scale(cr, -1.1, 1.1);
+    retry(p);
+    cairo_restore(cr);
+    polygon(cr, {{-0.17, -0.24}, {0.27, 0.05}, {-0.17, 0.34}});
+    softShape(p, 0.1);
+}
+
 void home(const IconPen& p) {
     cairo_t* cr = p.cr;
     cairo_rectangle(cr, 0.28, -0.72, 0.2, 0.4);  // chimney

@@ -9,6 +9,7 @@ namespace uigen::icons {
 
 void play(const IconPen& p);        // a play triangle
 void retry(const IconPen& p);       // a circular arrow
+void replay(const IconPen& p);      // a play triangle in a circular arrow (watch a run again)
 void home(const IconPen& p);        // a house
 void share(const IconPen& p);       // three linked dots
 void trophy(const IconPen& p);      // a cup on a stand (score tables)
