@@ -1,0 +1,203 @@
+// Watching a kept run from the menus, in a launch put together as the
+// desktop's: the committed scripted launch (seed 11) ends its first run, R on
+// the game-over menu plays it back in a fresh game scene with the REPLAY mark
+// and nothing of the title left on screen, nothing reaches the saves or the
+// leaderboard meanwhile, and when it is over (or left with Escape) the
+// game-over menu is back with the run's numbers and the launch's values.
+
+#include "content/Content.h"
+#include "engine/Application.h"
+#include "engine/Assets.h"
+#include "engine/Engine.h"
+#include "engine/InputScript.h"
+#include "engine/Preferences.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Time.h"
+#include "engine/Trace.h"
+#include "engine/platform/Backends.h"
+#include "engine/platform/Headless.h"
+#include "game/GameController.h"
+#include "game/GameSettings.h"
+#include "game/Tags.h"
+#include "replay/RunRecorder.h"
+#include "replay/RunWatch.h"
+#include "services/GameServices.h"
+#include "services/ServicesInstallation.h"
+#include "ui/BasicButton.h"
+#include "ui/MenuControl.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path SCRIPT = fs::path(__FILE__).parent_path().parent_path() / "app" / "replay" / "seed11.input";
+// The scripted launch's first run ends at this frame; its menu has arrived some 160 frames later.
+constexpr long FIRST_GAME_OVER = 3483;
+constexpr long WATCH_AT = 3650;
+
+// The script's first run and the keys given, "FRAME keydown NAME" each.
+std::string firstRunThen(const std::vector<std::pair<long, std::string>>& keys) {
+    std::ifstream in(SCRIPT);
+    std::string line;
+    std::ostringstream out;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#' || std::stol(line) < FIRST_GAME_OVER) {
+            out << line << '\n';
+        }
+    }
+    for (const auto& [frame, key] : keys) {
+        out << frame << " keydown " << key << '\n' << frame + 1 << " keyup " << key << '\n';
+    }
+    return out.str();
+}
+
+class WatchFromMenus : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Application::reset();
+        engine::Application::setOption("platform", "android");
+        engine::Clock::setLocalTimeOverride(engine::LocalTime{2026, 6, 1, 12, 0, 0});
+        engine::Random::seed(11);
+        engine::Trace::setListener([this](std::string_view line) { trace.emplace_back(line); });
+        prefs.onWrite = [this](const std::string& key, int value) { written.push_back(key + "=" + std::to_string(value)); };
+        engine::Preferences::setActive(&prefs);
+        engine::Assets::setRoot(SB_ASSETS_DIR);
+        engine::EngineConfig config;
+        config.headless = true;
+        engine = std::make_unique<engine::Engine>(std::make_unique<engine::platform::HeadlessWindow>(1280, 720),
+                                                  engine::platform::makeSilentAudioDevice(),
+                                                  engine::platform::createSdlDecoders(), config);
+        content::resetLaunchState();
+        content::registerAll();
+        services = installDesktopServices(*engine, std::string(), "none", std::string());
+        recorder = std::make_unique<replay::RunRecorder>(*engine, nullptr);
+        watch = std::make_unique<replay::RunWatch>(*engine, *recorder, std::string(), std::string());
+    }
+    void TearDown() override {
+        watch.reset();
+        recorder.reset();
+        services.reset();
+        engine.reset();
+        engine::Trace::setListener({});
+        engine::Preferences::setActive(nullptr);
+    }
+
+    void play(const std::string& script) {
+        engine::InputScript s;
+        std::string why;
+        ASSERT_TRUE(engine::InputScript::parse(script, s, &why)) << why;
+        engine->setInputScript(std::move(s));
+        ASSERT_TRUE(engine->loadScene(content::FIRST_SCENE));
+    }
+    void stepUntil(long frame, const std::function<void()>& each = {}) {
+        while (engine::Time::frameCount() < frame) {
+            engine->stepFrame(1.0f / 60.0f);
+            if (each) {
+                each();
+            }
+        }
+    }
+    engine::GameObject* shown(const char* name) {
+        engine::GameObject* o = engine->scene().findByName(name);
+        return o != nullptr && !o->isDestroyed() && o->activeInHierarchy() ? o : nullptr;
+    }
+    GameController& gc() { return *GameController::find(engine->scene()); }
+    int countOf(const std::string& what) const {
+        int n = 0;
+        for (const std::string& line : trace) {
+            n += line.find(what) != std::string::npos ? 1 : 0;
+        }
+        return n;
+    }
+
+    std::vector<std::string> trace;
+    std::vector<std::string> written;
+    engine::Preferences prefs;
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<ServicesInstallation> services;
+    std::unique_ptr<replay::RunRecorder> recorder;
+    std::unique_ptr<replay::RunWatch> watch;
+};
+
+TEST_F(WatchFromMenus, TheRunJustPlayedPlaysBackAndTheGameOverMenuComesBack) {
+    play(firstRunThen({{WATCH_AT, "r"}}));
+    stepUntil(WATCH_AT - 1);
+    ASSERT_EQ(gc().state, GameController::GAME_OVER);
+    ASSERT_NE(shown("watch"), nullptr) << "the game-over menu offers the run just played";
+    const int score = GameController::score;
+    const int best = GameController::scoreHigh;
+    const int coins = GameController::coins;
+    const std::size_t requests = GameServices::requests.size();
+    const std::size_t saves = written.size();
+    const std::size_t entries = services->store().leaderboard(GameSettings::GOOGLE_LEADERBOARD).size();
+
+    // Through the whole watch: the mark, none of the title, no save, no recording.
+    bool marked = false;
+    bool titleSeen = false;
+    long watchedFrames = 0;
+    stepUntil(WATCH_AT + 3200, [&] {
+        if (!watch->watching()) {
+            return;
+        }
+        ++watchedFrames;
+        marked = marked || shown("ReplayMark") != nullptr;
+        for (const char* piece : {"TitleSkellow", "TitleBrumb", "TitleBall", "shop", "StartPrompt"}) {
+            titleSeen = titleSeen || (gc().state == GameController::IN_GAME && shown(piece) != nullptr);
+        }
+    });
+    ASSERT_FALSE(watch->watching()) << "the watch is over";
+    EXPECT_TRUE(watch->lastCheck().valid) << watch->lastCheck().why;
+    EXPECT_EQ(watch->lastCheck().score, score);
+    EXPECT_GT(watchedFrames, 2000);
+    EXPECT_TRUE(marked) << "the REPLAY mark was up";
+    EXPECT_FALSE(titleSeen) << "the title's pieces stayed on screen in the watched run";
+    EXPECT_EQ(written.size(), saves) << "the watch saved " << written.back();
+    EXPECT_EQ(GameServices::requests.size(), requests);
+    EXPECT_EQ(services->store().leaderboard(GameSettings::GOOGLE_LEADERBOARD).size(), entries);
+    EXPECT_EQ(recorder->lastRun()->value("launchFrame", -1), recorder->bestRun()->value("launchFrame", -1))
+        << "the watched run was not kept as a run of its own";
+
+    // The screen the player came from, with its numbers.
+    EXPECT_EQ(gc().state, GameController::GAME_OVER);
+    engine::GameObject* menu = engine->scene().findWithTag(tags::MENU);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->getComponent<MenuControl>()->isReady);
+    EXPECT_EQ(GameController::score, score);
+    EXPECT_EQ(GameController::scoreHigh, best);
+    EXPECT_EQ(GameController::coins, coins);
+    EXPECT_EQ(shown("TitleSkellow"), nullptr);
+    EXPECT_EQ(&engine::Preferences::active(), &prefs);
+    EXPECT_EQ(countOf("\"event\":\"watch\""), 1);
+    EXPECT_EQ(countOf("\"ended\":\"as recorded\""), 1);
+    // Nothing of the watched run is in the launch's trace.
+    EXPECT_EQ(countOf("\"event\":\"gameOver\""), 1);
+}
+
+TEST_F(WatchFromMenus, EscapeLeavesAtOnceAndTheBestRunWaitsOnTheTitle) {
+    play(firstRunThen({{WATCH_AT, "r"}, {WATCH_AT + 200, "escape"}}));
+    stepUntil(WATCH_AT + 203);
+    EXPECT_FALSE(watch->watching());
+    EXPECT_EQ(gc().state, GameController::GAME_OVER);
+    EXPECT_EQ(countOf("\"ended\":\"left\""), 1);
+    // A second watch works as the first.
+    EXPECT_TRUE(watch->canWatch(RunViewer::Run::Last));
+    EXPECT_TRUE(watch->canWatch(RunViewer::Run::Best));
+    watch->watch(RunViewer::Run::Best);
+    stepUntil(WATCH_AT + 260);
+    EXPECT_TRUE(watch->watching());
+    EXPECT_NE(shown("ReplayMark"), nullptr);
+}
+
+}  // namespace
