@@ -44,7 +44,7 @@ constexpr engine::Vec3 PROMPT_AT{1.3f, -0.62f, 0};
 constexpr float PROMPT_GAP = 0.04f;
 constexpr float EDGE_MARGIN = 0.03f;
 // What the cog takes of the top-right corner, with a gap beside it.
-constexpr float COG_ROOM = 0.42f;
+constexpr float COG_ROOM = 0.37f;
 
 engine::SpriteRenderer* spriteOf(engine::GameObject* object) {
     return object != nullptr ? object->getComponent<engine::SpriteRenderer>() : nullptr;

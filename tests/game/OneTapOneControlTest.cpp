@@ -8,6 +8,7 @@
 #include "engine/Assets.h"
 #include "engine/Sprite.h"
 #include "engine/platform/Backends.h"
+#include "game/RunViewer.h"
 #include "game/Tags.h"
 #include "tests/game/MenusTestScene.h"
 #include "scores/ScoresScreen.h"
@@ -48,6 +49,16 @@ constexpr Shape SHAPES[] = {{"4x3", 1024, 768},  {"square", 800, 800},   {"16x9"
                             {"2.4", 1728, 720},  {"16x10", 1920, 1200}, {"fullscreen", 1920, 1080}};
 
 class Screens;
+
+// Keeps a run of each kind, so that the title and the game-over menu offer their watch buttons.
+class KeptRuns final : public RunViewer {
+public:
+    bool canWatch(Run) const override { return true; }
+    void watch(Run) override {}
+    bool watching() const override { return false; }
+    std::string bestRunToShare() override { return {}; }
+};
+KeptRuns keptRuns;
 
 struct ScreenCase {
     const char* name;
@@ -138,6 +149,8 @@ public:
         if (night) {
             GameSettings::colourScheme = GameSettings::SCHEME_NIGHT;
         }
+        // No run kept unless the case keeps one.
+        RunViewer::instance = nullptr;
         if (drawn) {
             makeDrawnEngine(shape.w, shape.h);
         } else {
@@ -560,6 +573,34 @@ TEST_P(Screens, DISABLED_Gallery) {
 INSTANTIATE_TEST_SUITE_P(
     EveryScreen, Screens,
     ::testing::Values(ScreenCase{"Title", [](Screens& screen) { screen.title(); }},
+                      ScreenCase{"TitleWithABestRunToWatch",
+                                 [](Screens& screen) {
+                                     RunViewer::instance = &keptRuns;
+                                     screen.title();
+                                 }},
+                      ScreenCase{"TitleWithABestRunToWatchAtNight",
+                                 [](Screens& screen) {
+                                     RunViewer::instance = &keptRuns;
+                                     engine::Clock::setLocalTimeOverride(engine::LocalTime{2026, 1, 10, 21, 0, 0});
+                                     screen.title();
+                                 }},
+                      ScreenCase{"TitleWithABestRunAndTheColumnOut",
+                                 [](Screens& screen) {
+                                     RunViewer::instance = &keptRuns;
+                                     screen.title();
+                                     screen.openColumn();
+                                 }},
+                      ScreenCase{"GameOverWithARunToWatch",
+                                 [](Screens& screen) {
+                                     RunViewer::instance = &keptRuns;
+                                     screen.gameOver();
+                                 }},
+                      ScreenCase{"GameOverWithARunToWatchAndTheColumnOut",
+                                 [](Screens& screen) {
+                                     RunViewer::instance = &keptRuns;
+                                     screen.gameOver();
+                                     screen.openColumn();
+                                 }},
                       ScreenCase{"TitleWithTheColumnOut",
                                  [](Screens& screen) {
                                      screen.title();
