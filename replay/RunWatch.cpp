@@ -37,6 +37,7 @@ RunWatch::RunWatch(engine::Engine& engine, RunRecorder& recorder, std::string da
 RunWatch::~RunWatch() {
     if (_phase != Phase::Idle) {
         giveBack();
+        engine::Trace::setMuted(false);
     }
     if (instance == this) {
         instance = nullptr;
@@ -91,6 +92,7 @@ void RunWatch::begin() {
     _before.localTime = engine::Clock::localTimeOverride();
     _before.platformOption = engine::Application::option("platform");
     _before.adsClock = AdsManager::unixClock;
+    _before.observer = GameController::runObserver;
 
     // Nothing of the player's from here on: saves in memory, a store and an
     // advert SDK of the watch's own, no recording, a quiet trace.
@@ -128,6 +130,8 @@ void RunWatch::begin() {
 
 void RunWatch::giveBack() {
     _director.reset();
+    // The recorder hears the runs again.
+    GameController::runObserver = _before.observer;
     engine::Trace::setMuted(true);
     // The watch's own advert policy goes with the scene; the launch's comes back.
     if (AdsManager* ads = AdsManager::instance.get(); ads != nullptr && &ads->gameObject() != _before.adsObject.get()) {

@@ -26,6 +26,7 @@
 #include "engine/Replay.h"
 #include "engine/platform/AdStandIns.h"
 #include "engine/platform/Services.h"
+#include "game/RunObserver.h"
 #include "game/RunViewer.h"
 #include "replay/ReplayDirector.h"
 #include "services/GameServices.h"
@@ -99,6 +100,7 @@ private:
         std::optional<engine::LocalTime> localTime;
         std::string platformOption;
         engine::Ref<engine::GameObject> adsObject;
+        RunObserver* observer = nullptr;  // the recorder
         std::function<double()> adsClock;
     } _before;
 };

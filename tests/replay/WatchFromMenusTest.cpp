@@ -4,12 +4,14 @@
 // and nothing of the title left on screen, nothing reaches the saves or the
 // leaderboard meanwhile, and when it is over (or left with Escape) the
 // game-over menu is back with the run's numbers and the launch's values.
+// The share text offers the best run as a link to the page, or as a file.
 
 #include "content/Content.h"
 #include "engine/Application.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/InputScript.h"
+#include "engine/Replay.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -168,6 +170,7 @@ TEST_F(WatchFromMenus, TheRunJustPlayedPlaysBackAndTheGameOverMenuComesBack) {
     EXPECT_EQ(services->store().leaderboard(GameSettings::GOOGLE_LEADERBOARD).size(), entries);
     EXPECT_EQ(recorder->lastRun()->value("launchFrame", -1), recorder->bestRun()->value("launchFrame", -1))
         << "the watched run was not kept as a run of its own";
+    EXPECT_EQ(GameController::runObserver, recorder.get()) << "the next runs are recorded again";
 
     // The screen the player came from, with its numbers.
     EXPECT_EQ(gc().state, GameController::GAME_OVER);
@@ -191,6 +194,7 @@ TEST_F(WatchFromMenus, EscapeLeavesAtOnceAndTheBestRunWaitsOnTheTitle) {
     EXPECT_FALSE(watch->watching());
     EXPECT_EQ(gc().state, GameController::GAME_OVER);
     EXPECT_EQ(countOf("\"ended\":\"left\""), 1);
+    EXPECT_EQ(GameController::runObserver, recorder.get());
     // A second watch works as the first.
     EXPECT_TRUE(watch->canWatch(RunViewer::Run::Last));
     EXPECT_TRUE(watch->canWatch(RunViewer::Run::Best));
@@ -198,6 +202,93 @@ TEST_F(WatchFromMenus, EscapeLeavesAtOnceAndTheBestRunWaitsOnTheTitle) {
     stepUntil(WATCH_AT + 260);
     EXPECT_TRUE(watch->watching());
     EXPECT_NE(shown("ReplayMark"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The share text names the best run: a link with the whole file in its
+// address (base64url, no padding) when the page is known, a file beside the
+// saves when the link would be too long, nothing without a page.
+class ShareBestRun : public WatchFromMenus {};
+
+TEST_F(ShareBestRun, TheShareTextLinksThePageWithTheWholeReplay) {
+    play(firstRunThen({}));
+    stepUntil(WATCH_AT);
+    ASSERT_NE(recorder->bestRun(), nullptr);
+    EXPECT_EQ(watch->bestRunToShare(), "") << "no page address, no link";
+
+    const std::string bytes = recorder->bestRunBytes();
+    const std::string encoded = engine::ReplayFile::toBase64Url(bytes);
+    EXPECT_EQ(encoded.find('='), std::string::npos);
+    const struct {
+        const char* page;
+        std::string link;
+    } cases[] = {{"https://play.example/game/", "https://play.example/game/?replay=" + encoded},
+                 {"https://play.example/?lang=en", "https://play.example/?lang=en&replay=" + encoded}};
+    for (const auto& c : cases) {
+        watch.reset();
+        watch = std::make_unique<replay::RunWatch>(*engine, *recorder, std::string(), c.page);
+        const std::string line = watch->bestRunToShare();
+        ASSERT_NE(line.find(c.link), std::string::npos) << line;
+        EXPECT_EQ(line.substr(line.size() - c.link.size()), c.link) << "the address ends the line";
+        // The page reads back exactly the file.
+        std::string back;
+        ASSERT_TRUE(engine::ReplayFile::fromBase64Url(encoded, back, engine::ReplayLimits{}.maxFileBytes));
+        EXPECT_EQ(back, bytes);
+    }
+
+    // The share button puts it on the clipboard with the share text.
+    engine::GameObject* share = shown("share");
+    ASSERT_NE(share, nullptr);
+    share->getComponent<BasicButton>()->clickHandler();
+    ASSERT_FALSE(GameServices::requests.empty());
+    const std::string& shared = GameServices::requests.back();
+    EXPECT_NE(shared.find("I just got a score of " + std::to_string(GameController::score)), std::string::npos);
+    EXPECT_NE(shared.find("\n"), std::string::npos);
+    EXPECT_NE(shared.find(cases[1].link), std::string::npos);
+    EXPECT_EQ(countOf("\"event\":\"share\",\"replay\":\"link\""), 3) << trace.back();
+}
+
+TEST_F(ShareBestRun, AReplayTooLongForALinkIsSharedAsAFileBesideTheSaves) {
+    const fs::path dir = fs::path(::testing::TempDir()) / ("sb-share-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // A best run whose frames carry input that does not compress: well over 32 KB encoded.
+    engine::Recording big;
+    replay::stampRecording(big);
+    big.score = 77;
+    std::uint32_t noise = 12345;
+    for (int f = 0; f < 9000; ++f) {
+        engine::ReplayFrame frame;
+        frame.outputWidth = 1280;
+        frame.outputHeight = 720;
+        noise = noise * 1664525u + 1013904223u;
+        engine::platform::InputEvent e;
+        e.type = engine::platform::InputEvent::Type::PointerMove;
+        e.x = float(noise % 1280);
+        e.y = float((noise >> 12) % 720);
+        frame.events.push_back(e);
+        big.frames.push_back(frame);
+    }
+    std::string why;
+    ASSERT_TRUE(engine::ReplayFile::save((dir / "best.replay").string(), big, &why)) << why;
+    watch.reset();
+    recorder = std::make_unique<replay::RunRecorder>(*engine, replay::bestRunFile((dir / "best.replay").string()));
+    ASSERT_NE(recorder->bestRun(), nullptr);
+    ASSERT_GT(engine::ReplayFile::toBase64Url(recorder->bestRunBytes()).size(), replay::RunWatch::MOST_LINK_BYTES);
+    watch = std::make_unique<replay::RunWatch>(*engine, *recorder, dir.string(), "https://play.example/");
+    const std::string line = watch->bestRunToShare();
+    const fs::path file = dir / "shared" / "best-run-77.replay";
+    EXPECT_EQ(line.find("?replay="), std::string::npos) << line;
+    EXPECT_NE(line.find(file.string()), std::string::npos) << line;
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(kept.str(), recorder->bestRunBytes());
+    EXPECT_EQ(countOf("\"replay\":\"file\""), 1);
+    fs::remove_all(dir);
 }
 
 }  // namespace
