@@ -47,6 +47,9 @@ public:
 
     // `viewing` other than Headless: the viewer watches (mark, fast-forward, ways out).
     ReplayDirector(engine::Engine& engine, const engine::Recording& recording, Viewing viewing);
+    // `window`: watched in the window of its own launch, else headless.
+    ReplayDirector(engine::Engine& engine, const engine::Recording& recording, bool window)
+        : ReplayDirector(engine, recording, window ? Viewing::Window : Viewing::Headless) {}
     ~ReplayDirector() override;
     ReplayDirector(const ReplayDirector&) = delete;
     ReplayDirector& operator=(const ReplayDirector&) = delete;
