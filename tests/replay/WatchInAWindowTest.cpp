@@ -67,7 +67,9 @@ TEST(WatchInAWindow, TheReplayMarkShowsAtEveryShapeAndNoSaveChanges) {
     const fs::path still = root / "still.input";
     std::ofstream(watch) << "5 press 0 0\n6 release 0 0\n60 keydown r\n61 keyup r\n";
     std::ofstream(still) << "5 press 0 0\n6 release 0 0\n";
-    const std::string display = "env -u WAYLAND_DISPLAY DISPLAY=" + server.display;
+    // A real window's D-Bus and GL driver keep blocks for good: a sanitizer
+    // build checks the windowed game for bad accesses, not for leaks.
+    const std::string display = "env -u WAYLAND_DISPLAY DISPLAY=" + server.display + " ASAN_OPTIONS=detect_leaks=0";
     for (const Shape& shape : {Shape{"4x3", 1024, 768}, Shape{"16x9", 1280, 720}, Shape{"2.4", 1728, 720}}) {
         SCOPED_TRACE(shape.name);
         const std::string size = std::to_string(shape.w) + "x" + std::to_string(shape.h);
