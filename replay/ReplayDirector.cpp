@@ -30,9 +30,14 @@ namespace replay {
 namespace {
 constexpr const char* MARK_NAME = "ReplayMark";
 constexpr const char* MARK_TEXT = "REPLAY";
-// The mark sits in the top left corner, as far in from the edges as the cog is from its corner.
-constexpr float MARK_INSET_X = 0.42f;
+// While the viewer holds for four times the speed.
+constexpr const char* MARK_FAST_TEXT = "REPLAY  4x";
+// The mark sits in the top left corner, its middle as far down as the cog's
+// in the other corner, and like the cog a little further in on a wide screen.
+constexpr float MARK_INSET_X = 0.1f;
 constexpr float MARK_INSET_Y = 0.16f;
+constexpr float WIDE_SCREEN_ASPECT = 2.15f;
+constexpr float WIDE_INSET = 0.04f;
 constexpr float MARK_SIZE = 0.55f;
 // A press within this many world units of the mark's or the cog's corner leaves.
 constexpr float WAY_OUT_REACH = 0.5f;
@@ -190,6 +195,15 @@ void ReplayDirector::runOver(GameController& gc, bool finished) {
 }
 
 void ReplayDirector::frameStarting() {
+    // The mark says when the run goes four times as fast.
+    if (engine::GameObject* mark = _mark.get()) {
+        if (auto* text = mark->getComponent<engine::TextMesh>()) {
+            const char* shown = _fast ? MARK_FAST_TEXT : MARK_TEXT;
+            if (text->text != shown) {
+                text->text = shown;
+            }
+        }
+    }
     const engine::ReplayFrame* f = _engine.playbackFrame();
     if (f == nullptr) {
         return;
@@ -271,8 +285,10 @@ void ReplayDirector::addMark() {
     text.color = {1, 0.3f, 0.25f, 1};
     text.setSortingLayerName("GUI");
     text.sortingOrder = 100;
-    mark.transform().setPosition({gc->edgeLeft + 0.1f, gc->edgeTop - MARK_INSET_Y, 0});
-    (void)MARK_INSET_X;
+    const engine::Camera* camera = _engine.scene().mainCamera();
+    const float i = camera != nullptr && camera->aspect() > WIDE_SCREEN_ASPECT ? WIDE_INSET : 0.0f;
+    mark.transform().setPosition({gc->edgeLeft + MARK_INSET_X + i, gc->edgeTop - MARK_INSET_Y - i, 0});
+    _mark = &mark;
 }
 
 bool ReplayDirector::onWayOut(float pixelX, float pixelY) const {

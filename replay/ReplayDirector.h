@@ -9,7 +9,8 @@
 //
 // In a window the run plays at its own pace with a "REPLAY" mark in the top
 // left corner; holding the button, space or a touch plays it four times as
-// fast, and Escape, a tap on the mark or on the cog leaves.
+// fast (the mark says "4x" meanwhile), and Escape, a tap on the mark or on
+// the cog leaves.
 
 #include "engine/Engine.h"
 #include "engine/Replay.h"
@@ -93,6 +94,7 @@ private:
     bool _finished = false;
     bool _ended = false;
     bool _fast = false;
+    engine::Ref<engine::GameObject> _mark;
     std::size_t _next = 0;
     ReplayCheck _check;
 };

@@ -189,7 +189,19 @@ TEST_F(WatchFromMenus, TheRunJustPlayedPlaysBackAndTheGameOverMenuComesBack) {
 }
 
 TEST_F(WatchFromMenus, EscapeLeavesAtOnceAndTheBestRunWaitsOnTheTitle) {
-    play(firstRunThen({{WATCH_AT, "r"}, {WATCH_AT + 200, "escape"}}));
+    // Space held for a while: four times as fast, and the mark says so.
+    play(firstRunThen({{WATCH_AT, "r"}, {WATCH_AT + 200, "escape"}}) + std::to_string(WATCH_AT + 100) +
+         " keydown space\n" + std::to_string(WATCH_AT + 150) + " keyup space\n");
+    const auto markText = [&] {
+        engine::GameObject* mark = shown("ReplayMark");
+        return mark != nullptr ? mark->getComponent<engine::TextMesh>()->text : std::string("(none)");
+    };
+    stepUntil(WATCH_AT + 90);
+    EXPECT_EQ(markText(), "REPLAY");
+    stepUntil(WATCH_AT + 120);
+    EXPECT_EQ(markText(), "REPLAY  4x");
+    stepUntil(WATCH_AT + 170);
+    EXPECT_EQ(markText(), "REPLAY");
     stepUntil(WATCH_AT + 203);
     EXPECT_FALSE(watch->watching());
     EXPECT_EQ(gc().state, GameController::GAME_OVER);
