@@ -46,7 +46,9 @@ RunWatch::~RunWatch() {
 
 bool RunWatch::canWatch(Run run) const {
     const engine::Recording* r = run == Run::Best ? _recorder.bestRun() : _recorder.lastRun();
-    return _phase == Phase::Idle && r != nullptr && !r->frames.empty() && playableHere(*r, nullptr);
+    // Not while one plays; the screen being put back offers it again.
+    const bool free = _phase == Phase::Idle || _phase == Phase::Restoring;
+    return free && r != nullptr && !r->frames.empty() && playableHere(*r, nullptr);
 }
 
 void RunWatch::watch(Run run) {

@@ -67,7 +67,9 @@ std::string firstRunThen(const std::vector<std::pair<long, std::string>>& keys) 
 
 class WatchFromMenus : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { launch(""); }
+    // A launch as the desktop's; `bestFile` keeps the best run (empty: memory only).
+    void launch(const std::string& bestFile) {
         engine::Application::reset();
         engine::Application::setOption("platform", "android");
         engine::Clock::setLocalTimeOverride(engine::LocalTime{2026, 6, 1, 12, 0, 0});
@@ -84,7 +86,7 @@ protected:
         content::resetLaunchState();
         content::registerAll();
         services = installDesktopServices(*engine, std::string(), "none", std::string());
-        recorder = std::make_unique<replay::RunRecorder>(*engine, nullptr);
+        recorder = std::make_unique<replay::RunRecorder>(*engine, replay::bestRunFile(bestFile));
         watch = std::make_unique<replay::RunWatch>(*engine, *recorder, std::string(), std::string());
     }
     void TearDown() override {
@@ -177,6 +179,7 @@ TEST_F(WatchFromMenus, TheRunJustPlayedPlaysBackAndTheGameOverMenuComesBack) {
     engine::GameObject* menu = engine->scene().findWithTag(tags::MENU);
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->getComponent<MenuControl>()->isReady);
+    EXPECT_NE(shown("watch"), nullptr) << "the menu offers the run again";
     EXPECT_EQ(GameController::score, score);
     EXPECT_EQ(GameController::scoreHigh, best);
     EXPECT_EQ(GameController::coins, coins);
@@ -217,6 +220,37 @@ TEST_F(WatchFromMenus, EscapeLeavesAtOnceAndTheBestRunWaitsOnTheTitle) {
 }
 
 }  // namespace
+
+TEST_F(WatchFromMenus, TheTitleWatchesTheBestRunOfAnEarlierLaunchAndComesBack) {
+    const fs::path dir = fs::path(::testing::TempDir()) / ("sb-watch-title-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    play(firstRunThen({}));
+    stepUntil(WATCH_AT);
+    {
+        std::ofstream(dir / "best.replay", std::ios::binary) << recorder->bestRunBytes();
+    }
+    TearDown();
+    launch((dir / "best.replay").string());
+    // A tap skips the intro; R on the title.
+    play("5 press 0 0\n6 release 0 0\n60 keydown r\n61 keyup r\n");
+    stepUntil(59);
+    ASSERT_EQ(gc().state, GameController::START_MENU);
+    ASSERT_NE(shown("watch"), nullptr) << "the title offers the best run";
+    const std::size_t saves = written.size();
+    stepUntil(70);
+    EXPECT_TRUE(watch->watching());
+    stepUntil(3200);
+    ASSERT_FALSE(watch->watching());
+    EXPECT_TRUE(watch->lastCheck().valid) << watch->lastCheck().why;
+    EXPECT_EQ(gc().state, GameController::START_MENU);
+    for (const char* piece : {"TitleSkellow", "TitleBrumb", "TitleBall", "shop", "watch", "copyright"}) {
+        EXPECT_NE(shown(piece), nullptr) << piece << " is back on the title";
+    }
+    EXPECT_EQ(GameController::score, 0) << "the watched run's score is not the launch's";
+    EXPECT_EQ(written.size(), saves) << "the watch saved " << written.back();
+    fs::remove_all(dir);
+}
 
 namespace {
 
