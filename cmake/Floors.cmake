@@ -3,6 +3,7 @@
 # of the folders its library links, nothing else: an include that runs up or
 # sideways fails to compile. docs/architecture.md draws the same plan.
 #
+#   verify    whether a submitted replay earns its score (the score server's checkers)
 #   replay    recording a run and playing it back
 #   autoplay  the built-in player
 #   content   the game put together: templates and scenes
@@ -59,6 +60,7 @@ sb_floor(scores    USES sb_ui sb_game sb_services engine)
 sb_floor(content   USES sb_scores sb_ui sb_player sb_obstacles sb_game sb_progress sb_audio sb_services engine)
 sb_floor(autoplay  USES sb_player sb_obstacles sb_ui sb_game sb_services engine)
 sb_floor(replay    USES sb_content engine)
+sb_floor(verify    USES sb_replay sb_content sb_game engine)
 
 # The whole game, as the launcher, the browser page, the tests and the
 # benchmarks link it.

@@ -3,7 +3,8 @@
 #
 #   scripts/fuzz.sh TARGET [SECONDS]     TARGET: prefs, ads_config, score_reply,
 #                                        input_script, score_server, http_request,
-#                                        image_header, replay_file, or all
+#                                        image_header, replay_file,
+#                                        submitted_replay, or all
 #
 # The first run configures build-fuzz/ (clang-14, ASan + UBSan, SB_FUZZ=ON).
 # Inputs that find new paths collect in build-fuzz/fuzz/corpus/TARGET/ and are
@@ -14,7 +15,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${SB_FUZZ_BUILD_DIR:-$here/build-fuzz}"
-targets=(prefs ads_config score_reply input_script score_server http_request image_header replay_file)
+targets=(prefs ads_config score_reply input_script score_server http_request image_header replay_file submitted_replay)
 
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
   echo "usage: $0 TARGET [SECONDS]   (TARGET: ${targets[*]} or all)" >&2

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 
 namespace scoreserver {
 
@@ -106,12 +107,25 @@ std::string addressText(const sockaddr_storage& address) {
 
 }  // namespace
 
+// A submission waiting for its replay's check. The check's end hands the reply
+// over and wakes the connection, unless the connection has been closed since.
+struct HttpFront::Waiting {
+    std::mutex mutex;
+    bool closed = false;
+    std::optional<Reply> reply;
+};
+
 // One client's connection. Only one thread serves it at a time (its events are
 // one-shot); the reaper touches only its Tracked entry, under the front's lock.
 struct HttpFront::Connection {
     int fd = -1;
     std::string client;
-    RequestReader reader{MAX_BODY_BYTES};
+    // A page read has room for its form, a submission for its replay too.
+    RequestReader reader{MAX_SUBMIT_BODY_BYTES, &bodyCap};
+    // The submission being checked, and how to answer it once it is.
+    std::shared_ptr<Waiting> waiting;
+    bool waitingClose = false;
+    bool waitingHead = false;
     std::string out;             // reply bytes not yet sent
     bool closeWhenSent = false;  // the last reply said "Connection: close"
     bool draining = false;       // shut for writing; what comes is dropped
@@ -373,6 +387,21 @@ void HttpFront::acceptAll() {
 }
 
 void HttpFront::serveConnection(Connection& c, std::uint32_t events) {
+    if (c.waiting) {
+        std::optional<Reply> checked;
+        {
+            std::lock_guard<std::mutex> lock(c.waiting->mutex);
+            checked = std::move(c.waiting->reply);
+        }
+        if (!checked) {
+            return;  // woken before the check ended (the reaper cut it): the check's end wakes it again
+        }
+        c.waiting.reset();
+        setAnswering(&c, false);
+        c.closeWhenSent = c.waitingClose;
+        c.out += replyBytes(*checked, c.closeWhenSent, c.waitingHead);
+        restartDeadline(&c);
+    }
     if (!c.out.empty() && !flush(c)) {
         closeConnection(&c);
         return;
@@ -380,7 +409,7 @@ void HttpFront::serveConnection(Connection& c, std::uint32_t events) {
     // Reads what has come (while there is room for it).
     if ((events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0 && !c.peerDone) {
         char buffer[16 * 1024];
-        while (c.draining || c.reader.buffered() < RequestReader::MAX_HEAD_BYTES + MAX_BODY_BYTES) {
+        while (c.draining || c.reader.buffered() < RequestReader::MAX_HEAD_BYTES + MAX_SUBMIT_BODY_BYTES) {
             const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
             if (n > 0) {
                 touch(&c);
@@ -409,10 +438,37 @@ void HttpFront::serveConnection(Connection& c, std::uint32_t events) {
         if (step == RequestReader::Step::Request) {
             const HttpRequest& request = c.reader.request();
             setAnswering(&c, true);
-            const Reply reply = _server.handle(request.method, request.path, request.body, c.client);
+            // A submission whose replay is checked is answered when the check ends, from its thread.
+            auto waiting = std::make_shared<Waiting>();
+            // The check's end waits for this thread to let go of the connection before it wakes it.
+            std::unique_lock<std::mutex> hold(waiting->mutex);
+            const int fd = c.fd;
+            const int epoll = _epoll;
+            Connection* self = &c;
+            std::optional<Reply> reply =
+                _server.handleAsync(request.method, request.path, request.body, c.client, [waiting, fd, epoll, self](Reply later) {
+                    std::lock_guard<std::mutex> lock(waiting->mutex);
+                    if (waiting->closed) {
+                        return;
+                    }
+                    waiting->reply = std::move(later);
+                    epoll_event event{};
+                    event.events = EPOLLOUT | EPOLLONESHOT;
+                    event.data.ptr = self;
+                    ::epoll_ctl(epoll, EPOLL_CTL_MOD, fd, &event);
+                });
+            if (!reply) {
+                // Nothing more is read or answered on this connection until then; it is woken by the check.
+                setAnswering(&c, true, true);
+                c.waiting = waiting;
+                c.waitingClose = !request.keepAlive;
+                c.waitingHead = request.head;
+                return;
+            }
+            hold.unlock();
             setAnswering(&c, false);
             c.closeWhenSent = !request.keepAlive;
-            c.out += replyBytes(reply, c.closeWhenSent, request.head);
+            c.out += replyBytes(*reply, c.closeWhenSent, request.head);
             restartDeadline(&c);
             continue;
         }
@@ -482,6 +538,10 @@ void HttpFront::rearm(Connection& c) {
 }
 
 void HttpFront::closeConnection(Connection* c) {
+    if (c->waiting) {
+        std::lock_guard<std::mutex> lock(c->waiting->mutex);
+        c->waiting->closed = true;
+    }
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _tracked.erase(c);
@@ -508,7 +568,7 @@ void HttpFront::reap() {
             if (t.draining && now >= t.drainUntil) {
                 ::shutdown(t.fd, SHUT_RDWR);
                 t.cut = true;
-            } else if (!t.draining && now >= t.deadline) {
+            } else if (!t.draining && !t.checking && now >= t.deadline) {
                 ::shutdown(t.fd, SHUT_RDWR);
                 t.cut = true;
                 ++_timedOut;
@@ -529,11 +589,12 @@ void HttpFront::restartDeadline(Connection* connection) {
     }
 }
 
-void HttpFront::setAnswering(Connection* connection, bool answering) {
+void HttpFront::setAnswering(Connection* connection, bool answering, bool checking) {
     std::lock_guard<std::mutex> lock(_mutex);
     const auto it = _tracked.find(connection);
     if (it != _tracked.end()) {
         it->second.answering = answering;
+        it->second.checking = checking;
     }
 }
 

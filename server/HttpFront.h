@@ -18,7 +18,9 @@
 //   - a listening port of its own: a second server on a taken port fails
 //     to start and says so, instead of sharing the port;
 //   - no Nagle delay on replies (TCP_NODELAY).
-// Pipelined requests on one connection are answered in order.
+// Pipelined requests on one connection are answered in order. A submission
+// whose replay is being checked holds no thread: its connection waits, and is
+// answered when the check is done.
 
 #include "server/ScoreServer.h"
 
@@ -96,6 +98,7 @@ public:
 
 private:
     struct Connection;
+    struct Waiting;
     struct Tracked {
         int fd = -1;
         std::string client;
@@ -104,6 +107,8 @@ private:
         std::chrono::steady_clock::time_point waiting;
         // A complete request is being answered: it is never closed to make room.
         bool answering = false;
+        // Waiting for its replay's check, which has limits of its own: no request deadline meanwhile.
+        bool checking = false;
         bool cut = false;
         // The last time a byte came or went: a connection silent for the idle limit is closed.
         std::chrono::steady_clock::time_point active;
@@ -123,7 +128,7 @@ private:
     void reap();
     // Marks the whole answer given: the next request gets a deadline of its own.
     void restartDeadline(Connection* connection);
-    void setAnswering(Connection* connection, bool answering);
+    void setAnswering(Connection* connection, bool answering, bool checking = false);
     void touch(Connection* connection);
     void startDraining(Connection* connection);
     // Closes the longest-waiting connection that is not being answered; called with _mutex held.

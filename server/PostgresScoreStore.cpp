@@ -31,10 +31,16 @@ constexpr const char* PAGE =
 
 // The database's clock, not the instance's, orders equal scores: every instance agrees on it.
 constexpr const char* KEEP_BEST =
-    "INSERT INTO scores(name, score, submitted) "
-    "VALUES($1, $2, (extract(epoch FROM clock_timestamp()) * 1000)::bigint) "
-    "ON CONFLICT(name) DO UPDATE SET score = excluded.score, submitted = excluded.submitted "
-    "WHERE excluded.score > scores.score";
+    "INSERT INTO scores(name, score, submitted, verified) "
+    "VALUES($1, $2, (extract(epoch FROM clock_timestamp()) * 1000)::bigint, $3::smallint) "
+    "ON CONFLICT(name) DO UPDATE SET "
+    "  verified = CASE WHEN excluded.score > scores.score THEN excluded.verified"
+    "                  ELSE GREATEST(scores.verified, excluded.verified) END,"
+    "  submitted = CASE WHEN excluded.score > scores.score THEN excluded.submitted ELSE scores.submitted END,"
+    "  score = GREATEST(scores.score, excluded.score) "
+    "WHERE excluded.score > scores.score OR (excluded.score = scores.score AND excluded.verified > scores.verified)";
+
+constexpr const char* ENTRY = "SELECT score, verified FROM scores WHERE name = $1";
 
 // A result that clears itself.
 class Result final {
@@ -359,13 +365,30 @@ StoreResult PostgresScoreStore::run(const Statement& statement) {
     }
 }
 
-StoreResult PostgresScoreStore::keepBest(const std::string& name, int score) {
+StoreResult PostgresScoreStore::keepBest(const std::string& name, int score, bool proven) {
     const std::string scoreText = std::to_string(score);
     return run([&](pg_conn* conn, Deadline deadline, bool& timedOut) -> StoreResult {
-        const char* params[] = {name.c_str(), scoreText.c_str()};
+        const char* params[] = {name.c_str(), scoreText.c_str(), proven ? "1" : "0"};
         Result r;
-        if (!execWithin(conn, KEEP_BEST, 2, params, deadline, r, timedOut)) {
+        if (!execWithin(conn, KEEP_BEST, 3, params, deadline, r, timedOut)) {
             return failure(conn, r.get(), timedOut, _timeoutMillis);
+        }
+        return {};
+    });
+}
+
+StoreResult PostgresScoreStore::entry(const std::string& name, bool& found, int& score, bool& proven) {
+    found = false;
+    return run([&](pg_conn* conn, Deadline deadline, bool& timedOut) -> StoreResult {
+        const char* params[] = {name.c_str()};
+        Result r;
+        if (!execWithin(conn, ENTRY, 1, params, deadline, r, timedOut)) {
+            return failure(conn, r.get(), timedOut, _timeoutMillis);
+        }
+        if (PQntuples(r.get()) > 0) {
+            found = true;
+            score = std::atoi(PQgetvalue(r.get(), 0, 0));
+            proven = std::atoi(PQgetvalue(r.get(), 0, 1)) != 0;
         }
         return {};
     });

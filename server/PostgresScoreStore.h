@@ -32,7 +32,8 @@ public:
                                                     std::string* error);
     ~PostgresScoreStore() override;
 
-    StoreResult keepBest(const std::string& name, int score) override;
+    StoreResult keepBest(const std::string& name, int score, bool proven) override;
+    StoreResult entry(const std::string& name, bool& found, int& score, bool& proven) override;
     StoreResult page(int minRank, int count, std::vector<Score>& rows) override;
     StoreResult explainPage(int minRank, std::string& plan) override;
     std::string describe() const override;

@@ -293,6 +293,7 @@ RequestReader::Step RequestReader::readHead() {
     if (codings == 1 && (http10 || !sameText(coding, "chunked"))) {
         return refuse(400, "a Transfer-Encoding other than chunked");
     }
+    _bodyCap = _capFor != nullptr ? std::min(_maxBody, _capFor(request.path)) : _maxBody;
     std::size_t declared = 0;
     if (lengths == 1) {
         if (length.empty() || !std::all_of(length.begin(), length.end(), [](char c) { return c >= '0' && c <= '9'; })) {
@@ -306,7 +307,7 @@ RequestReader::Step RequestReader::readHead() {
         for (const char c : length) {
             declared = declared * 10 + static_cast<std::size_t>(c - '0');
         }
-        if (declared > _maxBody) {
+        if (declared > _bodyCap) {
             return refuse(413, "the request is too large");
         }
     }
@@ -400,7 +401,7 @@ RequestReader::Step RequestReader::readChunks() {
             continue;
         }
         // Counted as it decodes, so a chunked body meets the same cap as one with a length.
-        if (_request.body.size() + n > _maxBody) {
+        if (_request.body.size() + n > _bodyCap) {
             return refuse(413, "the request is too large");
         }
         _chunkLeft = n;

@@ -41,6 +41,9 @@ public:
     static constexpr int MAX_FIELDS = 100;
 
     explicit RequestReader(std::size_t maxBody) : _maxBody(maxBody) {}
+    // A body cap for each path instead (at most maxBody), read once the head is in.
+    RequestReader(std::size_t maxBody, std::size_t (*capFor)(const std::string& path))
+        : _maxBody(maxBody), _capFor(capFor) {}
 
     // Adds bytes from the wire.
     void feed(std::string_view bytes) { _in.append(bytes.data(), bytes.size()); }
@@ -64,6 +67,8 @@ private:
     Step readChunks();
 
     std::size_t _maxBody;
+    std::size_t (*_capFor)(const std::string& path) = nullptr;
+    std::size_t _bodyCap = 0;  // the request being read's
     std::string _in;
     HttpRequest _request;
     Refusal _refusal;

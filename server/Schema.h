@@ -38,6 +38,11 @@ inline constexpr SchemaStep SCHEMA_STEPS[] = {
      "  submitted BIGINT NOT NULL)"
      "  WITH (autovacuum_vacuum_insert_scale_factor = 0.02, autovacuum_vacuum_scale_factor = 0.02);"
      "CREATE INDEX IF NOT EXISTS scores_rank ON scores (score DESC, submitted ASC, name ASC);"},
+    // Whether the score's replay proved it: 0 for every score kept before replays were checked.
+    // Pages do not read it, so the ranking index stays as it is.
+    {2, "a column for whether a replay proved the score",
+     "ALTER TABLE scores ADD COLUMN verified INTEGER NOT NULL DEFAULT 0;",
+     "ALTER TABLE scores ADD COLUMN IF NOT EXISTS verified SMALLINT NOT NULL DEFAULT 0"},
 };
 
 inline std::span<const SchemaStep> schemaSteps() {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <future>
 
 namespace scoreserver {
 
@@ -19,6 +20,14 @@ Reply bad(const char* why) {
 // is logged by the server's Outage, once, not by every request it turns away.
 Reply unavailable(int retryAfterSeconds) {
     return {503, "the score table is unavailable, try again later", retryAfterSeconds};
+}
+
+// The replay's text may be as long as base64url makes a file of this size.
+constexpr std::size_t MAX_REPLAY_BYTES = 256 * 1024;
+constexpr std::size_t MAX_REPLAY_TEXT = (MAX_REPLAY_BYTES * 4 + 2) / 3;
+
+Reply refusedNoMatch(const std::string& why) {
+    return {403, std::string(REFUSED_NO_MATCH) + ": " + why};
 }
 
 Reply storeFailed(const StoreResult& r) {
@@ -92,6 +101,23 @@ Fields parseForm(const std::string& body) {
     return fields;
 }
 
+std::size_t bodyCap(const std::string& path) {
+    return path == SUBMIT_PATH ? MAX_SUBMIT_BODY_BYTES : MAX_BODY_BYTES;
+}
+
+bool parseVerifyMode(const std::string& text, VerifyMode& mode) {
+    if (text == "off") {
+        mode = VerifyMode::Off;
+    } else if (text == "mark") {
+        mode = VerifyMode::Mark;
+    } else if (text == "require") {
+        mode = VerifyMode::Require;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 std::unique_ptr<ScoreServer> ScoreServer::open(const std::string& db, std::string* error, const ServerOptions& options) {
     if (!ScoreCipher().valid()) {
         if (error != nullptr) {
@@ -111,7 +137,9 @@ ScoreServer::ScoreServer(std::unique_ptr<ScoreStore> store, const ServerOptions&
       _outage(options.outage, options.log),
       _limiter(options.submitsPerMinute, options.submitBurst),
       _key(content::build::SCORE_CIPHER_KEY),
-      _gameIdentifier(content::build::SCORE_GAME_ID) {}
+      _gameIdentifier(content::build::SCORE_GAME_ID),
+      _verify(options.verify),
+      _checker(options.checker) {}
 
 template <typename Statement>
 bool ScoreServer::reach(Statement&& statement, Reply& reply) {
@@ -173,12 +201,25 @@ bool ScoreServer::decipher(const std::string& dataString, int& score, std::strin
 }
 
 Reply ScoreServer::submit(const Fields& fields, const std::string& client) {
+    auto promise = std::make_shared<std::promise<Reply>>();
+    std::future<Reply> later = promise->get_future();
+    if (std::optional<Reply> now = submitAsync(fields, client, [promise](Reply r) { promise->set_value(std::move(r)); })) {
+        return *now;
+    }
+    return later.get();
+}
+
+std::optional<Reply> ScoreServer::submitAsync(const Fields& fields, const std::string& client,
+                                              std::function<void(Reply)> later) {
     std::string dataString;
     if (!single(fields, "data_string", dataString)) {
         return bad("data_string is missing or repeated");
     }
     if (!timeBasedOk(fields)) {
         return bad("time_based is not a whole number");
+    }
+    if (fields.count("replay") > 1) {
+        return bad("replay is repeated");
     }
     int score = 0;
     std::string name;
@@ -191,11 +232,59 @@ Reply ScoreServer::submit(const Fields& fields, const std::string& client) {
     }
     int wait = 0;
     if (!client.empty() && !_limiter.take(client, wait)) {
-        return {429, "too many submissions from this address, try again later", wait};
+        return Reply{429, "too many submissions from this address, try again later", wait};
+    }
+    // An old game sends no replay; a server that does not check ignores one.
+    const auto replay = fields.find("replay");
+    if (_verify == VerifyMode::Off || replay == fields.end()) {
+        return settle(name, score, nullptr);
+    }
+    if (replay->second.size() > MAX_REPLAY_TEXT) {
+        verifywire::Verdict v;
+        v.kind = verifywire::Kind::DoesNotMatch;
+        v.why = "the replay is larger than " + std::to_string(MAX_REPLAY_BYTES / 1024) + " KB";
+        return settle(name, score, &v);
+    }
+    if (!_checker) {
+        verifywire::Verdict v;
+        v.why = "this server has no replay checkers";
+        return settle(name, score, &v);
+    }
+    const bool queued = _checker->check(replay->second, [this, name, score, later](const verifywire::Verdict& v) {
+        later(settle(name, score, &v));
+    });
+    if (!queued) {
+        return Reply{503, "every replay checker is busy, try again later", 5};
+    }
+    return std::nullopt;
+}
+
+Reply ScoreServer::settle(const std::string& name, int score, const verifywire::Verdict* verdict) {
+    using verifywire::Kind;
+    const bool proven = verdict != nullptr && verdict->kind == Kind::Proven && verdict->score >= score;
+    if (_verify == VerifyMode::Require && !proven) {
+        if (verdict == nullptr) {
+            return refusedNoMatch("no replay came with the score");
+        }
+        switch (verdict->kind) {
+        case Kind::Proven:
+            return refusedNoMatch("the replay reaches " + std::to_string(verdict->score) + ", not " +
+                                  std::to_string(score));
+        case Kind::OtherVersion: return {403, std::string(REFUSED_OTHER_VERSION) + ": " + verdict->why};
+        case Kind::DoesNotMatch: return refusedNoMatch(verdict->why);
+        case Kind::Unchecked: break;
+        }
+        return {503, "the replay could not be checked now (" + verdict->why + "), try again later", 5};
     }
     Reply reply{200, "ok"};
-    reach([&] { return _store->keepBest(name, score); }, reply);
+    reach([&] { return _store->keepBest(name, score, proven); }, reply);
     return reply;
+}
+
+void ScoreServer::stopChecks() {
+    if (_checker) {
+        _checker->stop();
+    }
 }
 
 std::vector<Score> ScoreServer::page(int minRank, int count) {
@@ -244,6 +333,15 @@ Reply ScoreServer::handle(const std::string& method, const std::string& path, co
     }
     const Fields fields = parseForm(body);
     return path == SUBMIT_PATH ? submit(fields, client) : retrieve(fields);
+}
+
+std::optional<Reply> ScoreServer::handleAsync(const std::string& method, const std::string& path,
+                                              const std::string& body, const std::string& client,
+                                              std::function<void(Reply)> later) {
+    if (method == "POST" && path == SUBMIT_PATH) {
+        return submitAsync(parseForm(body), client, std::move(later));
+    }
+    return handle(method, path, body, client);
 }
 
 }  // namespace scoreserver

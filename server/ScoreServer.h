@@ -10,20 +10,32 @@
 // only so often (a 429 with Retry-After past that).
 //
 //   POST /php/submit_score.php    data_string=<enciphered "score_game_name">&time_based=0
+//                                 [&replay=<the run's replay file, base64url>]
 //   POST /php/retrieve_scores.php game_name=<game>&min_rank=<1, 11, ...>&time_based=0
 //        -> result=11_57_bob|12_40_ann|...|20_0_n   (ten rows; "n" marks an empty slot)
 //
 // Requests are answered side by side: nothing here is locked, each request
 // deciphers with a cipher of its own and borrows a database connection.
+//
+// A submission's replay is played back by the replay checkers (VerifyPool)
+// before the score is kept. What is done with the verdict is the server's
+// policy (VerifyMode): `off` keeps every score and never looks at a replay,
+// `mark` keeps every score and whether its replay proved it, `require` keeps
+// only proven scores. The table's ranks and pages are the same in every mode:
+// a proof is recorded beside the score, it does not order the table.
 
 #include "scores/Score.h"
 #include "scores/ScoreCipher.h"
 #include "server/Outage.h"
 #include "server/ScoreStore.h"
 #include "server/SubmitLimiter.h"
+#include "server/VerifyPool.h"
+
+#include <functional>
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,8 +51,9 @@ struct Reply {
     int retryAfterSeconds = 0;
 };
 
-// What a request may be, at most.
+// What a request may be, at most: a page read, or a submission with its replay.
 inline constexpr std::size_t MAX_BODY_BYTES = 4096;
+inline constexpr std::size_t MAX_SUBMIT_BODY_BYTES = 512 * 1024;
 inline constexpr std::size_t MAX_DATA_STRING = 64;
 inline constexpr std::size_t MAX_NAME = 12;
 // The best score the table takes is the best the game keeps.
@@ -54,6 +67,17 @@ inline constexpr const char* RETRIEVE_PATH = "/php/retrieve_scores.php";
 // The fields of an application/x-www-form-urlencoded body ("+" is a space, %XX a byte).
 Fields parseForm(const std::string& body);
 
+// The most a request's body may hold on `path`.
+std::size_t bodyCap(const std::string& path);
+
+enum class VerifyMode { Off, Mark, Require };
+// "off", "mark", "require"; false for anything else.
+bool parseVerifyMode(const std::string& text, VerifyMode& mode);
+
+// The first words of a refusal's body, for the game to tell the player why.
+inline constexpr const char* REFUSED_NO_MATCH = "replay does not match";
+inline constexpr const char* REFUSED_OTHER_VERSION = "update the game";
+
 struct ServerOptions {
     StoreOptions store;
     // Submissions one address may make: `submitBurst` at once, then
@@ -63,6 +87,9 @@ struct ServerOptions {
     int submitBurst = 10;
     OutageSettings outage;
     Outage::Log log;
+    VerifyMode verify = VerifyMode::Mark;
+    // Plays the replays (needed unless verify is off).
+    std::shared_ptr<ReplayChecker> checker;
 };
 
 class ScoreServer final {
@@ -75,11 +102,21 @@ public:
 
     // `client` is the address the request came from; empty for the server's
     // own callers, which no limit applies to.
+    // Waits for the replay's check, if any (for the server's own callers and tests).
     Reply submit(const Fields& fields, const std::string& client = "");
+    // Answers now (returns the reply) or later, through `later`, once the
+    // replay has been checked (returns nothing; `later` is called once, on a checker's thread).
+    std::optional<Reply> submitAsync(const Fields& fields, const std::string& client,
+                                     std::function<void(Reply)> later);
     Reply retrieve(const Fields& fields);
     // A whole request: the method, the path without its query, the form body and the client's address.
     Reply handle(const std::string& method, const std::string& path, const std::string& body,
                  const std::string& client = "");
+    // The same, answering a submission that waits for its replay's check later (see submitAsync).
+    std::optional<Reply> handleAsync(const std::string& method, const std::string& path, const std::string& body,
+                                     const std::string& client, std::function<void(Reply)> later);
+    // Answers the checks still waiting and stops the checkers (before the front stops).
+    void stopChecks();
 
     // The table from rank minRank, at most `count` rows, best first (empty when the store fails).
     std::vector<Score> page(int minRank, int count);
@@ -94,12 +131,16 @@ private:
 
     // The plain "score_game_name" for a data_string, or false.
     bool decipher(const std::string& dataString, int& score, std::string& name) const;
+    // Keeps the score as the verdict allows.
+    Reply settle(const std::string& name, int score, const verifywire::Verdict* verdict);
 
     std::unique_ptr<ScoreStore> _store;
     Outage _outage;
     SubmitLimiter _limiter;
     std::string _key;
     std::string _gameIdentifier;
+    VerifyMode _verify;
+    std::shared_ptr<ReplayChecker> _checker;
 };
 
 }  // namespace scoreserver

@@ -33,8 +33,12 @@ class ScoreStore {
 public:
     virtual ~ScoreStore() = default;
 
-    // Keeps `score` for `name` unless the name already holds a score at least as high.
-    virtual StoreResult keepBest(const std::string& name, int score) = 0;
+    // Keeps `score` for `name` unless the name already holds a score at least as
+    // high, and whether a replay proved it. A proof of the score the name already
+    // holds marks that score proven (it keeps its place among equal scores).
+    virtual StoreResult keepBest(const std::string& name, int score, bool proven) = 0;
+    // The name's score and whether a replay proved it; `found` false when the name has none.
+    virtual StoreResult entry(const std::string& name, bool& found, int& score, bool& proven) = 0;
     // At most `count` rows from rank `minRank` (1-based), best first, with their ranks.
     virtual StoreResult page(int minRank, int count, std::vector<Score>& rows) = 0;
     // How the database means to read a page from `minRank`: its query plan as text.

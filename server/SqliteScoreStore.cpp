@@ -16,9 +16,15 @@ constexpr const char* PAGE =
     "SELECT name, score FROM scores ORDER BY score DESC, submitted ASC, name ASC LIMIT ?1 OFFSET ?2";
 
 constexpr const char* KEEP_BEST =
-    "INSERT INTO scores(name, score, submitted) VALUES(?1, ?2, ?3) "
-    "ON CONFLICT(name) DO UPDATE SET score = excluded.score, submitted = excluded.submitted "
-    "WHERE excluded.score > scores.score";
+    "INSERT INTO scores(name, score, submitted, verified) VALUES(?1, ?2, ?3, ?4) "
+    "ON CONFLICT(name) DO UPDATE SET "
+    "  verified = CASE WHEN excluded.score > scores.score THEN excluded.verified"
+    "                  ELSE max(scores.verified, excluded.verified) END,"
+    "  submitted = CASE WHEN excluded.score > scores.score THEN excluded.submitted ELSE scores.submitted END,"
+    "  score = max(scores.score, excluded.score) "
+    "WHERE excluded.score > scores.score OR (excluded.score = scores.score AND excluded.verified > scores.verified)";
+
+constexpr const char* ENTRY = "SELECT score, verified FROM scores WHERE name = ?1";
 
 long long nowMillis() {
     using namespace std::chrono;
@@ -127,7 +133,7 @@ std::unique_ptr<SqliteScoreStore> SqliteScoreStore::open(const std::string& path
 
 SqliteScoreStore::~SqliteScoreStore() = default;
 
-StoreResult SqliteScoreStore::keepBest(const std::string& name, int score) {
+StoreResult SqliteScoreStore::keepBest(const std::string& name, int score, bool proven) {
     auto c = _pool.borrow();
     Statement st(c->db, KEEP_BEST);
     if (!st) {
@@ -136,10 +142,29 @@ StoreResult SqliteScoreStore::keepBest(const std::string& name, int score) {
     sqlite3_bind_text(st.get(), 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(st.get(), 2, score);
     sqlite3_bind_int64(st.get(), 3, nowMillis());
+    sqlite3_bind_int(st.get(), 4, proven ? 1 : 0);
     if (sqlite3_step(st.get()) != SQLITE_DONE) {
         return failure(c->db);
     }
     return {};
+}
+
+StoreResult SqliteScoreStore::entry(const std::string& name, bool& found, int& score, bool& proven) {
+    found = false;
+    auto c = _pool.borrow();
+    Statement st(c->db, ENTRY);
+    if (!st) {
+        return failure(c->db);
+    }
+    sqlite3_bind_text(st.get(), 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    const int step = sqlite3_step(st.get());
+    if (step == SQLITE_ROW) {
+        found = true;
+        score = sqlite3_column_int(st.get(), 0);
+        proven = sqlite3_column_int(st.get(), 1) != 0;
+        return {};
+    }
+    return step == SQLITE_DONE ? StoreResult{} : failure(c->db);
 }
 
 StoreResult SqliteScoreStore::page(int minRank, int count, std::vector<Score>& rows) {

@@ -172,10 +172,13 @@ TEST_F(ScoreServerHttp, SubmitThenRetrieveOverTheWire) {
 TEST_F(ScoreServerHttp, OversizedAndGarbledBodiesAreRefused) {
     start();
     auto c = client();
-    const std::string huge = "data_string=" + std::string(scoreserver::MAX_BODY_BYTES * 4, 'a');
-    const auto big = c.Post(scoreserver::SUBMIT_PATH, huge, "application/x-www-form-urlencoded");
-    ASSERT_TRUE(big);
-    EXPECT_EQ(big->status, 413);
+    // Each path has its cap: a submission has room for its replay, a page read does not need it.
+    for (const char* path : {scoreserver::SUBMIT_PATH, scoreserver::RETRIEVE_PATH}) {
+        const std::string huge = "data_string=" + std::string(scoreserver::bodyCap(path), 'a');
+        const auto big = c.Post(path, huge, "application/x-www-form-urlencoded");
+        ASSERT_TRUE(big);
+        EXPECT_EQ(big->status, 413) << path;
+    }
 
     // Without a length, in chunks: the cap holds all the same and the connection goes.
     {
