@@ -281,11 +281,6 @@ Reply ScoreServer::settle(const std::string& name, int score, const verifywire::
     return reply;
 }
 
-void ScoreServer::stopChecks() {
-    if (_checker) {
-        _checker->stop();
-    }
-}
 
 std::vector<Score> ScoreServer::page(int minRank, int count) {
     std::vector<Score> rows;

@@ -115,8 +115,6 @@ public:
     // The same, answering a submission that waits for its replay's check later (see submitAsync).
     std::optional<Reply> handleAsync(const std::string& method, const std::string& path, const std::string& body,
                                      const std::string& client, std::function<void(Reply)> later);
-    // Answers the checks still waiting and stops the checkers (before the front stops).
-    void stopChecks();
 
     // The table from rank minRank, at most `count` rows, best first (empty when the store fails).
     std::vector<Score> page(int minRank, int count);

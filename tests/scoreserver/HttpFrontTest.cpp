@@ -172,12 +172,18 @@ TEST_F(ScoreServerHttp, SubmitThenRetrieveOverTheWire) {
 TEST_F(ScoreServerHttp, OversizedAndGarbledBodiesAreRefused) {
     start();
     auto c = client();
-    // Each path has its cap: a submission has room for its replay, a page read does not need it.
-    for (const char* path : {scoreserver::SUBMIT_PATH, scoreserver::RETRIEVE_PATH}) {
-        const std::string huge = "data_string=" + std::string(scoreserver::bodyCap(path), 'a');
-        const auto big = c.Post(path, huge, "application/x-www-form-urlencoded");
-        ASSERT_TRUE(big);
-        EXPECT_EQ(big->status, 413) << path;
+    // Each path has its cap: a page read has room for its form, a submission for its replay too.
+    const std::string huge = "data_string=" + std::string(scoreserver::bodyCap(scoreserver::RETRIEVE_PATH), 'a');
+    const auto big = c.Post(scoreserver::RETRIEVE_PATH, huge, "application/x-www-form-urlencoded");
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->status, 413);
+    {
+        // (Declared only: a client still pouring half a megabyte in after the refusal is cut off.)
+        RawClient raw(port_);
+        ASSERT_TRUE(raw.connected());
+        raw.send(std::string("POST ") + scoreserver::SUBMIT_PATH + " HTTP/1.1\r\nHost: x\r\nContent-Length: " +
+                 std::to_string(scoreserver::bodyCap(scoreserver::SUBMIT_PATH) + 1) + "\r\n\r\n");
+        EXPECT_EQ(raw.readAll(5).rfind("HTTP/1.1 413", 0), 0u);
     }
 
     // Without a length, in chunks: the cap holds all the same and the connection goes.
