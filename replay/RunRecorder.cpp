@@ -10,6 +10,7 @@
 #include "game/GameController.h"
 #include "game/GameOptions.h"
 #include "replay/RunState.h"
+#include "scores/HighScore.h"
 #include "services/GameServices.h"
 
 #include <filesystem>
@@ -68,6 +69,7 @@ RunRecorder::RunRecorder(engine::Engine& engine, std::unique_ptr<engine::Prefere
     : _engine(engine), _bestStore(std::move(bestStore)) {
     _instance = this;
     GameController::runObserver = this;
+    HighScore::bestRuns = this;
     _engine.setFrameRecorder([this](const engine::ReplayFrame& frame) { frameEnded(frame); });
     _engine.addFrameStartHook([this] { frameStarting(); });
     std::string bytes;
@@ -88,12 +90,19 @@ RunRecorder::~RunRecorder() {
         GameController::runObserver = nullptr;
     }
     _engine.setFrameRecorder({});
+    if (HighScore::bestRuns == this) {
+        HighScore::bestRuns = nullptr;
+    }
     if (_instance == this) {
         _instance = nullptr;
     }
 }
 
 std::string RunRecorder::bestRunBytes() const { return _best ? engine::ReplayFile::encode(*_best) : std::string(); }
+
+std::string RunRecorder::bestRunReaching(int score) const {
+    return _best && _best->score >= score ? bestRunBytes() : std::string();
+}
 
 void RunRecorder::runStarting(GameController& gc, bool retry) {
     if (_paused) {
@@ -178,7 +187,8 @@ void RunRecorder::finish() {
             engine::logLine("cannot keep the run in %s: %s", file.c_str(), why.c_str());
         }
     }
-    if (!_finished || (_best && _best->score >= _last->score)) {
+    // A slower run keeps a best of its own speed and goes to no table (see GameOptions).
+    if (!_finished || GameOptions::runSpeed != GameOptions::FULL_SPEED || (_best && _best->score >= _last->score)) {
         return;
     }
     _best = *_last;

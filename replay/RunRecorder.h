@@ -4,13 +4,16 @@
 // over, everything the run reads is recorded in memory (see engine/Replay.h
 // and replay/RunState.h). The last run stays in memory; a finished run that
 // beats the kept best replaces it in the best-run store (best.replay beside
-// prefs.ini, or the page's local storage), written atomically. A best-run
+// prefs.ini, or the page's local storage), written atomically. A run played
+// slower keeps no best run: the best run is the one that made the best score,
+// which the online table takes with its replay. A best-run
 // store that cannot be read is reported in one line and never touches progress.
 
 #include "engine/Engine.h"
 #include "engine/Preferences.h"
 #include "engine/Replay.h"
 #include "game/RunObserver.h"
+#include "scores/BestRunSource.h"
 
 #include <memory>
 #include <optional>
@@ -18,7 +21,7 @@
 
 namespace replay {
 
-class RunRecorder final : public RunObserver {
+class RunRecorder final : public RunObserver, public BestRunSource {
 public:
     // `bestStore` keeps the best run's file (null: memory only).
     RunRecorder(engine::Engine& engine, std::unique_ptr<engine::PreferenceBacking> bestStore);
@@ -37,6 +40,8 @@ public:
     const engine::Recording* bestRun() const { return _best ? &*_best : nullptr; }
     // The best run's file as stored; empty when there is none.
     std::string bestRunBytes() const;
+    // BestRunSource: the best run's file when it reached `score`.
+    std::string bestRunReaching(int score) const override;
 
     // Also writes every run that ends to `folder` as run-1.replay, run-2.replay, ...
     void keepEveryRunIn(const std::string& folder) { _keepEvery = folder; }

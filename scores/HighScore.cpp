@@ -4,6 +4,7 @@
 #include "engine/Http.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "engine/Replay.h"
 #include "engine/Scene.h"
 #include "scores/ScoreServerSettings.h"
 
@@ -63,10 +64,16 @@ void HighScore::Retrieve(int minRank) {
 
 void HighScore::SubmitScore(const std::string& playerName, int score, int time_based) {
     isSubmitted = false;
-    const engine::HttpFields fields = {
+    engine::HttpFields fields = {
         {"data_string", GetScoreData(playerName, score)},
         {"time_based", std::to_string(time_based)},
     };
+    if (bestRuns != nullptr) {
+        if (const std::string run = bestRuns->bestRunReaching(score); !run.empty()) {
+            fields.emplace_back("replay", engine::ReplayFile::toBase64Url(run));
+        }
+    }
+    lastRefusal.clear();
     engine::Http::post(submitUrl, fields, *this, [this, score](const engine::HttpRequest& request) {
         // Counted as sent only when the server took it; otherwise the next Submit tries again.
         if (request.succeeded()) {
@@ -75,6 +82,9 @@ void HighScore::SubmitScore(const std::string& playerName, int score, int time_b
             lastSubmit = SubmitOutcome::Taken;
         } else {
             lastSubmit = request.status() != 0 ? SubmitOutcome::Refused : SubmitOutcome::Failed;
+            if (lastSubmit == SubmitOutcome::Refused) {
+                lastRefusal = request.text().substr(0, std::min<std::size_t>(request.text().find('\n'), 200));
+            }
             engine::logLine("scores: the submission was not taken (%s)", request.error().c_str());
         }
         isSubmitted = true;

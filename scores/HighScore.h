@@ -8,9 +8,12 @@
 //
 // A score counts as sent ("lastScoreSubmitted") only once the server has
 // answered with a success status, so a submission lost to a dead network or a
-// refusing server goes out again at the next chance.
+// refusing server goes out again at the next chance. The run that made the
+// score goes with it as its replay file ("replay", base64url), for a server
+// that plays it back to see that the score was played.
 
 #include "engine/GameObject.h"
+#include "scores/BestRunSource.h"
 #include "scores/Score.h"
 #include "scores/ScoreCipher.h"
 
@@ -40,6 +43,10 @@ public:
     // refused it (it answered with an error status), or it never got there.
     enum class SubmitOutcome { None, Taken, Refused, Failed };
     SubmitOutcome lastSubmit = SubmitOutcome::None;
+    // Why the server refused it: the first line of its reply ("" otherwise).
+    std::string lastRefusal;
+    // The best run's replay goes with a submission of its score (null: no replay).
+    static inline const BestRunSource* bestRuns = nullptr;
     // The rows of the last finished retrieval, in reply order.
     std::vector<Score> highScores;
     // The cipher key shared with the server; the alphabets, adj and ff are the cipher's.

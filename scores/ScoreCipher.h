@@ -86,4 +86,9 @@ std::string format(const std::vector<Score>& rows);
 // A decimal integer: optional white space around, an optional sign, digits, within int.
 bool parseDecimal(std::string_view text, int& out);
 
+// How a refused submission's reply begins when the replay sent with it did not
+// prove the score, and when it was recorded by another version of the game.
+inline constexpr std::string_view REFUSED_NO_MATCH = "replay does not match";
+inline constexpr std::string_view REFUSED_OTHER_VERSION = "update the game";
+
 }  // namespace scorerows

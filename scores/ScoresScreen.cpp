@@ -1,6 +1,7 @@
 #include "scores/ScoresScreen.h"
 
 #include "engine/Camera.h"
+#include "scores/ScoreCipher.h"
 #include "engine/Collider2D.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -122,8 +123,10 @@ void ScoresScreen::update() {
                     }
                 } else {
                     // The panel stays, says what went wrong, and the name is kept for another try.
-                    _submitMessage =
-                        hs->lastSubmit == HighScore::SubmitOutcome::Refused ? REFUSED_TEXT : FAILED_TEXT;
+                    _submitMessage = hs->lastSubmit != HighScore::SubmitOutcome::Refused ? FAILED_TEXT
+                                     : hs->lastRefusal.starts_with(scorerows::REFUSED_NO_MATCH)    ? NO_MATCH_TEXT
+                                     : hs->lastRefusal.starts_with(scorerows::REFUSED_OTHER_VERSION) ? UPDATE_TEXT
+                                                                                                   : REFUSED_TEXT;
                 }
             }
             hs->Retrieve(scorePage * 10 + 1);

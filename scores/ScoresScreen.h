@@ -97,6 +97,10 @@ public:
 
     static constexpr const char* SENDING_TEXT = "SENDING...";
     static constexpr const char* REFUSED_TEXT = "REFUSED BY SERVER";
+    // The server played the run's replay and it did not earn the score, or it
+    // was recorded by another version of the game.
+    static constexpr const char* NO_MATCH_TEXT = "REPLAY DOES NOT MATCH";
+    static constexpr const char* UPDATE_TEXT = "UPDATE THE GAME";
     static constexpr const char* FAILED_TEXT = "NOT SENT: OFFLINE";
     static constexpr const char* EMPTY_ROW_NAME_TEXT = "N IS NOT A NAME";
     // The table's first row when the server cannot be reached; the page is

@@ -75,8 +75,8 @@ enum class VerifyMode { Off, Mark, Require };
 bool parseVerifyMode(const std::string& text, VerifyMode& mode);
 
 // The first words of a refusal's body, for the game to tell the player why.
-inline constexpr const char* REFUSED_NO_MATCH = "replay does not match";
-inline constexpr const char* REFUSED_OTHER_VERSION = "update the game";
+inline constexpr std::string_view REFUSED_NO_MATCH = scorerows::REFUSED_NO_MATCH;
+inline constexpr std::string_view REFUSED_OTHER_VERSION = scorerows::REFUSED_OTHER_VERSION;
 
 struct ServerOptions {
     StoreOptions store;

@@ -2,7 +2,8 @@
 // loopback, the game executable headless with scripted input. A run sets a
 // new best, the table opens from the game-over menu, a name is typed and sent;
 // the server keeps it and the table shows it when the page loads again. With
-// the server down, the same score is sent at the next chance.
+// the server down, the same score is sent at the next chance. The first server
+// takes only scores that their replays prove: the game sends its best run's.
 
 #include "support/ScoreServerProcess.h"
 
@@ -69,8 +70,8 @@ std::vector<std::string> lines(const std::string& text, const std::string& needl
 // The reference server beside the game.
 class ServerProcess final {
 public:
-    bool start(const fs::path& db) {
-        return _process.start(fs::path(SB_EXECUTABLE).parent_path() / "skellow-score-server", db.string());
+    bool start(const fs::path& db, const std::vector<std::string>& extra = {}) {
+        return _process.start(fs::path(SB_EXECUTABLE).parent_path() / "skellow-score-server", db.string(), extra);
     }
     void stop() { _process.stop(); }
     int port() const { return _process.port(); }
@@ -115,7 +116,7 @@ protected:
 
 TEST_F(ScoreTableEndToEnd, ANewBestGoesUpUnderTheTypedNameAndComesBackInTheTable) {
     ServerProcess server;
-    if (!server.start(dir_ / "scores.db")) {
+    if (!server.start(dir_ / "scores.db", {"--verify", "require"})) {
         GTEST_SKIP() << "the score server is not built next to the game";
     }
     const std::string url = "http://127.0.0.1:" + std::to_string(server.port());

@@ -6,6 +6,7 @@
 #include "content/BuildSettings.h"
 #include "engine/Collider2D.h"
 #include "engine/Http.h"
+#include "engine/Replay.h"
 #include "engine/InputScript.h"
 #include "engine/platform/FakeHttp.h"
 #include "game/Tags.h"
@@ -54,6 +55,7 @@ protected:
         step(2);
     }
     void TearDown() override {
+        HighScore::bestRuns = nullptr;
         engine::Http::reset();
         engine::Application::setOption("score-server", "");
         GameScene::TearDown();
@@ -290,6 +292,36 @@ TEST_F(ScoresScreenTest, SubmittingSendsTheBestUnderTheNameAndReloadsThePage) {
     EXPECT_EQ(s.submitPanel(), nullptr) << "taken by the server, the panel goes";
 }
 
+// The best run's replay goes with its score, so a server can play it back;
+// a best run that did not reach the score sent goes nowhere.
+TEST_F(ScoresScreenTest, TheBestRunsReplayGoesWithItsScore) {
+    struct Runs final : BestRunSource {
+        int reached = 41;
+        std::string bestRunReaching(int score) const override {
+            return reached >= score ? std::string("SBRP\x01\x00 the run's bytes \xff", 24) : std::string();
+        }
+    } runs;
+    HighScore::bestRuns = &runs;
+    http_->answer("POST", SUBMIT, {500, ""});
+    ScoresScreen& s = open(42, true);
+    activateField(s);
+    script({{0, typed("anna")}});
+    step(2);
+    s.submitScore();
+    step(4);
+    ASSERT_EQ(bodiesTo(SUBMIT).size(), 1u);
+    engine::HttpFields fields = {{"data_string", HighScore::instance->GetScoreData("ANNA", 42)}, {"time_based", "0"}};
+    EXPECT_EQ(bodiesTo(SUBMIT).back(), engine::Http::formEncode(fields)) << "a best run of 41 proves nothing of 42";
+
+    runs.reached = 42;
+    http_->answer("POST", SUBMIT, {200, "ok"});
+    s.submitScore();
+    step(4);
+    ASSERT_EQ(bodiesTo(SUBMIT).size(), 2u);
+    fields.emplace_back("replay", engine::ReplayFile::toBase64Url(runs.bestRunReaching(42)));
+    EXPECT_EQ(bodiesTo(SUBMIT).back(), engine::Http::formEncode(fields));
+}
+
 // The server refuses an empty name, so there is nothing to send until a letter is typed.
 TEST_F(ScoresScreenTest, SubmitIsGreyedAndDoesNothingUntilThereIsAName) {
     ScoresScreen& s = open(42, true);
@@ -368,6 +400,10 @@ INSTANTIATE_TEST_SUITE_P(
     RefusedOrLost, ScoresScreenSubmitFails,
     ::testing::Values(FailedSubmission{"refused", {400, "bad request: no name"}, ScoresScreen::REFUSED_TEXT},
                       FailedSubmission{"server error", {500, ""}, ScoresScreen::REFUSED_TEXT},
+                      FailedSubmission{"replay refused", {403, "replay does not match: the replay reaches 40, not 42"},
+                                       ScoresScreen::NO_MATCH_TEXT},
+                      FailedSubmission{"another version", {403, "update the game: recorded by version 0.9.0"},
+                                       ScoresScreen::UPDATE_TEXT},
                       FailedSubmission{"no connection", FakeHttpTransport::Reply::failure("connection refused"),
                                        ScoresScreen::FAILED_TEXT}));
 

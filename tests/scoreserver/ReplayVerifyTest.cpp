@@ -9,6 +9,7 @@
 #include "scoreserver/Submissions.h"
 #include "server/ScoreServer.h"
 #include "server/VerifyPool.h"
+#include "support/OwnXServer.h"
 #include "support/ScoreServerProcess.h"
 
 #include "engine/Replay.h"
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <future>
 #include <sstream>
 #include <string>
@@ -373,6 +375,55 @@ TEST(ReplayColumn, AnOlderPostgresTableKeepsEveryRow) {
     ASSERT_TRUE(server->store().entry("alice", found, score, proven).ok());
     EXPECT_TRUE(found);
     EXPECT_EQ(score, 100);
+}
+
+// A run in a real window under Xvfb, its time steps the window loop's own
+// (measured, uneven, on the loop's grid), recorded and sent to a server that
+// takes only what replays prove: it is proven.
+TEST(ReplayWindowRuns, AWindowRunIsProvenByItsReplay) {
+    OwnXServer display;
+    if (display.display.empty()) {
+        GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh --tests installs it)";
+    }
+    const fs::path dir = fs::path(::testing::TempDir()) / ("verify-window-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "runs");
+    // Tap the intro away, start a run, jump now and then until a rock ends it.
+    std::ofstream(dir / "input.txt") << "60 press 0 0\n65 release 0 0\n200 press 0 0\n205 release 0 0\n"
+                                        "420 press 0 0\n424 release 0 0\n560 press 0 0\n563 release 0 0\n"
+                                        "575 press 0 0\n578 release 0 0\n";
+    const std::string command = "env -u WAYLAND_DISPLAY DISPLAY=" + display.display +
+                                " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy " + SB_EXECUTABLE +
+                                " --window 640x360 --seed 5 --frames 1100 --input " + (dir / "input.txt").string() +
+                                " --data-dir " + (dir / "data").string() + " --record-dir " + (dir / "runs").string() +
+                                " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    testsupport::ScoreServerProcess server;
+    ASSERT_TRUE(server.start(serverExecutable(), freshSqlite("window"),
+                             {"--verify", "require", "--verify-workers", "1", "--submit-rate", "0", "--assets",
+                              SB_ASSETS_DIR}));
+    httplib::Client c("127.0.0.1", server.port());
+    c.set_read_timeout(60, 0);
+    int runs = 0;
+    for (const auto& file : fs::directory_iterator(dir / "runs")) {
+        const std::string bytes = slurp(file.path());
+        engine::Recording run;
+        std::string why;
+        ASSERT_TRUE(engine::ReplayFile::decode(bytes, run, &why)) << why;
+        std::set<float> steps;
+        for (const engine::ReplayFrame& f : run.frames) {
+            steps.insert(f.seconds);
+        }
+        EXPECT_GT(steps.size(), 1u) << "a window's steps are its loop's, not all 1/60 s";
+        const auto r = c.Post(scoreserver::SUBMIT_PATH,
+                              "data_string=" + dataFor("window", run.score) + "&replay=" + text(bytes),
+                              "application/x-www-form-urlencoded");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 200) << file.path() << ": " << r->body;
+        ++runs;
+    }
+    EXPECT_GE(runs, 1);
+    fs::remove_all(dir);
 }
 
 // The real server over HTTP: a submission waits for its check while pages go
