@@ -84,10 +84,13 @@ LoadReport runLoad(const LoadOptions& options) {
             int value = 0;
             if (isSubmit) {
                 name = options.namePrefix + letters(nameCounter.fetch_add(1));
-                value = score(random);
+                value = options.replayText.empty() ? score(random) : options.replayScore;
                 ScoreCipher cipher;
                 params = {{"data_string", cipher.encryptString(key, std::to_string(value) + "_" + game + "_" + name)},
                           {"time_based", "0"}};
+                if (!options.replayText.empty()) {
+                    params.emplace("replay", options.replayText);
+                }
             } else {
                 const int rank = options.rank > 0 ? options.rank : 1 + 10 * page(random);
                 params = {{"game_name", game}, {"min_rank", std::to_string(rank)}, {"time_based", "0"}};

@@ -26,6 +26,9 @@ struct LoadOptions {
     std::string acceptedFile;
     // False: every request on a connection of its own, as new players arrive.
     bool keepAlive = true;
+    // A replay (base64url text) that every submission carries, with the score it reaches.
+    std::string replayText;
+    int replayScore = 0;
 };
 
 struct Timings {

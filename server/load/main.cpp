@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -36,7 +37,9 @@ int usage(const char* why) {
                  "  --slow N            also hold N slow connections open, 0..2000 (default 0)\n"
                  "  --slow-port P       where the slow connections go (default the first --port)\n"
                  "  --drip-ms MS        a slow connection sends a header line this often (default 2000)\n"
-                 "  --slow-sources N    the slow connections come from N addresses 127.0.1.1... (default: 127.0.0.1)\n",
+                 "  --slow-sources N    the slow connections come from N addresses 127.0.1.1... (default: 127.0.0.1)\n"
+                 "  --replay FILE       every submission carries this replay (a file of its base64url text)...\n"
+                 "  --replay-score N    ...under the score it reaches\n",
                  why);
     return 2;
 }
@@ -104,6 +107,12 @@ int main(int argc, char** argv) {
             options.keepAlive = on == 1;
         } else if (a == "--accepted") {
             options.acceptedFile = v;
+        } else if (a == "--replay") {
+            std::ifstream in(v, std::ios::binary);
+            std::getline(in, options.replayText);
+            ok = !options.replayText.empty();
+        } else if (a == "--replay-score") {
+            ok = number(v, 0, 9999999, options.replayScore);
         } else if (a == "--slow") {
             ok = number(v, 0, 2000, slow);
         } else if (a == "--slow-port") {
