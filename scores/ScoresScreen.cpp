@@ -161,6 +161,22 @@ void ScoresScreen::update() {
     }
 }
 
+void ScoresScreen::showInField(SubmitController& panel, const std::string& text) {
+    HighScoreLine::setText(panel.nameTxt, text);
+    engine::GameObject* field = panel.nameTxt.get();
+    auto* mesh = field != nullptr ? field->getComponent<engine::TextMesh>() : nullptr;
+    if (mesh == nullptr) {
+        return;
+    }
+    if (_fieldTextSize <= 0) {
+        _fieldTextSize = mesh->characterSize;
+    }
+    // A name is at most twelve letters; only a long message is made smaller to stay inside.
+    mesh->characterSize = text.size() > FIELD_PLACES
+                              ? _fieldTextSize * static_cast<float>(FIELD_PLACES) / static_cast<float>(text.size())
+                              : _fieldTextSize;
+}
+
 void ScoresScreen::appendLetters(const std::string& letters) {
     if (letters.empty()) {
         return;
@@ -210,13 +226,13 @@ void ScoresScreen::updateNameEntry() {
                 handSubmitCommands(*panel);
             }
             if (_sending) {
-                HighScoreLine::setText(panel->nameTxt, SENDING_TEXT);
+                showInField(*panel, SENDING_TEXT);
             } else if (!_submitMessage.empty()) {
-                HighScoreLine::setText(panel->nameTxt, _submitMessage);
+                showInField(*panel, _submitMessage);
             } else {
                 // The cursor is on for half a second, off for half a second.
                 const bool cursorOn = static_cast<long>(std::floor(2 * engine::Time::timeSinceLevelLoad())) % 2 == 0;
-                HighScoreLine::setText(panel->nameTxt, playerName + (cursorOn ? "|" : ""));
+                showInField(*panel, playerName + (cursorOn ? "|" : ""));
             }
         }
         return;

@@ -101,6 +101,8 @@ public:
     // was recorded by another version of the game.
     static constexpr const char* NO_MATCH_TEXT = "REPLAY DOES NOT MATCH";
     static constexpr const char* UPDATE_TEXT = "UPDATE THE GAME";
+    // The characters the name field holds at its own size (REFUSED BY SERVER just fits).
+    static constexpr std::size_t FIELD_PLACES = 17;
     static constexpr const char* FAILED_TEXT = "NOT SENT: OFFLINE";
     static constexpr const char* EMPTY_ROW_NAME_TEXT = "N IS NOT A NAME";
     // The table's first row when the server cannot be reached; the page is
@@ -135,6 +137,9 @@ private:
     void updateNameEntry();
     void removeAll();
     void appendLetters(const std::string& letters);
+    // Shows `text` in the name field, smaller when it is longer than the field holds.
+    void showInField(SubmitController& panel, const std::string& text);
+    float _fieldTextSize = 0;  // the field's own character size (0: not yet read)
 
     bool _sending = false;
     std::string _submitMessage;
