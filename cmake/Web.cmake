@@ -40,11 +40,39 @@ if(NOT EXISTS ${SB_WEB_ASSETS_DIR}/manifest)
   message(WARNING "No generated assets in ${SB_WEB_ASSETS_DIR}: build the desktop game first (scripts/build.sh)")
 endif()
 
-# The page's module. The launch options come from the page's address, the
-# assets are packed into skellow-brumb.data and mounted at /assets.
+# The page's assets in four packages (cmake/WebPackages.cmake): the first is
+# packed into skellow-brumb.data and mounted at /assets before the game starts;
+# the title's, the rest of the intro and the rest are fetched by the page one
+# after the other while the intro plays, each into the same /assets.
+set(sb_packages ${CMAKE_BINARY_DIR}/packages)
+file(GLOB_RECURSE sb_web_asset_files CONFIGURE_DEPENDS ${SB_WEB_ASSETS_DIR}/*)
+set(sb_packages_stamp ${sb_packages}/split.stamp)
+add_custom_command(OUTPUT ${sb_packages_stamp}
+  COMMAND ${CMAKE_COMMAND} -DSRC=${SB_WEB_ASSETS_DIR} -DOUT=${sb_packages} -P ${PROJECT_SOURCE_DIR}/cmake/WebPackages.cmake
+  COMMAND ${CMAKE_COMMAND} -E touch ${sb_packages_stamp}
+  DEPENDS ${PROJECT_SOURCE_DIR}/cmake/WebPackages.cmake ${sb_web_asset_files}
+  COMMENT "Splitting the page's assets into its four packages")
+add_custom_target(web-packages DEPENDS ${sb_packages_stamp})
+set(sb_file_packager ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py)
+if(NOT EXISTS ${sb_file_packager})
+  set(sb_file_packager /usr/share/emscripten/tools/file_packager.py)
+endif()
+set(sb_later_packages)
+foreach(pack title intro rest)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site/${pack}.data ${CMAKE_BINARY_DIR}/site/${pack}.js
+    COMMAND python3 ${sb_file_packager} ${pack}.data --preload ${sb_packages}/${pack}@/assets --js-output=${pack}.js
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/site
+    DEPENDS ${sb_packages_stamp}
+    COMMENT "Packing the page's ${pack} assets")
+  list(APPEND sb_later_packages ${CMAKE_BINARY_DIR}/site/${pack}.data)
+endforeach()
+add_custom_target(web-later-packages ALL DEPENDS ${sb_later_packages})
+
+# The page's module. The launch options come from the page's address.
 add_executable(skellow-brumb-web ${PROJECT_SOURCE_DIR}/web/WebMain.cpp ${PROJECT_SOURCE_DIR}/app/CommandLine.cpp)
 target_include_directories(skellow-brumb-web PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(skellow-brumb-web PRIVATE autoplay game engine sb_warnings)
+add_dependencies(skellow-brumb-web web-packages)
 set_target_properties(skellow-brumb-web PROPERTIES
   OUTPUT_NAME skellow-brumb
   SUFFIX ".js"
@@ -54,11 +82,10 @@ target_link_options(skellow-brumb-web PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
   -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_sb_page_covered,_sb_controls]
-  -sEXPORTED_RUNTIME_METHODS=[UTF8ToString]
+  -sEXPORTED_RUNTIME_METHODS=[UTF8ToString,FS_createPath,FS_createDataFile,FS_createPreloadedFile,addRunDependency,removeRunDependency]
   -sEXIT_RUNTIME=0
-  "--preload-file=${SB_WEB_ASSETS_DIR}@/assets"
-  "--exclude-file=${SB_WEB_ASSETS_DIR}/contact-sheet.png")
-set_property(TARGET skellow-brumb-web APPEND PROPERTY LINK_DEPENDS ${SB_WEB_ASSETS_DIR}/manifest)
+  "--preload-file=${sb_packages}/first@/assets")
+set_property(TARGET skellow-brumb-web APPEND PROPERTY LINK_DEPENDS ${sb_packages_stamp})
 # Debian's emscripten runs its JavaScript optimiser with whatever node is on
 # PATH; a node from elsewhere does not look in Debian's module folder by itself.
 if(IS_DIRECTORY /usr/share/nodejs/acorn)

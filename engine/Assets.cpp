@@ -61,4 +61,17 @@ std::string Assets::soundFile(const std::string& path) {
     return std::filesystem::exists(ogg, ec) ? ogg : _root + "/" + path + ".wav";
 }
 
+void Assets::setArrivalMark(std::string mark) {
+    _arrivalMark = std::move(mark);
+    _arrived = _arrivalMark.empty();
+}
+
+bool Assets::mayArrive() {
+    if (!_arrived) {
+        std::error_code ec;
+        _arrived = std::filesystem::exists(_root + "/" + _arrivalMark, ec);
+    }
+    return !_arrived;
+}
+
 }  // namespace engine

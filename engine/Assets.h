@@ -29,7 +29,15 @@ public:
     // designer's .ogg at a path wins over a .wav there.
     static std::string soundFile(const std::string& path);
 
+    // The page fetches most of its files after it has started: until a file
+    // named `mark` exists under the root, a file that is missing may still be
+    // on its way. Empty (the default): every file is there from the start.
+    static void setArrivalMark(std::string mark);
+    static bool mayArrive();
+
 private:
+    static inline std::string _arrivalMark;
+    static inline bool _arrived = true;
     static inline std::string _root = "assets";
     static inline std::map<std::string, std::pair<int, int>> _designSizes;
 };

@@ -546,14 +546,22 @@ void Engine::draw() {
         fitX = std::floor((outW - static_cast<float>(layoutWidth()) * fit) * 0.5f);
         fitY = std::floor((outH - static_cast<float>(layoutHeight()) * fit) * 0.5f);
     }
-    renderer.beginFrame({0, 0, 0, 1}, cam->backgroundColor, int(fitX + cam->viewX * fit), int(fitY + cam->viewY * fit),
-                        int(std::lround(cam->viewW * fit)), int(std::lround(cam->viewH * fit)));
     _drawList.clear();
+    _heldForFiles = false;
     for (Renderable* r : _scene->renderables()) {
         if (r->isActiveAndEnabled() && r->color.a > 0.0f) {
             _drawList.push_back(r);
+            if (const auto* sr = dynamic_cast<const SpriteRenderer*>(r);
+                sr != nullptr && sr->sprite && sr->sprite->texture->awaitingFile) {
+                _heldForFiles = true;
+            }
         }
     }
+    if (_heldForFiles) {
+        return;  // the frame before stays on the screen
+    }
+    renderer.beginFrame({0, 0, 0, 1}, cam->backgroundColor, int(fitX + cam->viewX * fit), int(fitY + cam->viewY * fit),
+                        int(std::lround(cam->viewW * fit)), int(std::lround(cam->viewH * fit)));
     // Layer, then order; ties keep creation order so the picture is stable frame to frame.
     std::stable_sort(_drawList.begin(), _drawList.end(), [](const Renderable* a, const Renderable* b) {
         if (a->sortingLayerIndex() != b->sortingLayerIndex()) {

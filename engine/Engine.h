@@ -144,6 +144,11 @@ public:
     static constexpr PictureStore::Decoding WINDOW_DECODING = PictureStore::Decoding::Beside;
     // Frames drawn with a picture still missing (it was late even after the wait).
     long framesDrawnWithout() const { return _framesDrawnWithout; }
+    // The last frame was not drawn: a picture it shows has no file yet (the
+    // page fetches most of its files after it starts). The screen keeps the
+    // frame before; whoever runs the frames waits for the files (pictures().
+    // finishArrived) before the next one.
+    bool heldForFiles() const { return _heldForFiles; }
     long framesRun() const { return _framesRun; }
     bool screenshotWritten() const { return _screenshotWritten; }
 
@@ -181,6 +186,7 @@ private:
     std::unique_ptr<PictureStore> _pictures;
     std::unique_ptr<SoundStore> _sounds;
     long _framesDrawnWithout = 0;
+    bool _heldForFiles = false;
     std::unique_ptr<Scene> _scene;
     std::optional<InputScript> _script;
     std::vector<std::function<void()>> _frameHooks;

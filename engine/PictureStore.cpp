@@ -117,6 +117,9 @@ void PictureStore::attach(platform::Renderer* renderer) {
 void PictureStore::clear() {
     // A listing still being made is waited for and thrown away.
     _listings.clear();
+    _awaiting.clear();
+    _arrived.clear();
+    _aheadAwaiting.clear();
     _aheadPaths.clear();
     _soon.clear();
     _ahead.clear();
@@ -218,6 +221,17 @@ std::shared_ptr<Sprite> PictureStore::spriteFromHeader(const std::string& path) 
     ImageHeader header;
     std::string why;
     if (!readFileHeader(file, header, why)) {
+        int w = 0;
+        int h = 0;
+        Assets::designSize(path, w, h);
+        if (why == "missing" && w > 0 && Assets::mayArrive()) {
+            // On its way: it has its drawn size (bounds and layout need no more) and waits for its file.
+            auto sprite = makeSprite(path, w, h);
+            sprite->texture->pending = true;
+            sprite->texture->awaitingFile = true;
+            _awaiting.push_back(sprite);
+            return sprite;
+        }
         if (why == "missing") {
             logLine("missing picture \"%s\" (%s)", path.c_str(), file.c_str());
         } else {
@@ -242,7 +256,7 @@ void PictureStore::decodeInCall(Sprite& sprite) {
 std::shared_ptr<Sprite> PictureStore::request(const std::string& path, Priority priority) {
     if (auto it = _sprites.find(path); it != _sprites.end()) {
         const std::shared_ptr<Sprite>& sprite = it->second;
-        if (sprite && sprite->texture->pending) {
+        if (sprite && sprite->texture->pending && !sprite->texture->awaitingFile) {
             if (priority == Priority::Now) {
                 late(*sprite, Clock::time_point::max());
             } else if (priority == Priority::Soon) {
@@ -258,6 +272,9 @@ std::shared_ptr<Sprite> PictureStore::request(const std::string& path, Priority 
     _sprites[path] = sprite;  // a missing one too: one log line per path, not one per frame
     if (!sprite) {
         return nullptr;
+    }
+    if (sprite->texture->awaitingFile) {
+        return sprite;
     }
     switch (_decoding) {
     case Decoding::SizesOnly: {
@@ -416,12 +433,73 @@ void PictureStore::readAheadHeaders() {
                 sprite->texture->pending = true;
                 _sprites[path] = sprite;
                 queue(sprite, Priority::Ahead);
+            } else if (why == "missing" && Assets::mayArrive()) {
+                _aheadAwaiting.push_back(path);  // asked for again once the files have come
             }
         }
     } while (!_aheadPaths.empty() && Clock::now() < until);
 }
 
+void PictureStore::lookForFiles() {
+    if (_awaiting.empty() && _aheadAwaiting.empty()) {
+        return;
+    }
+    const bool more = Assets::mayArrive();
+    for (auto it = _awaiting.begin(); it != _awaiting.end();) {
+        Sprite& sprite = **it;
+        const std::string file = Assets::pictureFile(sprite.path);
+        ImageHeader header;
+        std::string why;
+        if (readFileHeader(file, header, why)) {
+            sprite.width = header.width;
+            sprite.height = header.height;
+            sprite.texture->awaitingFile = false;
+            _arrived.push_back(*it);
+            if (_decoding == Decoding::Beside) {
+                queue(*it, Priority::Soon);
+            } else if (_decoding == Decoding::InCall) {
+                decodeInCall(sprite);
+            } else {
+                platform::Image size;
+                size.width = sprite.width;
+                size.height = sprite.height;
+                setTexture(sprite, size);
+            }
+        } else if (!more || why != "missing") {
+            // Every file has come, and not this one.
+            logLine("missing picture \"%s\" (%s)", sprite.path.c_str(), file.c_str());
+            sprite.texture->awaitingFile = false;
+            sprite.texture->pending = false;
+        } else {
+            ++it;
+            continue;
+        }
+        it = _awaiting.erase(it);
+    }
+    if (!more && !_aheadAwaiting.empty()) {
+        requestAhead(std::move(_aheadAwaiting));
+        _aheadAwaiting.clear();
+    }
+}
+
+bool PictureStore::finishArrived(Clock::time_point until) {
+    lookForFiles();
+    while (!_arrived.empty()) {
+        if (Clock::now() >= until) {
+            return false;
+        }
+        auto sprite = _arrived.back().lock();
+        if (sprite && sprite->texture->pending && _renderer != nullptr) {
+            late(*sprite, Clock::time_point::max());
+        }
+        _arrived.pop_back();
+    }
+    return _awaiting.empty();
+}
+
 void PictureStore::pump() {
+    lookForFiles();
+    _arrived.clear();
     if (_decoding != Decoding::Beside) {
         return;
     }
@@ -440,6 +518,9 @@ void PictureStore::pump() {
 }
 
 bool PictureStore::late(const Sprite& sprite, Clock::time_point until) {
+    if (sprite.texture->awaitingFile) {
+        return false;  // nothing to decode yet: the frame is held for it (Engine)
+    }
     auto found = _sprites.find(sprite.path);
     if (found == _sprites.end() || !found->second || !found->second->texture->pending) {
         return found != _sprites.end() && found->second && found->second->texture->id != 0;

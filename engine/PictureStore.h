@@ -93,6 +93,13 @@ public:
     bool late(const Sprite& sprite, Clock::time_point until);
     // Pictures asked for and not yet textures (for tests and benchmarks).
     std::size_t pending() const;
+    // Pictures asked for whose files have not come yet (see Assets::mayArrive):
+    // each is a sprite of its drawn size that waits for its file; pump() looks
+    // for the files.
+    std::size_t awaitingFiles() const { return _awaiting.size(); }
+    // Decodes, here and now, the pictures whose files have just come, until
+    // `until`; true once none is left. A frame held for its files shows them all.
+    bool finishArrived(Clock::time_point until);
 
     // A texture for a picture made at run time (text rasters); not kept.
     std::shared_ptr<Sprite> fromImage(const platform::Image& image, const std::string& name);
@@ -118,6 +125,7 @@ private:
     // uploaded; how many it took.
     std::size_t takeFinished(std::size_t most, const Clock::time_point* until, std::size_t& bytes);
     void readAheadHeaders();
+    void lookForFiles();
 
     std::unique_ptr<platform::Decoders> _ownDecoders;
     platform::Decoders& _decoders;
@@ -140,6 +148,11 @@ private:
     std::deque<std::string> _aheadPaths;
     std::vector<std::future<std::vector<std::string>>> _listings;
     std::set<std::string> _reportedLate;
+    // Sprites waiting for their files, those whose files have just come, and
+    // pictures asked for ahead whose files had not come.
+    std::vector<std::shared_ptr<Sprite>> _awaiting;
+    std::vector<std::weak_ptr<Sprite>> _arrived;
+    std::vector<std::string> _aheadAwaiting;
     std::unique_ptr<PictureLoader> _worker;
     static inline PictureStore* _active = nullptr;
 };

@@ -104,7 +104,13 @@ std::shared_ptr<AudioClip> SoundStore::request(const std::string& path) {
         return makeClip(path, pcm.get());
     }
     platform::Pcm pcm;
-    return makeClip(path, platform::decodeSoundFile(Assets::soundFile(path), pcm) ? &pcm : nullptr);
+    if (platform::decodeSoundFile(Assets::soundFile(path), pcm)) {
+        return makeClip(path, &pcm);
+    }
+    if (Assets::mayArrive() && !Assets::exists(path)) {
+        return nullptr;  // on its way: silent this time, asked for again next time
+    }
+    return makeClip(path, nullptr);
 }
 
 }  // namespace engine

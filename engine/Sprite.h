@@ -22,6 +22,8 @@ struct SpriteTexture {
     int height = 0;
     // Still being decoded: until it arrives the picture draws as nothing.
     bool pending = false;
+    // Its file is still on its way (the page fetches most of its files after it starts).
+    bool awaitingFile = false;
 };
 
 struct Sprite {

@@ -25,6 +25,7 @@
 #include "engine/Preferences.h"
 #include "engine/Random.h"
 #include "engine/Assets.h"
+#include "engine/PictureStore.h"
 #include "engine/Trace.h"
 #include "engine/platform/Backends.h"
 #include "engine/platform/web/WebBackends.h"
@@ -40,6 +41,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -77,7 +80,16 @@ EM_JS(void, sb_launch_error, (const char* text), {
 });
 // How many frames the game has run, for the page (and its tests) to read as Module.sbFrames.
 EM_JS(void, sb_frames, (int frames), {
+    if (!Module.sbFrames && frames > 0) Module.sbFirstFrameMs = performance.now();
     Module.sbFrames = frames;
+});
+// Whether the game waits for files still on their way (the page shows its bar meanwhile).
+EM_JS(void, sb_waiting, (int waiting), {
+    if (Module.sbWaitingNow === !!waiting) return;
+    Module.sbWaitingNow = !!waiting;
+    if (waiting) Module.sbWaitedMs = (Module.sbWaitedMs || 0) - performance.now();
+    else Module.sbWaitedMs += performance.now();
+    if (typeof Module.sbWaiting === 'function') Module.sbWaiting(!!waiting);
 });
 // clang-format on
 
@@ -86,6 +98,10 @@ namespace {
 constexpr const char* PREFS_KEY = "skellow-brumb/prefs";
 constexpr const char* GAME_SERVICE_KEY = "skellow-brumb/gameservice";
 constexpr const char* SCRIPT_FILE = "/tmp/input-script.txt";
+// The page fetches most of its files after the game starts; the last package holds this file.
+constexpr const char* ALL_FILES_MARK = "all-files-here";
+// While the frame is held for files, the ones that came are decoded this long each tick.
+constexpr double ARRIVED_DECODE_MS = 12.0;
 // Headless frames per display frame: fast, yet the page stays responsive.
 constexpr int HEADLESS_FRAMES_PER_TICK = 240;
 constexpr double HEADLESS_TICK_BUDGET_MS = 12.0;
@@ -204,6 +220,17 @@ void tick() {
         sb_frames(int(g_run.engine->framesRun()));
         return;
     }
+    // A frame that shows a picture whose file has not come waits for it, with the page's bar.
+    if (g_run.engine->heldForFiles()) {
+        const auto until = engine::PictureStore::Clock::now() +
+                           std::chrono::microseconds(static_cast<long>(ARRIVED_DECODE_MS * 1000.0));
+        if (!g_run.engine->pictures().finishArrived(until)) {
+            sb_waiting(1);
+            return;
+        }
+        sb_waiting(0);
+        g_run.lastMs = 0;  // the wait is no time in the game
+    }
     // The display may run faster than the game means to: skip the extra ticks.
     const double now = emscripten_get_now();
     const int fps = std::max(1, engine::Application::targetFrameRate());
@@ -298,6 +325,7 @@ int launch() {
         audio = engine::platform::createOpenAlDevice();
     }
     engine::Assets::setRoot(o.assetsDir.empty() ? "/assets" : o.assetsDir);
+    engine::Assets::setArrivalMark(ALL_FILES_MARK);
     engine::Http::setTransport(engine::platform::createFetchTransport());
 
     engine::EngineConfig config;
@@ -385,7 +413,32 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sb_controls() {
     return out.c_str();
 }
 
+namespace {
+
+// A headless replay reads every file from its first frame: it starts once they have all come.
+void launchWhenReady() {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::string("/assets/") + ALL_FILES_MARK, ec)) {
+        return;
+    }
+    emscripten_cancel_main_loop();
+    const int code = launch();
+    if (code != 0) {
+        finish(code);
+        return;
+    }
+    emscripten_set_main_loop(&tick, 0, 0);
+}
+
+}  // namespace
+
 int main() {
+    const PageLaunch page = readQuery(takeString(sb_query()));
+    const bool headless = std::find(page.args.begin(), page.args.end(), "--headless") != page.args.end();
+    if (headless) {
+        emscripten_set_main_loop(&launchWhenReady, 0, 1);
+        return 0;
+    }
     const int code = launch();
     if (code != 0) {
         finish(code);

@@ -23,8 +23,13 @@
 //    shop and the cog's screen takes a finger (44 CSS pixels at least), and
 //    those of the title, the column and the shop answer a tap.
 //
-// Load time and frame rate are measured and printed, never asserted. Exits
-// non-zero when a check fails.
+// 5. A slow line (Chromium's network emulation: 10 Mbit/s, 40 ms): the first
+//    frame, and the title with its pictures after a tap through the intro as
+//    soon as it shows, then a run, which waits (with the loading bar) only if
+//    its pictures are still on their way; the run is played to its end.
+//
+// Load time, start-up on the slow line and frame rate are measured and
+// printed, never asserted. Exits non-zero when a check fails.
 
 import { spawn, execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
@@ -303,6 +308,50 @@ try {
   const board = await page.evaluate(() => localStorage.getItem('skellow-brumb/gameservice') || '');
   check(/^score\t/m.test(board), 'the local leaderboard is in local storage');
   await context.close();
+
+  // 5. A slow line: what the page shows when, measured as a player sees it.
+  {
+    const slow = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+    const slowPage = await slow.newPage();
+    const slowLog = { trace: [] };
+    slowPage.on('console', (m) => {
+      const text = m.text();
+      if (text.startsWith('{"frame":')) {
+        try { slowLog.trace.push(JSON.parse(text)); } catch { /* not a trace line */ }
+      }
+    });
+    let bytes = 0;
+    slowPage.on('response', async (r) => { try { bytes += (await r.body()).length; } catch { /* gone */ } });
+    const cdp = await slow.newCDPSession(slowPage);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+    await cdp.send('Network.emulateNetworkConditions',
+                   { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 });
+    await slowPage.goto(server.url);
+    await slowPage.waitForFunction(() => window.Module && Module.sbFrames > 0, null, { timeout: 60000, polling: 10 });
+    const firstFrameMs = await slowPage.evaluate(() => Module.sbFirstFrameMs ?? performance.now());
+    await tap(slowPage, 640, 360);
+    const titleUp = await waitFor(slowPage, 'the title on the slow line', () => lastState(slowLog) === 'START_MENU', 30000);
+    // Playable: the title is up and its frames are drawn (the page no longer waits for its pictures).
+    await slowPage.waitForFunction(() => !Module.sbWaitingNow, null, { timeout: 30000, polling: 10 });
+    const titleMs = await slowPage.evaluate(() => performance.now());
+    check(titleUp, 'on a slow line a tap through the intro leads to the title');
+    await tap(slowPage, 640, 360);
+    check(await waitFor(slowPage, 'the run on the slow line', () => lastState(slowLog) === 'IN_GAME', 30000),
+          'on a slow line the run starts once its pictures have come');
+    const t = await slowPage.evaluate(() => ({
+      title: window.sb_titleMs, rest: window.sb_restMs, waited: Module.sbWaitedMs || 0,
+    }));
+    console.log(`     10 Mbit/s, 40 ms: first frame ${(firstFrameMs / 1000).toFixed(2)} s, title playable ${
+      (titleMs / 1000).toFixed(2)} s (tapped through the intro at its first frame); the title's files in ${
+      t.title ? (t.title / 1000).toFixed(2) + ' s' : '-'}, all files in ${t.rest ? (t.rest / 1000).toFixed(2) + ' s' : '-'}, the game waited ${
+      (t.waited / 1000).toFixed(2)} s with the bar; ${(bytes / 1048576).toFixed(2)} MB fetched`);
+    const shotFile = path.join(shots, 'slow-line-run.png');
+    await slowPage.waitForTimeout(1500);
+    const stats = pictureStats(decodePng(await slowPage.screenshot({ path: shotFile })));
+    check(stats.colours > 50 && stats.litShare > 0.5, `on a slow line the run is drawn whole (${shotFile})`);
+    await slow.close();
+  }
 
   // 2b. A page address the game does not understand says so on the page.
   {
