@@ -131,6 +131,7 @@ protected:
         engine::Assets::setRoot(_dir.string());
     }
     void TearDown() override {
+        engine::Assets::setArrivalMark({});
         engine::Assets::setRoot(_root);
         std::filesystem::remove_all(_dir);
     }
@@ -340,6 +341,42 @@ TEST_F(PictureLoading, WhereNothingIsDrawnAPictureIsItsSizeAloneTheSameSizeItsPi
     engine::setLogSink(nullptr);
     EXPECT_EQ(doesNotDecode, 1);
     EXPECT_EQ(count->load(), 0) << "a store that keeps sizes decodes nothing";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PictureLoading, APictureWhoseFileIsOnItsWayWaitsForItAtItsDrawnSize) {
+    // The page's files come after it starts: the sizes list says how big each is drawn.
+    std::ofstream(_dir / "picture-sizes") << "Pics/late 108 54\n";
+    engine::Assets::setRoot(_dir.string());
+    engine::Assets::setArrivalMark("all-files-here");
+    Store store(*_decoders, Decoding::InCall);
+    store.attach(&_renderer);
+    auto late = store.request("Pics/late");
+    ASSERT_TRUE(late) << "not missing: on its way";
+    EXPECT_TRUE(late->texture->awaitingFile);
+    EXPECT_FLOAT_EQ(late->worldSize().x, 108.0f / late->pixelsPerUnit);
+    EXPECT_EQ(store.awaitingFiles(), 1u);
+    EXPECT_FALSE(store.late(*late, Store::Clock::now()));
+    store.pump();
+    EXPECT_EQ(store.awaitingFiles(), 1u) << "still on its way";
+
+    // The file comes (a smaller copy), then the mark: the picture is made from it, at its drawn size.
+    ASSERT_TRUE(_decoders->encodePng((_dir / "Pics/late.png").string(), solid(72, 36, 255)));
+    EXPECT_TRUE(store.finishArrived(Store::Clock::now() + std::chrono::seconds(5)));
+    EXPECT_FALSE(late->texture->awaitingFile);
+    EXPECT_FALSE(late->texture->pending);
+    EXPECT_EQ(textureSize(*late), std::make_pair(72, 36));
+    EXPECT_FLOAT_EQ(late->worldSize().x, 108.0f / late->pixelsPerUnit);
+
+    // Once every file has come, a picture that is not there is missing, as on the desktop.
+    auto gone = store.request("Pics/gone");
+    std::ofstream(_dir / "all-files-here") << "";
+    store.pump();
+    EXPECT_FALSE(gone) << "not in the sizes list: missing at once";
+    EXPECT_FALSE(engine::Assets::mayArrive());
 }
 
 }  // namespace
