@@ -43,7 +43,7 @@ void AudioSource::setPitch(float pitch) {
 
 void AudioSource::setTime(float seconds) {
     const float length = clip ? clip->length : 0.0f;
-    _time = std::clamp(seconds, 0.0f, length);
+    _time = clip && clip->awaitingFile ? std::max(seconds, 0.0f) : std::clamp(seconds, 0.0f, length);
     if (_playing) {
         // The device cannot seek a voice in place everywhere; restart it at the new place.
         stopVoice();
@@ -56,6 +56,12 @@ void AudioSource::setTime(float seconds) {
 void AudioSource::play() {
     stopVoice();
     _time = 0;
+    _waitingForClip = false;
+    if (clip && clip->awaitingFile) {
+        _playing = loop;
+        _waitingForClip = loop;
+        return;
+    }
     if (!clip || clip->length <= 0) {
         _playing = false;
         return;
@@ -69,6 +75,7 @@ void AudioSource::play() {
 void AudioSource::stop() {
     stopVoice();
     _playing = false;
+    _waitingForClip = false;
     _time = 0;
 }
 
@@ -88,6 +95,21 @@ void AudioSource::advance(float seconds) {
         return;
     }
     _time += seconds * std::fabs(_pitch);
+    if (_waitingForClip) {
+        if (clip->awaitingFile) {
+            return;
+        }
+        // The file has come: the sound comes in where it would be by now.
+        _waitingForClip = false;
+        if (clip->length <= 0) {
+            stop();
+            return;
+        }
+        _time = std::fmod(_time, clip->length);
+        if (_device != nullptr && clip->clip != 0) {
+            _voice = _device->play(clip->clip, heardVolume(), _pitch, loop, _time);
+        }
+    }
     if (_time >= clip->length) {
         if (loop && clip->length > 0) {
             _time = std::fmod(_time, clip->length);

@@ -16,6 +16,10 @@ struct AudioClip {
     std::string name;
     platform::AudioDevice::ClipId clip = 0;
     float length = 0;  // seconds
+    // Its file is still on its way (the page fetches most of its files after
+    // it starts): a looping source (the music) that plays it comes in where it
+    // would be once the file is there; a one-off sound is silent that time.
+    bool awaitingFile = false;
 };
 
 class AudioSource final : public Component {
@@ -61,6 +65,7 @@ private:
     float _time = 0.0f;
     bool _playing = false;
     platform::AudioDevice::VoiceId _voice = 0;
+    bool _waitingForClip = false;  // playing a clip whose file has not come
     static inline platform::AudioDevice* _device = nullptr;
     static std::vector<AudioSource*>& live();
 };

@@ -28,6 +28,7 @@ SoundStore& SoundStore::active() {
 
 void SoundStore::clear() {
     collect(true);
+    _awaiting.clear();
     _clips.clear();
 }
 
@@ -55,6 +56,30 @@ void SoundStore::readAhead(const std::string& path) {
 
 void SoundStore::pump() {
     collect(false);
+    lookForFiles();
+}
+
+void SoundStore::lookForFiles() {
+    if (_awaiting.empty()) {
+        return;
+    }
+    const bool more = Assets::mayArrive();
+    for (auto it = _awaiting.begin(); it != _awaiting.end();) {
+        AudioClip& clip = *it->clip;
+        if (more && !Assets::exists(it->path)) {
+            ++it;
+            continue;
+        }
+        platform::Pcm pcm;
+        if (platform::decodeSoundFile(Assets::soundFile(it->path), pcm)) {
+            fill(clip, pcm);
+        } else {
+            // Every file has come, and not this one: it stays silent.
+            logLine("missing sound \"%s\" (%s)", it->path.c_str(), Assets::soundFile(it->path).c_str());
+        }
+        clip.awaitingFile = false;
+        it = _awaiting.erase(it);
+    }
 }
 
 void SoundStore::collect(bool wait) {
@@ -78,19 +103,27 @@ std::shared_ptr<AudioClip> SoundStore::makeClip(const std::string& path, const p
         _clips[path] = nullptr;  // one log line per path, not one per play
         return nullptr;
     }
+    auto clip = newClip(path);
+    fill(*clip, *pcm);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> SoundStore::newClip(const std::string& path) {
     platform::AudioDevice* device = _device;
-    const auto id = device != nullptr ? device->createClip(*pcm) : 0;
-    auto clip = std::shared_ptr<AudioClip>(new AudioClip, [device, id, alive = std::weak_ptr<bool>(_alive)](AudioClip* c) {
-        if (device != nullptr && id != 0 && !alive.expired()) {
-            device->destroyClip(id);
+    auto clip = std::shared_ptr<AudioClip>(new AudioClip, [device, alive = std::weak_ptr<bool>(_alive)](AudioClip* c) {
+        if (device != nullptr && c->clip != 0 && !alive.expired()) {
+            device->destroyClip(c->clip);
         }
         delete c;
     });
     clip->name = path.substr(path.find_last_of('/') + 1);
-    clip->clip = id;
-    clip->length = pcm->seconds();
     _clips[path] = clip;
     return clip;
+}
+
+void SoundStore::fill(AudioClip& clip, const platform::Pcm& pcm) {
+    clip.clip = _device != nullptr ? _device->createClip(pcm) : 0;
+    clip.length = pcm.seconds();
 }
 
 std::shared_ptr<AudioClip> SoundStore::request(const std::string& path) {
@@ -108,7 +141,11 @@ std::shared_ptr<AudioClip> SoundStore::request(const std::string& path) {
         return makeClip(path, &pcm);
     }
     if (Assets::mayArrive() && !Assets::exists(path)) {
-        return nullptr;  // on its way: silent this time, asked for again next time
+        // On its way: a clip without sound until pump() finds its file.
+        auto clip = newClip(path);
+        clip->awaitingFile = true;
+        _awaiting.push_back({path, clip});
+        return clip;
     }
     return makeClip(path, nullptr);
 }

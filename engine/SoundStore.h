@@ -3,6 +3,8 @@
 // "Audio/Music/main"), each read once and kept as a clip of the audio device.
 // The engine owns one; game code reaches it through engine::sounds().
 // A missing or unreadable file yields nothing and one log line, never a crash.
+// Where files may still be on their way (the page), a sound asked for before
+// its file has come is a clip without sound that gets it when the file comes.
 
 #include "engine/Audio.h"
 #include "engine/platform/Platform.h"
@@ -11,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -42,7 +45,11 @@ public:
 
 private:
     std::shared_ptr<AudioClip> makeClip(const std::string& path, const platform::Pcm* pcm);
+    // A clip kept under its path, with no sound yet; fill() gives it the sound.
+    std::shared_ptr<AudioClip> newClip(const std::string& path);
+    void fill(AudioClip& clip, const platform::Pcm& pcm);
     void collect(bool wait);
+    void lookForFiles();
 
     platform::AudioDevice* _device;
     bool _readAhead;
@@ -51,6 +58,12 @@ private:
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     std::map<std::string, std::shared_ptr<AudioClip>> _clips;
     std::map<std::string, std::future<std::unique_ptr<platform::Pcm>>> _reading;
+    // Clips whose files are on their way (see Assets::mayArrive).
+    struct Awaiting {
+        std::string path;
+        std::shared_ptr<AudioClip> clip;
+    };
+    std::vector<Awaiting> _awaiting;
     static inline SoundStore* _active = nullptr;
 };
 
