@@ -51,7 +51,16 @@ std::vector<std::string> Assets::listPictures(const std::string& folder) {
         }
         out.push_back(file.lexically_relative(base).replace_extension().generic_string());
     }
+    if (mayArrive()) {
+        // Files still on their way are in the list of drawn sizes.
+        const std::string prefix = folder + "/";
+        for (auto it = _designSizes.lower_bound(prefix); it != _designSizes.end() && it->first.starts_with(prefix);
+             ++it) {
+            out.push_back(it->first);
+        }
+    }
     std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 

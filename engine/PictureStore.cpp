@@ -476,9 +476,17 @@ void PictureStore::lookForFiles() {
         }
         it = _awaiting.erase(it);
     }
-    if (!more && !_aheadAwaiting.empty()) {
-        requestAhead(std::move(_aheadAwaiting));
-        _aheadAwaiting.clear();
+    // Pictures asked for ahead whose files have come since are asked for again
+    // (a package comes in one piece, so a look now and then finds them all).
+    if (!_aheadAwaiting.empty() && (!more || Clock::now() >= _nextAheadLook)) {
+        _nextAheadLook = Clock::now() + AHEAD_LOOK_INTERVAL;
+        std::vector<std::string> came;
+        std::vector<std::string> still;
+        for (std::string& path : _aheadAwaiting) {
+            (!more || Assets::exists(path) ? came : still).push_back(std::move(path));
+        }
+        _aheadAwaiting = std::move(still);
+        requestAhead(std::move(came));
     }
 }
 

@@ -153,6 +153,8 @@ private:
     std::vector<std::shared_ptr<Sprite>> _awaiting;
     std::vector<std::weak_ptr<Sprite>> _arrived;
     std::vector<std::string> _aheadAwaiting;
+    static constexpr auto AHEAD_LOOK_INTERVAL = std::chrono::milliseconds(250);
+    Clock::time_point _nextAheadLook{};
     std::unique_ptr<PictureLoader> _worker;
     static inline PictureStore* _active = nullptr;
 };

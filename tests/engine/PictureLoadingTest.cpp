@@ -380,3 +380,21 @@ TEST_F(PictureLoading, APictureWhoseFileIsOnItsWayWaitsForItAtItsDrawnSize) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PictureLoading, AFolderWhoseFilesAreOnTheirWayListsThePicturesTheSizesListNames) {
+    // The intro asks for the title's pictures ahead by folder before their package has come.
+    std::ofstream(_dir / "picture-sizes") << "Pics/Title/logo 108 54\nPics/Titles/other 10 10\nPics/run 10 10\n";
+    std::filesystem::create_directories(_dir / "Pics/Title");
+    ASSERT_TRUE(_decoders->encodePng((_dir / "Pics/Title/here.png").string(), solid(4, 4, 255)));
+    engine::Assets::setRoot(_dir.string());
+    engine::Assets::setArrivalMark("all-files-here");
+    EXPECT_EQ(engine::Assets::listPictures("Pics/Title"), (std::vector<std::string>{"Pics/Title/here", "Pics/Title/logo"}));
+
+    // Every file has come: the folder is what is on disk.
+    std::ofstream(_dir / "all-files-here") << "";
+    EXPECT_EQ(engine::Assets::listPictures("Pics/Title"), (std::vector<std::string>{"Pics/Title/here"}));
+}
+
+}  // namespace
