@@ -40,10 +40,13 @@ if(NOT EXISTS ${SB_WEB_ASSETS_DIR}/manifest)
   message(WARNING "No generated assets in ${SB_WEB_ASSETS_DIR}: build the desktop game first (scripts/build.sh)")
 endif()
 
-# The page's assets in four packages (cmake/WebPackages.cmake): the first is
+# The page's assets in five packages (cmake/WebPackages.cmake): the first is
 # packed into skellow-brumb.data and mounted at /assets before the game starts;
-# the title's, the rest of the intro and the rest are fetched by the page one
-# after the other while the intro plays, each into the same /assets.
+# the title's, its music, the rest of the intro and the rest are fetched by the
+# page one after the other while the intro plays, each into the same /assets.
+# Each file of the site that gzip makes smaller has a gzip copy beside it
+# (cmake/WebCompress.cmake) for the server to send.
+
 set(sb_packages ${CMAKE_BINARY_DIR}/packages)
 file(GLOB_RECURSE sb_web_asset_files CONFIGURE_DEPENDS ${SB_WEB_ASSETS_DIR}/*)
 set(sb_packages_stamp ${sb_packages}/split.stamp)
@@ -51,18 +54,19 @@ add_custom_command(OUTPUT ${sb_packages_stamp}
   COMMAND ${CMAKE_COMMAND} -DSRC=${SB_WEB_ASSETS_DIR} -DOUT=${sb_packages} -P ${PROJECT_SOURCE_DIR}/cmake/WebPackages.cmake
   COMMAND ${CMAKE_COMMAND} -E touch ${sb_packages_stamp}
   DEPENDS ${PROJECT_SOURCE_DIR}/cmake/WebPackages.cmake ${sb_web_asset_files}
-  COMMENT "Splitting the page's assets into its four packages")
+  COMMENT "Splitting the page's assets into its packages")
 add_custom_target(web-packages DEPENDS ${sb_packages_stamp})
 set(sb_file_packager ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py)
 if(NOT EXISTS ${sb_file_packager})
   set(sb_file_packager /usr/share/emscripten/tools/file_packager.py)
 endif()
 set(sb_later_packages)
-foreach(pack title intro rest)
+foreach(pack title music intro rest)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site/${pack}.data ${CMAKE_BINARY_DIR}/site/${pack}.js
     COMMAND python3 ${sb_file_packager} ${pack}.data --preload ${sb_packages}/${pack}@/assets --js-output=${pack}.js
+    COMMAND ${CMAKE_COMMAND} -DFILES=${pack}.data,${pack}.js -P ${PROJECT_SOURCE_DIR}/cmake/WebCompress.cmake
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/site
-    DEPENDS ${sb_packages_stamp}
+    DEPENDS ${sb_packages_stamp} ${PROJECT_SOURCE_DIR}/cmake/WebCompress.cmake
     COMMENT "Packing the page's ${pack} assets")
   list(APPEND sb_later_packages ${CMAKE_BINARY_DIR}/site/${pack}.data)
 endforeach()
@@ -86,6 +90,10 @@ target_link_options(skellow-brumb-web PRIVATE
   -sEXIT_RUNTIME=0
   "--preload-file=${sb_packages}/first@/assets")
 set_property(TARGET skellow-brumb-web APPEND PROPERTY LINK_DEPENDS ${sb_packages_stamp})
+add_custom_command(TARGET skellow-brumb-web POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DFILES=skellow-brumb.js,skellow-brumb.wasm,skellow-brumb.data -P ${PROJECT_SOURCE_DIR}/cmake/WebCompress.cmake
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/site
+  COMMENT "Compressing the page's module")
 # Debian's emscripten runs its JavaScript optimiser with whatever node is on
 # PATH; a node from elsewhere does not look in Debian's module folder by itself.
 if(IS_DIRECTORY /usr/share/nodejs/acorn)

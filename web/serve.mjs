@@ -1,6 +1,8 @@
 // A small local server for the browser build: serves the page's folder on
 // 127.0.0.1 only and, when given a score server, passes the score requests
 // (/php/...) on to it, so the page talks to one origin and needs no CORS.
+// A file with a gzip copy beside it (FILE.gz, made by the build) goes out as
+// that copy to a browser that takes gzip.
 //
 //   node web/serve.mjs --root build-web/site [--port 8080] [--score-server http://127.0.0.1:8765]
 //
@@ -56,16 +58,24 @@ function serveFile(req, res) {
       res.writeHead(404, { 'content-type': 'text/plain' }).end('not found');
       return;
     }
-    res.writeHead(200, {
-      'content-type': TYPES[path.extname(file)] || 'application/octet-stream',
-      'content-length': stat.size,
-      'cache-control': 'no-cache',
+    // The build keeps a gzip copy beside each file that gzip makes smaller (the module, above all).
+    const takesGzip = /\bgzip\b/.test(req.headers['accept-encoding'] || '');
+    fs.stat(`${file}.gz`, (gzErr, gzStat) => {
+      const gzip = takesGzip && !gzErr && gzStat.isFile();
+      const headers = {
+        'content-type': TYPES[path.extname(file)] || 'application/octet-stream',
+        'content-length': gzip ? gzStat.size : stat.size,
+        'cache-control': 'no-cache',
+        vary: 'accept-encoding',
+      };
+      if (gzip) headers['content-encoding'] = 'gzip';
+      res.writeHead(200, headers);
+      if (req.method === 'HEAD') {
+        res.end();
+        return;
+      }
+      fs.createReadStream(gzip ? `${file}.gz` : file).pipe(res);
     });
-    if (req.method === 'HEAD') {
-      res.end();
-      return;
-    }
-    fs.createReadStream(file).pipe(res);
   });
 }
 
