@@ -83,6 +83,11 @@ EM_JS(void, sb_frames, (int frames), {
     if (!Module.sbFrames && frames > 0) Module.sbFirstFrameMs = performance.now();
     Module.sbFrames = frames;
 });
+// When each scene is first drawn whole, every picture it shows there, for the
+// page's tests to read as Module.sbShownMs (the title: Module.sbShownMs.Game).
+EM_JS(void, sb_scene_shown, (const char* name), {
+    (Module.sbShownMs = Module.sbShownMs || {})[UTF8ToString(name)] = performance.now();
+});
 // Whether the game waits for files still on their way (the page shows its bar meanwhile).
 EM_JS(void, sb_waiting, (int waiting), {
     if (Module.sbWaitingNow === !!waiting) return;
@@ -181,6 +186,8 @@ struct Running {
     double lastMs = 0;
     engine::FrameSteps steps;
     bool ended = false;
+    std::string shownScene;
+    long drawnWithout = 0;
 };
 
 Running g_run;
@@ -247,6 +254,13 @@ void tick() {
         finish(0);
         return;
     }
+    const long without = g_run.engine->framesDrawnWithout();
+    if (!g_run.engine->heldForFiles() && without == g_run.drawnWithout &&
+        g_run.engine->scene().name() != g_run.shownScene) {
+        g_run.shownScene = g_run.engine->scene().name();
+        sb_scene_shown(g_run.shownScene.c_str());
+    }
+    g_run.drawnWithout = without;
     sb_frames(int(g_run.engine->framesRun()));
 }
 

@@ -320,8 +320,9 @@ try {
         try { slowLog.trace.push(JSON.parse(text)); } catch { /* not a trace line */ }
       }
     });
+    // What came over the line: the bodies as sent (a gzip copy where the server has one).
     let bytes = 0;
-    slowPage.on('response', async (r) => { try { bytes += (await r.body()).length; } catch { /* gone */ } });
+    slowPage.on('requestfinished', async (r) => { try { bytes += (await r.sizes()).responseBodySize; } catch { /* gone */ } });
     const cdp = await slow.newCDPSession(slowPage);
     await cdp.send('Network.enable');
     await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
@@ -329,23 +330,25 @@ try {
                    { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 });
     await slowPage.goto(server.url);
     await slowPage.waitForFunction(() => window.Module && Module.sbFrames > 0, null, { timeout: 60000, polling: 10 });
-    const firstFrameMs = await slowPage.evaluate(() => Module.sbFirstFrameMs ?? performance.now());
     await tap(slowPage, 640, 360);
     const titleUp = await waitFor(slowPage, 'the title on the slow line', () => lastState(slowLog) === 'START_MENU', 30000);
-    // Playable: the title is up and its frames are drawn (the page no longer waits for its pictures).
-    await slowPage.waitForFunction(() => !Module.sbWaitingNow, null, { timeout: 30000, polling: 10 });
-    const titleMs = await slowPage.evaluate(() => performance.now());
+    // Playable: the title's first frame drawn whole, every picture of it there (the page's own clock).
+    await slowPage.waitForFunction(() => Module.sbShownMs && Module.sbShownMs.Game !== undefined, null,
+                                   { timeout: 30000, polling: 10 });
+    const { firstFrameMs, titleMs } = await slowPage.evaluate(
+      () => ({ firstFrameMs: Module.sbShownMs.Intro ?? Module.sbFirstFrameMs, titleMs: Module.sbShownMs.Game }));
     check(titleUp, 'on a slow line a tap through the intro leads to the title');
     await tap(slowPage, 640, 360);
     check(await waitFor(slowPage, 'the run on the slow line', () => lastState(slowLog) === 'IN_GAME', 30000),
           'on a slow line the run starts once its pictures have come');
     const t = await slowPage.evaluate(() => ({
-      title: window.sb_titleMs, rest: window.sb_restMs, waited: Module.sbWaitedMs || 0,
+      title: window.sb_titleMs, music: window.sb_musicMs, rest: window.sb_restMs, waited: Module.sbWaitedMs || 0,
     }));
-    console.log(`     10 Mbit/s, 40 ms: first frame ${(firstFrameMs / 1000).toFixed(2)} s, title playable ${
-      (titleMs / 1000).toFixed(2)} s (tapped through the intro at its first frame); the title's files in ${
-      t.title ? (t.title / 1000).toFixed(2) + ' s' : '-'}, all files in ${t.rest ? (t.rest / 1000).toFixed(2) + ' s' : '-'}, the game waited ${
-      (t.waited / 1000).toFixed(2)} s with the bar; ${(bytes / 1048576).toFixed(2)} MB fetched`);
+    const sec = (ms) => (ms ? (ms / 1000).toFixed(2) + ' s' : '-');
+    console.log(`     10 Mbit/s, 40 ms: first frame ${sec(firstFrameMs)}, title playable ${sec(titleMs)
+      } (tapped through the intro at its first frame); the title's files in ${sec(t.title)}, its music in ${
+      sec(t.music)}, all files in ${sec(t.rest)}, the game waited ${(t.waited / 1000).toFixed(2)} s with the bar; ${
+      (bytes / 1048576).toFixed(2)} MB over the line`);
     const shotFile = path.join(shots, 'slow-line-run.png');
     await slowPage.waitForTimeout(1500);
     const stats = pictureStats(decodePng(await slowPage.screenshot({ path: shotFile })));
@@ -370,15 +373,20 @@ try {
 
   // 2c. The whole site is light enough for a slow line.
   {
-    let bytes = 0;
+    // A file's gzip copy (FILE.gz) is the same file as the server sends it: the site is one or the other.
+    let bytes = 0, sent = 0;
     const walk = (dir) => {
       for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
         const p = path.join(dir, entry.name);
-        if (entry.isDirectory()) walk(p); else bytes += fs.statSync(p).size;
+        if (entry.isDirectory()) walk(p);
+        else if (!p.endsWith('.gz')) {
+          bytes += fs.statSync(p).size;
+          sent += fs.existsSync(`${p}.gz`) ? fs.statSync(`${p}.gz`).size : fs.statSync(p).size;
+        }
       }
     };
     walk(site);
-    console.log(`     the site is ${(bytes / 1e6).toFixed(1)} MB`);
+    console.log(`     the site is ${(bytes / 1e6).toFixed(1)} MB, ${(sent / 1e6).toFixed(1)} MB as sent`);
     check(bytes < 12 * 1024 * 1024, 'the whole site is under 12 MB');
   }
 
