@@ -64,17 +64,28 @@ void HighScore::Retrieve(int minRank) {
 
 void HighScore::SubmitScore(const std::string& playerName, int score, int time_based) {
     isSubmitted = false;
+    lastRefusal.clear();
+    send(playerName, score, time_based, true);
+}
+
+void HighScore::send(const std::string& playerName, int score, int time_based, bool withReplay) {
     engine::HttpFields fields = {
         {"data_string", GetScoreData(playerName, score)},
         {"time_based", std::to_string(time_based)},
     };
-    if (bestRuns != nullptr) {
+    bool replaySent = false;
+    if (withReplay && bestRuns != nullptr) {
         if (const std::string run = bestRuns->bestRunReaching(score); !run.empty()) {
             fields.emplace_back("replay", engine::ReplayFile::toBase64Url(run));
+            replaySent = true;
         }
     }
-    lastRefusal.clear();
-    engine::Http::post(submitUrl, fields, *this, [this, score](const engine::HttpRequest& request) {
+    engine::Http::post(submitUrl, fields, *this, [this, playerName, score, time_based, replaySent](const engine::HttpRequest& request) {
+        // A server from before replays takes a small body only: the score goes again without its run.
+        if (replaySent && request.status() == 413) {
+            send(playerName, score, time_based, false);
+            return;
+        }
         // Counted as sent only when the server took it; otherwise the next Submit tries again.
         if (request.succeeded()) {
             engine::Preferences& prefs = engine::Preferences::active();

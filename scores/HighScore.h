@@ -10,7 +10,8 @@
 // answered with a success status, so a submission lost to a dead network or a
 // refusing server goes out again at the next chance. The run that made the
 // score goes with it as its replay file ("replay", base64url), for a server
-// that plays it back to see that the score was played.
+// that plays it back to see that the score was played; a server from before
+// replays, which finds the body too large (413), gets the score alone.
 
 #include "engine/GameObject.h"
 #include "scores/BestRunSource.h"
@@ -71,6 +72,8 @@ public:
     void Retrieve(int minRank);
 
     void SubmitScore(const std::string& playerName, int score, int time_based);
+    // One submission, with the best run's replay when there is one for this score.
+    void send(const std::string& playerName, int score, int time_based, bool withReplay);
     void LoadHighScores(int minRank);
 
     // "score_gameIdentifier_name" with the name in lower case, enciphered with arKey.

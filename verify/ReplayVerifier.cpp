@@ -138,6 +138,10 @@ std::string findGameAssets() {
         if (fs::is_directory(beside, ec)) {
             return beside.string();
         }
+        const fs::path installed = exe.parent_path() / SB_ASSETS_FROM_BINDIR;
+        if (fs::is_directory(installed, ec)) {
+            return installed.lexically_normal().string();
+        }
     }
     return content::build::INSTALLED_ASSETS;
 }

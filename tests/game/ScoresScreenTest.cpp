@@ -318,8 +318,22 @@ TEST_F(ScoresScreenTest, TheBestRunsReplayGoesWithItsScore) {
     s.submitScore();
     step(4);
     ASSERT_EQ(bodiesTo(SUBMIT).size(), 2u);
+    const std::string alone = engine::Http::formEncode(fields);
     fields.emplace_back("replay", engine::ReplayFile::toBase64Url(runs.bestRunReaching(42)));
     EXPECT_EQ(bodiesTo(SUBMIT).back(), engine::Http::formEncode(fields));
+    EXPECT_EQ(_prefs.getInt(HighScore::LAST_SUBMITTED_KEY, 0), 42);
+    EXPECT_EQ(s.submitPanel(), nullptr);
+
+    // A server from before replays finds the body too large: the score goes again, alone, and is taken.
+    _prefs.setInt(HighScore::LAST_SUBMITTED_KEY, 0);
+    http_->answer("POST", SUBMIT, {413, "the request is too large"});
+    HighScore::instance->Submit("ANNA", 42, 0);
+    http_->answer("POST", SUBMIT, {200, "ok"});  // for the request after it
+    step(6);
+    ASSERT_EQ(bodiesTo(SUBMIT).size(), 4u);
+    EXPECT_EQ(bodiesTo(SUBMIT)[2], engine::Http::formEncode(fields));
+    EXPECT_EQ(bodiesTo(SUBMIT)[3], alone);
+    EXPECT_EQ(_prefs.getInt(HighScore::LAST_SUBMITTED_KEY, 0), 42);
 }
 
 // The server refuses an empty name, so there is nothing to send until a letter is typed.
