@@ -20,6 +20,7 @@ inline constexpr const char* SCORE = "Score";                    // the run's sc
 inline constexpr const char* START = "Start";                    // the title's blinking start prompt
 inline constexpr const char* MENU = "Menu";                      // the menu panel that is up
 inline constexpr const char* COG = "Cog";                        // the pause/credits cog
+inline constexpr const char* REPLAY_MARK = "ReplayMark";        // the mark over a run being played back
 inline constexpr const char* HIGH_SCORE_TABLE = "HighScoreTable";  // the online score table's client
 
 }  // namespace tags

@@ -277,6 +277,7 @@ void ReplayDirector::addMark() {
         return;
     }
     engine::GameObject& mark = _engine.scene().createObject(MARK_NAME);
+    mark.tag = tags::REPLAY_MARK;
     auto& text = mark.addComponent<engine::TextMesh>();
     text.text = MARK_TEXT;
     text.fontSize = 64;

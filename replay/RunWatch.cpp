@@ -118,6 +118,9 @@ void RunWatch::begin() {
         AdsManager::instance.reset();
     }
 
+    // The fresh scene starts from the values the run found (this launch's
+    // own, its day or night seen, would earn the run's launch what it never had).
+    applyRunState(*gc, _watched);
     ReplayDirector::prepareLaunch(_watched);
     _director = std::make_unique<ReplayDirector>(_engine, _watched, ReplayDirector::Viewing::FromMenus);
     _director->onEnded = [this](const ReplayCheck& check) {

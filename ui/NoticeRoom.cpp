@@ -46,6 +46,12 @@ std::vector<engine::Bounds> NoticeRoom::keepClear() {
             boxes.push_back(b);
         }
     }
+    // A run being played back keeps its REPLAY mark in sight.
+    if (engine::GameObject* mark = scene().findWithTag(tags::REPLAY_MARK)) {
+        if (const auto* text = mark->getComponent<engine::TextMesh>(); text != nullptr && !text->text.empty()) {
+            boxes.push_back(text->bounds());
+        }
+    }
     for (const auto& o : scene().objects()) {
         if (!o->isDestroyed() && o->getComponent<DropdownMenu>() != nullptr) {
             if (engine::Bounds b; drawnBox(*o, b)) {

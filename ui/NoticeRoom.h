@@ -2,7 +2,7 @@
 // Tells the notices over the game (an achievement earned, "copied") where they
 // may go this frame: not over the bear or the air it jumps through during a
 // run, not over the game-over menu where it comes to rest, and not over the
-// cog or the drop-down and its column. A notice finds its place at the top of
+// cog, the drop-down and its column, or a played-back run's REPLAY mark. A notice finds its place at the top of
 // the screen among those, or waits for room.
 
 #include "engine/GameObject.h"

@@ -2,7 +2,8 @@
 // test's own), at the three shapes a player meets: 4:3, 16:9 and 2.4. The
 // best run is made headless at that shape, then a window launch skips the
 // intro, presses R on the title and takes a picture a second into the run:
-// the REPLAY mark is there in the top left corner, in its red. The saves a
+// the REPLAY mark is there in the top left corner, in its red, by night (4:3)
+// and by day (16:9, 2.4). The saves a
 // watch could touch (prefs.ini, gameservice.txt, best.replay) end byte for
 // byte as after the same launch without the watch. The pictures stay in the
 // test's temporary folder for a person to look at (SB_SCREENS_DIR names another).
@@ -48,6 +49,7 @@ struct Shape {
     const char* name;
     int w;
     int h;
+    const char* localTime;  // the best run's, which its colours come from
 };
 
 TEST(WatchInAWindow, TheReplayMarkShowsAtEveryShapeAndNoSaveChanges) {
@@ -70,12 +72,13 @@ TEST(WatchInAWindow, TheReplayMarkShowsAtEveryShapeAndNoSaveChanges) {
     // A real window's D-Bus and GL driver keep blocks for good: a sanitizer
     // build checks the windowed game for bad accesses, not for leaks.
     const std::string display = "env -u WAYLAND_DISPLAY DISPLAY=" + server.display + " ASAN_OPTIONS=detect_leaks=0";
-    for (const Shape& shape : {Shape{"4x3", 1024, 768}, Shape{"16x9", 1280, 720}, Shape{"2.4", 1728, 720}}) {
+    for (const Shape& shape : {Shape{"4x3", 1024, 768, "2026-01-10T21:00"}, Shape{"16x9", 1280, 720, "2026-06-01T12:00"},
+                              Shape{"2.4", 1728, 720, "2026-06-01T12:00"}}) {
         SCOPED_TRACE(shape.name);
         const std::string size = std::to_string(shape.w) + "x" + std::to_string(shape.h);
         const fs::path made = root / (std::string("made-") + shape.name);
         std::string out;
-        ASSERT_EQ(run("env -u DISPLAY -u WAYLAND_DISPLAY", "--headless --window " + size + " --seed 11 --input " +
+        ASSERT_EQ(run("env -u DISPLAY -u WAYLAND_DISPLAY", "--headless --window " + size + " --local-time " + shape.localTime + " --seed 11 --input " +
                                                                SCRIPT.string() + " --frames 5000 --data-dir " +
                                                                made.string(),
                       &out),
