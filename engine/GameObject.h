@@ -261,4 +261,29 @@ void Ref<T>::reset(T* target) {
     }
 }
 
+// A handle to a component seen through one of the faces it implements (a
+// lower floor's interface that a higher floor's behaviour fills in): get() is
+// null once the component is destroyed, as with a Ref. Face must be polymorphic.
+template <class Face>
+class FaceRef {
+public:
+    FaceRef() = default;
+    FaceRef(Face* face) { reset(face); }  // NOLINT: made from pointers, as Refs are
+
+    Face* get() const { return _component ? _face : nullptr; }
+    Face* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    void reset(Face* face = nullptr) {
+        _face = face;
+        _component = dynamic_cast<Component*>(face);
+        if (!_component) {
+            _face = nullptr;  // a face of no component has nothing to outlive
+        }
+    }
+
+private:
+    Ref<Component> _component;
+    Face* _face = nullptr;
+};
+
 }  // namespace engine

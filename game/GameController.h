@@ -4,8 +4,9 @@
 // scrolling speed and how it grows, the obstacle timer, score and coins, the
 // bear-type and progress values everyone shares, and the bear's sounds. It
 // lives on the object tagged tags::GAME_CONTROLLER; other behaviours find it
-// with GameController::find when they start and then read its fields and call
-// it directly.
+// with GameController::find when they start and read the run from it. The
+// pieces of a run (the bear, its ball, obstacles, creatures) tell it what
+// happens through RunEvents; the screens call its operations directly.
 //
 // Shared run-time state is class-level (score, coins, bearType, ...), so the
 // menus, the shop and the share text read it without a reference.
@@ -13,6 +14,7 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "game/ObsticalSpawner.h"
+#include "game/RunEvents.h"
 #include "services/GameServices.h"
 
 #include <array>
@@ -24,7 +26,7 @@ class CameraControl;
 class RunObserver;
 class SessionScoreDisplay;
 
-class GameController final : public engine::Component, public PlatformListener {
+class GameController final : public engine::Component, public PlatformListener, public RunEvents {
 public:
     // Game states, held in `state`; named here as GameController::IN_GAME.
     enum class State {
@@ -168,8 +170,8 @@ public:
     void resetVars();
     void startNewGame();
     void startNewGameHandler();
-    void startGameplay();
-    void gameOver();
+    void startGameplay() override;
+    void gameOver() override;
     void pauseToggle();
     void restartGame();
     void quitGame();
@@ -190,20 +192,20 @@ public:
     void setBearType(bool revertToLastBear = true);
     static int getNextBearType();
     static int getPrevBearType();
-    void playRoarSFX();
-    void playBearDieSFX();
-    void playBearFlySFX();
-    void playBearFlyBackSFX();
+    void playRoarSFX() override;
+    void playBearDieSFX() override;
+    void playBearFlySFX() override;
+    void playBearFlyBackSFX() override;
 
     // Score, coins and speed.
-    void addToScore(int val);
+    void addToScore(int val) override;
     void addNewHighScoreAnim();
     // The best score the current (or last) run is measured against: the
     // full-speed best, or the best at the slower speed it was played at.
     static int runBest();
-    void coinCollected(engine::Vec3 pos);
-    void speedUp();
-    void applyAccel();
+    void coinCollected(engine::Vec3 pos) override;
+    void speedUp() override;
+    void applyAccel() override;
 
     // Screen, slope and camera.
     void getScreenEdges();
@@ -213,11 +215,11 @@ public:
     // How far the scenery goes in dt at speed v: along the slope, right and up.
     // Everything that rides the slope moves by it, at the game speed or its own.
     engine::Vec3 slopeScroll(float v, float dt) const { return {v * dt, v * slopeRatio * dt, 0}; }
-    void shakeScreen();
+    void shakeScreen() override;
 
     // Hints, sparkles and marks.
-    void addHelp();
-    void removeHelp();
+    void addHelp() override;
+    void removeHelp() override;
     // The first run of a launch puts a "!" where the slope enters the screen;
     // it shows itself with a whistle just before the first obstacles and
     // creatures come into view, and goes once the first of them is over the
@@ -229,14 +231,16 @@ public:
 
     // What comes up the slope: one decision each time the cool-down runs out during play.
     ObsticalSpawner spawner{*this};
+    // The rock a looping snowman leaves on the slope after each turn.
+    void createRock() override { spawner.createRock(); }
 
     // Snow and spray.
     void createsnowFlake(bool virgin);
     void createsnowFlakes(int num);
-    void addSnowParticles();
+    void addSnowParticles() override;
     void addSnowClump(int total);
     engine::GameObject* getSnowParticle();
-    void createTinySnowParticle(engine::Vec3 pos, engine::Vec2 vels);
+    void createTinySnowParticle(engine::Vec3 pos, engine::Vec2 vels) override;
 
     CameraControl* cameraControl() const;
     SessionScoreDisplay* scoreDisplayController() const;

@@ -22,6 +22,7 @@ constexpr engine::Vec2 CHUNK_OFFSETS[CHUNK_COUNT] = {{-0.35f, 0}, {0.35f, 0}, {-
 
 void BallObsticalControl::awake() {
     _gc = GameController::find(scene());
+    _run = RunEvents::find(scene());
     _player = scene().findWithTag(tags::PLAYER);
     if (engine::GameObject* player = _player.get()) {
         _pc = player->getComponent<PlayerControl>();
@@ -77,10 +78,11 @@ void BallObsticalControl::update() {
 }
 
 void BallObsticalControl::swapBalls() {
-    GameController& gc = *_gc.get();
     engine::GameObject& ball = *_ball.get();
     // The speed rises before the ball moves, so the swap's louder rolling sound takes the new speed.
-    gc.applyAccel();
+    if (RunEvents* run = _run.get()) {
+        run->applyAccel();
+    }
     _hasSwapped = true;
     const engine::Vec3 p = transform().position();
     const engine::Vec3 b = ball.transform().position();

@@ -9,6 +9,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "game/RunEvents.h"
 
 #include <string>
 
@@ -42,6 +43,8 @@ private:
     void makeSnowBall(int i, engine::Vec3 pos);
 
     engine::Ref<GameController> _gc;
+
+    engine::FaceRef<RunEvents> _run;  // what the piece tells the session
     engine::Ref<engine::GameObject> _player;
     engine::Ref<PlayerControl> _pc;
     engine::Ref<engine::GameObject> _ball;

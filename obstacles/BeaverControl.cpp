@@ -22,6 +22,7 @@ void BeaverControl::awake() {
     _frames = {sf_00, sf_01, sf_02, sf_03, sf_04, sf_05, sf_06, sf_07, sf_08};
     _numFrames = static_cast<int>(_frames.size());
     _gc = GameController::find(scene());
+    _run = RunEvents::find(scene());
     _ob = gameObject().getComponent<ObsticalBasic>();
     _sr = gameObject().getComponent<engine::SpriteRenderer>();
     _index = 0;
@@ -82,9 +83,11 @@ void BeaverControl::update() {
             const int d = engine::Random::effectsRange(2, 5);
             const engine::Vec3 p = transform().position();
             const float top = sr->bounds().max.y;
-            gc->createTinySnowParticle({p.x + SNOW_SPREAD * static_cast<float>(b), top - SNOW_BELOW_TOP, p.z},
-                                       {gc->speed * (0.1f * static_cast<float>(c)),
-                                        gc->speed * (0.3f * static_cast<float>(d))});
+            if (RunEvents* run = _run.get()) {
+                run->createTinySnowParticle({p.x + SNOW_SPREAD * static_cast<float>(b), top - SNOW_BELOW_TOP, p.z},
+                                            {gc->speed * (0.1f * static_cast<float>(c)),
+                                             gc->speed * (0.3f * static_cast<float>(d))});
+            }
         }
     }
 }

@@ -17,6 +17,7 @@ void BirdControl::flyAway() { _inversed = true; }
 
 void BirdControl::start() {
     _gc = GameController::find(scene());
+    _run = RunEvents::find(scene());
     if (GameController* gc = _gc.get()) {
         if (engine::GameObject* ball = gc->_ball.get()) {
             _ballX = ball->transform().position().x;
@@ -54,7 +55,9 @@ void BirdControl::update() {
     // Passing the ball is worth a point, whether or not the bear is still up.
     if (!_scoreTriggered && _cur.x > _ballX) {
         _scoreTriggered = true;
-        gc->addToScore(1);
+        if (RunEvents* run = _run.get()) {
+            run->addToScore(1);
+        }
     }
 
     BirdMotion m = motion();

@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Sprite.h"
+#include "game/RunEvents.h"
 #include "game/SessionPeers.h"
 #include "player/ObsticalContact.h"
 #include "obstacles/BirdMotion.h"
@@ -38,6 +39,7 @@ public:
 
 private:
     engine::Ref<GameController> _gc;
+    engine::FaceRef<RunEvents> _run;  // what the piece tells the session
     engine::Ref<engine::SpriteRenderer> _sr;
     float _ballX = 0;
     bool _scoreTriggered = false;

@@ -19,6 +19,7 @@ void HelpControl::awake() {
                touch_double_05, touch_double_06, touch_double_07, touch_double_08, touch_double_09,
                touch_double_10, touch_double_11, touch_double_12, touch_double_13};
     _gc = GameController::find(scene());
+    _run = RunEvents::find(scene());
     _sr = gameObject().getComponent<engine::SpriteRenderer>();
     // The first hint of a launch is always the single tap, whoever asked for it.
     if (!GameController::singleHelpDone || GameController::doubleHelpDone) {
@@ -41,7 +42,9 @@ void HelpControl::update() {
         return;
     }
     if (gc->state != GameController::IN_GAME) {
-        gc->removeHelp();
+        if (RunEvents* run = _run.get()) {
+            run->removeHelp();
+        }
         return;
     }
     const float dt = engine::Time::deltaTime();
@@ -64,7 +67,9 @@ void HelpControl::update() {
         _numLoop = _numLoop + 1;
         if (_numLoop == 2 && gc->isHelping) {
             _numLoop = 0;
-            gc->removeHelp();
+            if (RunEvents* run = _run.get()) {
+                run->removeHelp();
+            }
         }
     }
 }

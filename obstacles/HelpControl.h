@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Sprite.h"
+#include "game/RunEvents.h"
 
 #include <memory>
 #include <vector>
@@ -40,6 +41,7 @@ private:
     std::vector<std::shared_ptr<engine::Sprite>> _double;
     const std::vector<std::shared_ptr<engine::Sprite>>* _curAnim = &_single;
     engine::Ref<GameController> _gc;
+    engine::FaceRef<RunEvents> _run;  // what the piece tells the session
     engine::Ref<engine::SpriteRenderer> _sr;
     int _f = 0;
     float fps = 15;

@@ -43,6 +43,7 @@ void ObsticalBasic::setSlideSpeed(float speed) {
 
 void ObsticalBasic::awake() {
     _gc = GameController::find(scene());
+    _run = RunEvents::find(scene());
     _sr = gameObject().getComponent<engine::SpriteRenderer>();
     if (engine::SpriteRenderer* sr = _sr.get(); sr != nullptr && spriteNorm) {
         sr->sprite = spriteNorm;
@@ -65,13 +66,13 @@ void ObsticalBasic::awake() {
 
     switch (obsticalKind) {
         case ObsticalKind::Tree:
-            if (!GameController::doubleHelpDone && _gc) {
-                _gc->addHelp();
+            if (!GameController::doubleHelpDone && _run) {
+                _run->addHelp();
             }
             break;
         case ObsticalKind::Rock:
-            if (!GameController::singleHelpDone && _gc) {
-                _gc->addHelp();
+            if (!GameController::singleHelpDone && _run) {
+                _run->addHelp();
             }
             transform().translate({0, 0.05f, 0});
             break;
@@ -127,8 +128,10 @@ void ObsticalBasic::update() {
             if (engine::SpriteRenderer* sr = _sr.get(); sr != nullptr && spriteAroundBall) {
                 sr->sprite = spriteAroundBall;
             }
-            for (int i = 0; i < PICKUP_SNOW_PARTICLES; ++i) {
-                gc->addSnowParticles();
+            if (RunEvents* run = _run.get()) {
+                for (int i = 0; i < PICKUP_SNOW_PARTICLES; ++i) {
+                    run->addSnowParticles();
+                }
             }
         }
         transform().setPosition({m.pos.x, m.pos.y, z});
@@ -201,7 +204,7 @@ ObsticalMotion::Slope ObsticalBasic::slopeNow() const {
 float ObsticalBasic::rideRadius() const { return motion().rideRadius(); }
 
 void ObsticalBasic::rotateAroundBall(float dt) {
-    GameController& gc = *_gc.get();
+    RunEvents* run = _run.get();
     const float z = transform().position().z;
     ObsticalMotion m = motion();
     m.carry(slopeNow(), dt);
@@ -212,8 +215,8 @@ void ObsticalBasic::rotateAroundBall(float dt) {
     // The point of this turn, just past the top: none for coins, none once the bear is down.
     if (!_scoreTriggered && _angle > SCORE_ANGLE) {
         const PlayerControl* pc = _pc.get();
-        if (_player && pc != nullptr && !pc->isDead && obsticalKind != ObsticalKind::Coin) {
-            gc.addToScore(1);
+        if (_player && pc != nullptr && !pc->isDead && obsticalKind != ObsticalKind::Coin && run != nullptr) {
+            run->addToScore(1);
         }
         _scoreTriggered = true;
         achievementGrindNumbers();
@@ -226,7 +229,9 @@ void ObsticalBasic::rotateAroundBall(float dt) {
         } else {
             takeMotion(m);
             _scoreTriggered = false;
-            gc.spawner.createRock();
+            if (run != nullptr) {
+                run->createRock();
+            }
         }
     }
 }

@@ -17,6 +17,7 @@
 #include "engine/Math.h"
 #include "engine/Sprite.h"
 #include "game/ObsticalKind.h"
+#include "game/RunEvents.h"
 #include "game/SessionPeers.h"
 #include "obstacles/ObsticalMotion.h"
 #include "player/ObsticalContact.h"
@@ -39,6 +40,7 @@ public:
 private:
     float _alpha = 1;
     engine::Ref<GameController> _gc;
+    engine::FaceRef<RunEvents> _run;  // what the piece tells the session
     engine::Ref<engine::GameObject> _ball;
 
 public:

@@ -17,6 +17,7 @@ constexpr float KICK_BOOST = 1.5f;
 void SlopeRunAnim::awake() {
     _frames = {sf_00, sf_01, sf_02, sf_03, sf_04, sf_05};
     _gc = GameController::find(scene());
+    _run = RunEvents::find(scene());
     _ob = gameObject().getComponent<ObsticalBasic>();
     _sr = gameObject().getComponent<engine::SpriteRenderer>();
 }
@@ -42,8 +43,8 @@ void SlopeRunAnim::update() {
     if (engine::SpriteRenderer* sr = _sr.get()) {
         sr->sprite = _frames[static_cast<std::size_t>(_index)];
     }
-    GameController* gc = _gc.get();
-    if (_index != FRAME_COUNT - 1 || gc == nullptr) {
+    RunEvents* run = _run.get();
+    if (_index != FRAME_COUNT - 1 || run == nullptr) {
         return;
     }
     const int a = engine::Random::effectsRange(1, 5);
@@ -51,6 +52,6 @@ void SlopeRunAnim::update() {
     const int c = engine::Random::effectsRange(1, 10);
     const int d = engine::Random::effectsRange(5, 10);
     const engine::Vec3 p = transform().position();
-    gc->createTinySnowParticle({p.x + static_cast<float>(a) * _kickReach, p.y + static_cast<float>(b) * _kickReach, p.z},
-                               {0.1f * static_cast<float>(c) * KICK_BOOST, 0.2f * static_cast<float>(d) * KICK_BOOST});
+    run->createTinySnowParticle({p.x + static_cast<float>(a) * _kickReach, p.y + static_cast<float>(b) * _kickReach, p.z},
+                                {0.1f * static_cast<float>(c) * KICK_BOOST, 0.2f * static_cast<float>(d) * KICK_BOOST});
 }

@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Sprite.h"
+#include "game/RunEvents.h"
 
 #include <memory>
 #include <vector>
@@ -33,6 +34,7 @@ protected:
 
 private:
     engine::Ref<GameController> _gc;
+    engine::FaceRef<RunEvents> _run;  // what the piece tells the session
     engine::Ref<engine::SpriteRenderer> _sr;
     std::vector<std::shared_ptr<engine::Sprite>> _frames;
     float fps = 15;

@@ -37,6 +37,7 @@ engine::GameObject* findChildWithTag(engine::GameObject& root, const std::string
 void BallControl::awake() {
     engine::Scene& sc = scene();
     _gc = GameController::find(sc);
+    _run = RunEvents::find(sc);
     if (!_gc) {
         engine::logLine("BallControl: no GameController found; the ball stays put");
     }
@@ -84,7 +85,9 @@ void BallControl::fixedUpdate() {
         const engine::Vec3 d = gc.slopeScroll(gc.speed, dt);
         if (p.x - d.x < 0) {
             // Arrived: the run starts, and the ball rests exactly at its place.
-            gc.startGameplay();
+            if (RunEvents* run = _run.get()) {
+                run->startGameplay();
+            }
             transform().setPosition(gc.ballStart);
         } else {
             transform().setPosition({p.x - d.x, p.y - d.y, p.z});

@@ -13,6 +13,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "game/RunEvents.h"
 
 #include <string>
 
@@ -42,6 +43,8 @@ private:
     void jitterSurface();
 
     engine::Ref<GameController> _gc;
+
+    engine::FaceRef<RunEvents> _run;  // what the piece tells the session
     engine::Ref<engine::GameObject> _wave;
     engine::Ref<engine::GameObject> _bo;
     engine::Ref<engine::GameObject> _br;

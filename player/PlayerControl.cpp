@@ -35,6 +35,7 @@ constexpr float SCARED_SECONDS = 2.0f;
 void PlayerControl::awake() {
     engine::Scene& sc = scene();
     _gc = GameController::find(sc);
+    _run = RunEvents::find(sc);
     if (!_gc) {
         engine::logLine("PlayerControl: no GameController found; the bear runs on defaults");
     }
@@ -207,12 +208,12 @@ void PlayerControl::movementManager() {
     }
     if (s.landed) {
         // Every landing counts towards the next speed-up.
-        if (_gc) {
-            _gc->speedUp();
+        if (_run) {
+            _run->speedUp();
         }
         SoundManager::PlaySFX(SoundManager::snow_land, 0.7f, 1.0f);
-        if (isScared && _gc) {
-            _gc->playRoarSFX();
+        if (isScared && _run) {
+            _run->playRoarSFX();
         }
     }
     setPosition({_nextPos.x, m.y, 0});
@@ -263,8 +264,8 @@ void PlayerControl::onTriggerEnter2D(engine::Collider2D& other) {
     }
     engine::GameObject& obj = other.gameObject();
     if (obj.tag == tags::OBSTICAL) {
-        if (_gc) {
-            _gc->shakeScreen();
+        if (_run) {
+            _run->shakeScreen();
         }
         ObsticalContact* ob = obj.getComponent<ObsticalContact>();
         const auto thrownSounds = [] {
@@ -283,8 +284,8 @@ void PlayerControl::onTriggerEnter2D(engine::Collider2D& other) {
                 _vy = 0.2f;
                 _displayState = TREE;
                 thrownSounds();
-                if (_gc) {
-                    _gc->playBearFlySFX();
+                if (_run) {
+                    _run->playBearFlySFX();
                 }
                 beenKilled();
                 break;
@@ -296,8 +297,8 @@ void PlayerControl::onTriggerEnter2D(engine::Collider2D& other) {
                 _vy = 1;
                 _displayState = BIRD;
                 thrownSounds();
-                if (_gc) {
-                    _gc->playBearFlyBackSFX();
+                if (_run) {
+                    _run->playBearFlyBackSFX();
                 }
                 Achievements::tripped(Achievements::id_TripBird);
                 beenKilled();
@@ -318,8 +319,8 @@ void PlayerControl::onTriggerEnter2D(engine::Collider2D& other) {
             case ObsticalKind::Moose:
                 _displayState = TREE;
                 thrownSounds();
-                if (_gc) {
-                    _gc->playBearFlySFX();
+                if (_run) {
+                    _run->playBearFlySFX();
                 }
                 beenKilled();
                 break;
@@ -328,8 +329,8 @@ void PlayerControl::onTriggerEnter2D(engine::Collider2D& other) {
                 if (ob != nullptr && ob->getLoops() >= 1) {
                     _displayState = TREE;
                     thrownSounds();
-                    if (_gc) {
-                        _gc->playBearFlySFX();
+                    if (_run) {
+                        _run->playBearFlySFX();
                     }
                 } else {
                     // The snowman's last pass catches the bear; it is not thrown off.
@@ -346,8 +347,8 @@ void PlayerControl::onTriggerEnter2D(engine::Collider2D& other) {
                 break;
         }
     } else if (obj.tag == tags::COIN) {
-        if (_gc) {
-            _gc->coinCollected(obj.transform().position());
+        if (_run) {
+            _run->coinCollected(obj.transform().position());
         }
         scene().destroy(obj);
     }
@@ -371,8 +372,8 @@ void PlayerControl::ballHitBall() {
         _vy = _vy + 2;
         isDead = true;
         beenKilled();
-        if (_gc) {
-            _gc->playBearFlySFX();
+        if (_run) {
+            _run->playBearFlySFX();
         }
         Achievements::supermanHandler();
     } else {
@@ -413,7 +414,9 @@ void PlayerControl::deadManager() {
             p.y = p.y + _vy * dt;
             setPosition({p.x, p.y, 0});
             if (_gc && p.x < _gc->edgeLeft) {
-                _gc->gameOver();
+                if (RunEvents* run = _run.get()) {
+                    run->gameOver();
+                }
                 removePlayer();
             }
             break;
@@ -424,7 +427,9 @@ void PlayerControl::deadManager() {
             p.y = p.y + _vy * dt;
             setPosition({p.x, p.y, 0});
             if (_gc && p.x > _gc->edgeRight) {
-                _gc->gameOver();
+                if (RunEvents* run = _run.get()) {
+                    run->gameOver();
+                }
                 removePlayer();
             }
             break;
@@ -438,12 +443,12 @@ void PlayerControl::deadManager() {
                 p = rotateWithBall();
                 setPosition({p.x, p.y, 0});
                 if (!isDormant) {
-                    if (_gc) {
-                        _gc->gameOver();
+                    if (_run) {
+                        _run->gameOver();
                     }
                     SoundManager::PlaySFX(SoundManager::thud, 1.0f, 1.0f);
-                    if (_gc) {
-                        _gc->playBearDieSFX();
+                    if (_run) {
+                        _run->playBearDieSFX();
                     }
                     isDormant = true;
                 }

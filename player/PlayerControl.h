@@ -14,6 +14,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "game/RunEvents.h"
 #include "game/SessionPeers.h"
 #include "player/BearMotion.h"
 
@@ -95,6 +96,7 @@ private:
 
     engine::Ref<CogControl> _cc;
     engine::Ref<GameController> _gc;
+    engine::FaceRef<RunEvents> _run;  // what the piece tells the session
     engine::Ref<BearDisplay> _bd;
     engine::Ref<engine::GameObject> _ball;
     engine::Ref<BallControl> _bc;

@@ -118,6 +118,37 @@ TEST_F(SceneTest, DestroyedObjectsReadAsMissingAtOnceAndGoAtFrameEnd) {
     EXPECT_TRUE(scene().objects().empty());
 }
 
+namespace {
+// A face a lower floor declares and a behaviour above fills in.
+class Teller {
+public:
+    virtual int told() const = 0;
+
+protected:
+    ~Teller() = default;
+};
+class TellingRecorder final : public engine::Component, public Teller {
+public:
+    int told() const override { return 3; }
+};
+}  // namespace
+
+TEST_F(SceneTest, AHandleThroughAFaceReadsAsMissingOnceItsComponentIsDestroyed) {
+    auto& o = scene().createObject("Session");
+    o.tag = "Session";
+    o.addComponent<TellingRecorder>();
+    engine::FaceRef<Teller> face = scene().findComponentWithTag<Teller>("Session");
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->told(), 3);
+    EXPECT_FALSE(engine::FaceRef<Teller>(nullptr)) << "no component, no face";
+
+    scene().destroy(o);
+    EXPECT_FALSE(face) << "as soon as the destroy is called, not at frame end";
+    EXPECT_EQ(face.get(), nullptr);
+    step();
+    EXPECT_FALSE(face) << "and after the object is gone";
+}
+
 TEST_F(SceneTest, DestroyingAParentTakesItsChildren) {
     auto& parent = scene().createObject("Ball");
     auto& child = scene().createObject("Overlay", &parent);
