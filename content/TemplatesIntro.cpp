@@ -39,7 +39,7 @@ constexpr int CREDITS_BUTTON_ORDER = 9;
 // button is up. The two music tracks (megabytes each) are read beside it.
 void preloadGameScene() {
     const bool night = GameSettings::colourScheme == GameSettings::SCHEME_NIGHT;
-    const int bear = GameController::bearType;
+    const int bear = GameController::bearType();
     // The title's music, and the run's that starts with the first run.
     engine::sounds().readAhead("Audio/Music/menu_music");
     engine::sounds().readAhead("Audio/Music/main");

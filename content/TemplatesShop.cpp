@@ -148,7 +148,7 @@ engine::GameObject& buildCoins(engine::Scene& scene) {
 
 void requestShopAhead() {
     const bool night = GameSettings::colourScheme == GameSettings::SCHEME_NIGHT;
-    const int bear = GameController::bearType;
+    const int bear = GameController::bearType();
     engine::pictures().requestAhead([night, bear] {
         std::vector<std::string> paths = schemedPictures("Sprites/UI/Shop", night);
         paths.emplace_back(PREVIEW_DRIFT);

@@ -74,17 +74,29 @@ SessionScoreDisplay* GameController::scoreDisplayController() const {
 }
 
 void GameController::resetStatics() {
-    score = 0;
-    scoreHigh = 0;
-    coins = 0;
-    bearType = BEAR_NORM;
-    lastBearType = BEAR_NORM;
-    bearPrices = {0, 15, 40, 80, 125, 200, 300};
-    bearsUnlocked = {true, false, false, false, false, false, false};
-    singleHelpDone = false;
-    attentionDone = false;
-    doubleHelpDone = false;
+    _shared = Shared{};
     runObserver = nullptr;
+}
+
+namespace {
+bool isBearType(int type) { return type >= GameController::BEAR_NORM && type <= GameController::BEAR_BARE; }
+}  // namespace
+
+
+void GameController::unlockBear(int type) {
+    if (!isBearType(type)) {
+        engine::logLine("GameController: no bear type %d to unlock", type);
+        return;
+    }
+    _shared.bearsUnlocked[static_cast<std::size_t>(type)] = true;
+}
+
+void GameController::helpShown(bool doubleJump) {
+    if (doubleJump) {
+        _shared.doubleHelpDone = true;
+    } else {
+        _shared.singleHelpDone = true;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -155,11 +167,11 @@ void GameController::init() {
         _cc = camera->gameObject().getComponent<CameraControl>();
     }
 
-    coins = SaveData::getSavedCoins();
-    for (std::size_t k = 1; k < bearsUnlocked.size(); ++k) {
-        bearsUnlocked[k] = SaveData::getBearsUnlocked(static_cast<int>(k));
+    _shared.coins = SaveData::getSavedCoins();
+    for (std::size_t k = 1; k < _shared.bearsUnlocked.size(); ++k) {
+        _shared.bearsUnlocked[k] = SaveData::getBearsUnlocked(static_cast<int>(k));
     }
-    scoreHigh = SaveData::getHighScore();
+    _shared.scoreHigh = SaveData::getHighScore();
 
     _lastRI = 0;
     spinRatio = 120;
@@ -198,7 +210,7 @@ void GameController::resetVars() {
     _accel = 0;
     _accelLimit = 10;
     _timer = 0;
-    score = 0;
+    _shared.score = 0;
     _coinFreq = 0;
     _coinPitch = 1;
     _coinAvail = false;
@@ -287,7 +299,7 @@ void GameController::update() {
         }
     }
 
-    if (_attention.get() != nullptr && ((state != IN_GAME && state != ROLL_IN) || score > 0)) {
+    if (_attention.get() != nullptr && ((state != IN_GAME && state != ROLL_IN) || _shared.score > 0)) {
         removeAttention();
     }
 
@@ -388,7 +400,7 @@ void GameController::startGameplay() {
             pc->gameStarted(_playerStart);
         }
     }
-    displayFadeIn(scoreDisplayController(), score);
+    displayFadeIn(scoreDisplayController(), _shared.score);
     loadAdInMemory();
 }
 
@@ -406,22 +418,22 @@ void GameController::gameOver() {
     if (GameOptions::runSlowed()) {
         // A slower run keeps a best of its own speed and goes to no table.
         const int best = runBest();
-        if (score > best) {
-            engine::Preferences::active().setInt(GameOptions::bestScoreKey(GameOptions::runSpeed), score);
+        if (_shared.score > best) {
+            engine::Preferences::active().setInt(GameOptions::bestScoreKey(GameOptions::runSpeed), _shared.score);
             Achievements::saveGrindNumbers();
         }
-    } else if (score > scoreHigh) {
-        scoreHigh = score;
-        SaveData::saveHighScore(score);
-        Achievements::scoreHandler(score);
+    } else if (_shared.score > _shared.scoreHigh) {
+        _shared.scoreHigh = _shared.score;
+        SaveData::saveHighScore(_shared.score);
+        Achievements::scoreHandler(_shared.score);
         Achievements::saveGrindNumbers();
     }
-    SaveData::saveCoins(coins);
+    SaveData::saveCoins(_shared.coins);
     if (!GameOptions::runSlowed()) {
-        GameServices::SubmitScore(GameSettings::GOOGLE_LEADERBOARD, score);
+        GameServices::SubmitScore(GameSettings::GOOGLE_LEADERBOARD, _shared.score);
     }
     auto over = engine::Trace::Event("gameOver");
-    over.field("score", score).field("best", GameOptions::runSlowed() ? runBest() : scoreHigh);
+    over.field("score", _shared.score).field("best", GameOptions::runSlowed() ? runBest() : _shared.scoreHigh);
     if (GameOptions::runSlowed()) {
         over.field("gameSpeed", GameOptions::runSpeed);
     }
@@ -530,7 +542,7 @@ void GameController::addMenu(bool slideIn) {
 // Overlay screens
 
 void GameController::showShop() {
-    lastBearType = bearType;
+    _shared.lastBearType = _shared.bearType;
     _prevState = state;
     setState(SHOP);
     scene().instantiate(shopPF);
@@ -559,16 +571,16 @@ void GameController::hideScores() { setState(_prevState); }
 
 void GameController::setBearType(bool revertToLastBear) {
     if (revertToLastBear) {
-        bearType = lastBearType;
+        _shared.bearType = _shared.lastBearType;
     }
 }
 
-int GameController::getNextBearType() { return bearType >= BEAR_BARE ? BEAR_NORM : bearType + 1; }
+int GameController::getNextBearType() { return _shared.bearType >= BEAR_BARE ? BEAR_NORM : _shared.bearType + 1; }
 
-int GameController::getPrevBearType() { return bearType <= BEAR_NORM ? BEAR_BARE : bearType - 1; }
+int GameController::getPrevBearType() { return _shared.bearType <= BEAR_NORM ? BEAR_BARE : _shared.bearType - 1; }
 
 void GameController::playRoarSFX() {
-    switch (bearType) {
+    switch (_shared.bearType) {
         case BEAR_NORM: SoundManager::PlaySFX(SFX::bear_whoa, 1, 1); break;
         case BEAR_BARE: SoundManager::PlaySFX(SFX::bare_roar, 1, 1); break;
         case BEAR_GRIZZLY: SoundManager::PlaySFX(SFX::grizzly_roar, 1, 1); break;
@@ -603,19 +615,19 @@ const BearVoice* voiceOf(int type) {
 }  // namespace
 
 void GameController::playBearDieSFX() {
-    if (const BearVoice* v = voiceOf(bearType)) {
+    if (const BearVoice* v = voiceOf(_shared.bearType)) {
         SoundManager::PlaySFX(static_cast<SFX>(v->die), 1, Utils::varyPitch());
     }
 }
 
 void GameController::playBearFlySFX() {
-    if (const BearVoice* v = voiceOf(bearType)) {
+    if (const BearVoice* v = voiceOf(_shared.bearType)) {
         SoundManager::PlaySFX(static_cast<SFX>(v->fly), v->flyVolume, Utils::varyPitch());
     }
 }
 
 void GameController::playBearFlyBackSFX() {
-    if (const BearVoice* v = voiceOf(bearType)) {
+    if (const BearVoice* v = voiceOf(_shared.bearType)) {
         SoundManager::PlaySFX(static_cast<SFX>(v->flyBack), v->flyVolume, Utils::varyPitch());
     }
 }
@@ -627,12 +639,12 @@ void GameController::addToScore(int val) {
     if (state != IN_GAME) {
         return;
     }
-    score = engine::addSaturating(score, val);
-    engine::Trace::Event("score").field("score", score).emit();
-    displayInt(scoreDisplayController(), score);
+    _shared.score = engine::addSaturating(_shared.score, val);
+    engine::Trace::Event("score").field("score", _shared.score).emit();
+    displayInt(scoreDisplayController(), _shared.score);
     // No announcement on a first run ever: there is no best to beat yet.
-    const int best = GameOptions::runSlowed() ? runBest() : scoreHigh;
-    if (!newHighScore && best >= 1 && score > best) {
+    const int best = GameOptions::runSlowed() ? runBest() : _shared.scoreHigh;
+    if (!newHighScore && best >= 1 && _shared.score > best) {
         newHighScore = true;
         addNewHighScoreAnim();
     }
@@ -641,7 +653,7 @@ void GameController::addToScore(int val) {
 int GameController::runBest() {
     return GameOptions::runSlowed()
                ? std::max(0, engine::Preferences::active().getInt(GameOptions::bestScoreKey(GameOptions::runSpeed)))
-               : scoreHigh;
+               : _shared.scoreHigh;
 }
 
 void GameController::addNewHighScoreAnim() {
@@ -658,7 +670,7 @@ void GameController::coinCollected(engine::Vec3 pos) {
     SoundManager::PlaySFX(sound, 0.6f);
     // A run of coins climbs the scale and starts again after the fourth.
     _coinPitch = _coinPitch >= 4 ? 1 : _coinPitch + 1;
-    coins = engine::addSaturating(coins, 1);
+    _shared.coins = engine::addSaturating(_shared.coins, 1);
 }
 
 void GameController::speedUp() {
@@ -666,7 +678,7 @@ void GameController::speedUp() {
         return;
     }
     _accel += 1;
-    if (_accel > _accelLimit && score >= 10) {
+    if (_accel > _accelLimit && _shared.score >= 10) {
         // Counting stops until the rolling snowball has brought the speed-up.
         _changeSpeed = true;
         _speedUpAvail = false;
@@ -715,7 +727,7 @@ void GameController::shakeScreen() {
 // Hints, sparkles and marks
 
 void GameController::addHelp() {
-    if (singleHelpDone && doubleHelpDone) {
+    if (_shared.singleHelpDone && _shared.doubleHelpDone) {
         return;
     }
     _help = scene().instantiate(helpPF, {-1, 0, 0});
@@ -737,10 +749,10 @@ constexpr float ATTENTION_ABOVE_SNOW = 0.4f;
 }  // namespace
 
 void GameController::addAttention() {
-    if (attentionDone) {
+    if (_shared.attentionDone) {
         return;
     }
-    attentionDone = true;
+    _shared.attentionDone = true;
     const float x = edgeLeft + ATTENTION_IN_FROM_EDGE;
     const float y = _obStart.y + (x - _obStart.x) * slopeRatio + ATTENTION_ABOVE_SNOW;
     _attention = scene().instantiate(attentionPF, {x, y, 0});

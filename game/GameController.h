@@ -9,7 +9,8 @@
 // happens through RunEvents; the screens call its operations directly.
 //
 // Shared run-time state is class-level (score, coins, bearType, ...), so the
-// menus, the shop and the share text read it without a reference.
+// menus, the shop and the share text read it without a reference; it is
+// private, and its few writers outside the session go through named setters.
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -51,17 +52,44 @@ public:
     static constexpr int BEAR_GRIZZLY = 5;
     static constexpr int BEAR_BARE = 6;
 
-    // Shared by the whole program.
-    static inline int score = 0;          // points of the current or last run
-    static inline int scoreHigh = 0;      // best score on this device
-    static inline int coins = 0;          // coins owned
-    static inline int bearType = BEAR_NORM;      // bear in use (every launch starts with the normal bear)
-    static inline int lastBearType = BEAR_NORM;  // bear in use when the shop was opened
-    static inline std::array<int, 7> bearPrices{0, 15, 40, 80, 125, 200, 300};
-    static inline std::array<bool, 7> bearsUnlocked{true, false, false, false, false, false, false};
-    static inline bool singleHelpDone = false;  // the single-jump hint was shown this launch
-    static inline bool doubleHelpDone = false;  // the double-jump hint was shown this launch
-    static inline bool attentionDone = false;   // the first run's "here they come" warning was made this launch
+    // What the whole program shares of the session, launch-level: the run's
+    // score and the best, the coins, the bears and the hints of this launch.
+    struct Shared {
+        int score = 0;                // points of the current or last run
+        int scoreHigh = 0;            // best score on this device
+        int coins = 0;                // coins owned
+        int bearType = BEAR_NORM;     // bear in use (every launch starts with the normal bear)
+        int lastBearType = BEAR_NORM; // bear in use when the shop was opened
+        std::array<int, 7> bearPrices{0, 15, 40, 80, 125, 200, 300};  // in coins, indexed by bear type
+        using BearFlags = std::array<bool, 7>;
+        BearFlags bearsUnlocked{true, false, false, false, false, false, false};  // indexed by bear type
+        bool singleHelpDone = false;  // the single-jump hint was shown this launch
+        bool doubleHelpDone = false;  // the double-jump hint was shown this launch
+        bool attentionDone = false;   // the first run's "here they come" warning was made this launch
+    };
+    // Every screen reads them; the session writes them, but for the few setters below.
+    static int score() { return _shared.score; }
+    static int scoreHigh() { return _shared.scoreHigh; }
+    static int coins() { return _shared.coins; }
+    static int bearType() { return _shared.bearType; }
+    static int lastBearType() { return _shared.lastBearType; }
+    static const std::array<int, 7>& bearPrices() { return _shared.bearPrices; }
+    static const std::array<bool, 7>& bearsUnlocked() { return _shared.bearsUnlocked; }
+    static bool singleHelpDone() { return _shared.singleHelpDone; }
+    static bool doubleHelpDone() { return _shared.doubleHelpDone; }
+    static bool attentionDone() { return _shared.attentionDone; }
+    // The shop pays, shows a bear and unlocks the one bought (a bear type
+    // outside 0..6 unlocks nothing, with a log line); the hint counts itself shown.
+    static void setCoins(int value) { _shared.coins = value; }
+    static void chooseBear(int type) { _shared.bearType = type; }
+    static void unlockBear(int type);
+    static void helpShown(bool doubleJump);
+    // All of them at once: a replay takes them as a run begins and puts them
+    // back to play it again; a test sets the launch it needs.
+    static const Shared& shared() { return _shared; }
+    static void restoreShared(const Shared& values) { _shared = values; }
+    static void setScore(int value) { _shared.score = value; }
+    static void setScoreHigh(int value) { _shared.scoreHigh = value; }
 
     // Hears of every run's beginning and end (the replay recorder); not owned, may be null.
     static inline RunObserver* runObserver = nullptr;
@@ -261,6 +289,9 @@ private:
     // until the advert closes, as a phone app does under an interstitial.
     void holdForAdvert();
     void releaseAfterAdvert();
+    static Shared _shared;
     std::optional<State> _tracedState;  // none until the first state is traced
     bool _rollingBeforeAdvert = false;  // the ball's rolling sound was on when the advert came
 };
+
+inline GameController::Shared GameController::_shared;

@@ -60,19 +60,19 @@ bool ObsticalSpawner::sendRollingSnowball() {
 bool ObsticalSpawner::createMilestone() {
     // The opening and the milestones. The score only rises as obstacles pass the
     // bear, so every spawn before the first rock has passed is another rock.
-    if (_gc.score == 0) {
+    if (_gc.score() == 0) {
         createRock();
         return true;
     }
-    if (_gc.score == 1) {
+    if (_gc.score() == 1) {
         createTree();
         return true;
     }
-    if (_gc.score % 11 == 0) {
+    if (_gc.score() % 11 == 0) {
         createLooper();
         return true;
     }
-    if (_gc.score % 5 == 0) {
+    if (_gc.score() % 5 == 0) {
         if (Utils::randomPosOrNeg() == 1) {
             createBird(false, false, false);
         }
@@ -191,13 +191,13 @@ std::string ObsticalSpawner::getSmallObstical() const {
     // At score 0 only the first small template, at 1 the first two, at 2 the
     // first three; from 3 on all four alike.
     const int r = engine::Random::range(1, 5);
-    if (r == 1 || _gc.score == 0) {
+    if (r == 1 || _gc.score() == 0) {
         return _gc.ObSmallPF1;
     }
-    if (r == 2 || _gc.score == 1) {
+    if (r == 2 || _gc.score() == 1) {
         return _gc.ObSmallPF2;
     }
-    if (r == 3 || _gc.score == 2) {
+    if (r == 3 || _gc.score() == 2) {
         return _gc.ObSmallPF3;
     }
     return _gc.ObBeaverPF;

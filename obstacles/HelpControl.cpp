@@ -22,11 +22,11 @@ void HelpControl::awake() {
     _run = RunEvents::find(scene());
     _sr = gameObject().getComponent<engine::SpriteRenderer>();
     // The first hint of a launch is always the single tap, whoever asked for it.
-    if (!GameController::singleHelpDone || GameController::doubleHelpDone) {
-        GameController::singleHelpDone = true;
+    if (!GameController::singleHelpDone() || GameController::doubleHelpDone()) {
+        GameController::helpShown(false);
         _curAnim = &_single;
     } else {
-        GameController::doubleHelpDone = true;
+        GameController::helpShown(true);
         _curAnim = &_double;
     }
     animTime = 0;

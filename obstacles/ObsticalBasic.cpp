@@ -66,12 +66,12 @@ void ObsticalBasic::awake() {
 
     switch (obsticalKind) {
         case ObsticalKind::Tree:
-            if (!GameController::doubleHelpDone && _run) {
+            if (!GameController::doubleHelpDone() && _run) {
                 _run->addHelp();
             }
             break;
         case ObsticalKind::Rock:
-            if (!GameController::singleHelpDone && _run) {
+            if (!GameController::singleHelpDone() && _run) {
                 _run->addHelp();
             }
             transform().translate({0, 0.05f, 0});

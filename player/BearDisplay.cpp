@@ -141,7 +141,7 @@ void BearDisplay::prepare() {
         return;
     }
     _prepared = true;
-    const int type = GameController::bearType;
+    const int type = GameController::bearType();
     if (type < GameController::BEAR_NORM || type > GameController::BEAR_BARE) {
         engine::logLine("BearDisplay: unknown bear type %d, drawing the normal bear", type);
         _index = 0;

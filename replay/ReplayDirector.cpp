@@ -191,7 +191,7 @@ void ReplayDirector::runOver(GameController& gc, bool finished) {
     }
     _runOver = true;
     _finished = finished;
-    _check.score = GameController::score;
+    _check.score = GameController::score();
 }
 
 void ReplayDirector::frameStarting() {
@@ -237,7 +237,7 @@ void ReplayDirector::ended() {
     }
     const bool recordedFinished = _recording.value("finished", 1) != 0;
     if (!_runOver) {
-        _check.score = GameController::score;
+        _check.score = GameController::score();
         leave("the recording ran out before the run ended (at frame " + std::to_string(_next) + ")");
         return;
     }

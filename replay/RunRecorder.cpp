@@ -176,7 +176,7 @@ void RunRecorder::frameEnded(const engine::ReplayFrame& frame) {
 
 void RunRecorder::finish() {
     _phase = Phase::Idle;
-    _current.score = GameController::score;
+    _current.score = GameController::score();
     _current.values.emplace_back("finished", _finished ? 1 : 0);
     _last = std::move(_current);
     _current = engine::Recording{};

@@ -79,16 +79,16 @@ int platformNumber(const std::string& name) { return name == "web" ? 2 : name ==
 
 // One table for both directions, so that a value captured is a value put back.
 template <typename Visit>
-void visitRunState(GameController& gc, Visit&& visit) {
+void visitRunState(GameController& gc, GameController::Shared& shared, Visit&& visit) {
     // Shared game values.
-    visit("score", GameController::score);
-    visit("scoreHigh", GameController::scoreHigh);
-    visit("coins", GameController::coins);
-    visit("bearType", GameController::bearType);
-    visit("lastBearType", GameController::lastBearType);
-    visit("singleHelpDone", GameController::singleHelpDone);
-    visit("doubleHelpDone", GameController::doubleHelpDone);
-    visit("attentionDone", GameController::attentionDone);
+    visit("score", shared.score);
+    visit("scoreHigh", shared.scoreHigh);
+    visit("coins", shared.coins);
+    visit("bearType", shared.bearType);
+    visit("lastBearType", shared.lastBearType);
+    visit("singleHelpDone", shared.singleHelpDone);
+    visit("doubleHelpDone", shared.doubleHelpDone);
+    visit("attentionDone", shared.attentionDone);
     // The session's bookkeeping that a run does not reset.
     visit("state", gc.state);
     visit("prevState", gc._prevState);
@@ -157,8 +157,9 @@ void captureRunState(const GameController& constGc, engine::Recording& into) {
     // The visit reads only; one table serves both ways.
     auto& gc = const_cast<GameController&>(constGc);
     Capture capture{into};
-    visitRunState(gc, [&](const char* name, auto& field) { capture(name, field); });
-    into.values.emplace_back("bearsUnlocked", maskOf(GameController::bearsUnlocked));
+    GameController::Shared shared = GameController::shared();
+    visitRunState(gc, shared, [&](const char* name, auto& field) { capture(name, field); });
+    into.values.emplace_back("bearsUnlocked", maskOf(shared.bearsUnlocked));
     into.values.emplace_back("unlocks", maskOf(Achievements::_unlocks));
     into.values.emplace_back("musicTime", bitsOf(SoundManager::GetMusicTime()));
     into.values.emplace_back("platform", platformNumber(engine::Application::option("platform")));
@@ -186,8 +187,10 @@ void applyAdsState(AdsManager& ads, const engine::Recording& from) {
 
 void applyRunState(GameController& gc, const engine::Recording& from) {
     Apply apply{from};
-    visitRunState(gc, [&](const char* name, auto& field) { apply(name, field); });
-    unmask(from.value("bearsUnlocked", maskOf(GameController::bearsUnlocked)), GameController::bearsUnlocked);
+    GameController::Shared shared = GameController::shared();
+    visitRunState(gc, shared, [&](const char* name, auto& field) { apply(name, field); });
+    unmask(from.value("bearsUnlocked", maskOf(shared.bearsUnlocked)), shared.bearsUnlocked);
+    GameController::restoreShared(shared);
     unmask(from.value("unlocks", maskOf(Achievements::_unlocks)), Achievements::_unlocks);
     if (engine::AudioSource* music = SoundManager::musicSource()) {
         music->setTime(floatOf(from.value("musicTime", 0)));

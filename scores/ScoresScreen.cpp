@@ -78,7 +78,7 @@ void ScoresScreen::start() {
         best->transform().localPosition = BEST_AT;
         if (auto* display = best->getComponent<ScoreDisplayMenu>()) {
             display->setDigitSortingLayer(BEST_ORDER);
-            display->numToDisplay = GameController::scoreHigh;
+            display->numToDisplay = GameController::scoreHigh();
             // Four digits stay under the label, clear of the keyboard.
             display->fitWidth = BEST_FIT_WIDTH;
         }
@@ -95,7 +95,7 @@ void ScoresScreen::start() {
     showPlaceholders();
 
     const int lastSent = engine::Preferences::active().getInt(HighScore::LAST_SUBMITTED_KEY, 0);
-    if (canSubmit || lastSent < GameController::scoreHigh) {
+    if (canSubmit || lastSent < GameController::scoreHigh()) {
         if (engine::GameObject* panel = scene().instantiate(submitScorePF, {}, 0, &transform())) {
             panel->transform().localPosition = PANEL_AT;
             _submitPanel = panel;
@@ -341,10 +341,10 @@ void ScoresScreen::submitScore() {
     }
     HighScore* hs = client();
     const int lastSent = engine::Preferences::active().getInt(HighScore::LAST_SUBMITTED_KEY, 0);
-    if (hs != nullptr && lastSent < GameController::scoreHigh) {
+    if (hs != nullptr && lastSent < GameController::scoreHigh()) {
         _submitMessage.clear();
         _sending = true;
-        hs->Submit(playerName, GameController::scoreHigh, 0);
+        hs->Submit(playerName, GameController::scoreHigh(), 0);
         return;
     }
     // Nothing to send (the server has this score already): the panel goes.

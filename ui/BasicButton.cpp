@@ -245,7 +245,7 @@ bool BasicButton::menuReady() const {
 }
 
 void BasicButton::share(const std::string& service) {
-    std::string message = shareMessage(GameController::score);
+    std::string message = shareMessage(GameController::score());
     // The best run goes along, as a link to the page that plays it (or as a file).
     if (RunViewer* viewer = RunViewer::instance) {
         if (const std::string best = viewer->bestRunToShare(); !best.empty()) {
@@ -470,11 +470,11 @@ void BasicButton::scoreTableCommand() {
 void BasicButton::buyShownBear() {
     clickSound();
     const int i = ShopControl::typeIndex;
-    if (i < 0 || i >= static_cast<int>(GameController::bearsUnlocked.size())) {
+    if (i < 0 || i >= static_cast<int>(GameController::bearsUnlocked().size())) {
         engine::logLine("BasicButton: no bear %d to buy", i);
         return;
     }
-    GameController::bearsUnlocked[static_cast<std::size_t>(i)] = true;
+    GameController::unlockBear(i);
     SaveData::saveBearsUnlocked(i);
     ShopControl::payForBear();
     ShopBearAnimControl::bearPurchaseUpdate = true;

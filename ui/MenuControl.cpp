@@ -129,7 +129,7 @@ void MenuControl::displayScores() {
     if (engine::GameObject* score = makeChild(scoreDisplayPF, "", SCORE_AT)) {
         if (auto* display = score->getComponent<ScoreDisplayMenu>()) {
             display->useLargeFont = true;
-            display->numToDisplay = GameController::score;
+            display->numToDisplay = GameController::score();
             display->fitWidth = SCORE_FIT_WIDTH;
             display->setDigitSortingLayer(order);
         }
@@ -180,9 +180,9 @@ void MenuControl::addMoblieVersionButtons() {
 void MenuControl::addNewStarAnim() { _star = makeChild(starAnimPF, "", STAR_AT); }
 
 bool MenuControl::bearAvailToBuy() {
-    const int c = GameController::coins;
-    const auto& p = GameController::bearPrices;
-    const auto& u = GameController::bearsUnlocked;
+    const int c = GameController::coins();
+    const auto& p = GameController::bearPrices();
+    const auto& u = GameController::bearsUnlocked();
     if (c < p[1]) {
         return false;
     }
@@ -289,5 +289,5 @@ void MenuControl::updateCoinDisplay() {
         return;
     }
     display->resetDisplay();
-    display->displayInt(GameController::coins);
+    display->displayInt(GameController::coins());
 }

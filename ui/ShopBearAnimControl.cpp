@@ -9,7 +9,7 @@ void ShopBearAnimControl::awake() {
     _sr = gameObject().getComponent<engine::SpriteRenderer>();
     _fGap = 1.0f / static_cast<float>(fps);
     _t = 1.0f / static_cast<float>(fps);
-    _typeIndex = GameController::bearType;
+    _typeIndex = GameController::bearType();
     showFrame();
     setTint();
 }
@@ -38,7 +38,7 @@ void ShopBearAnimControl::setTint() {
     if (sr == nullptr) {
         return;
     }
-    const auto& owned = GameController::bearsUnlocked;
+    const auto& owned = GameController::bearsUnlocked();
     const bool isOwned =
         _typeIndex >= 0 && _typeIndex < static_cast<int>(owned.size()) && owned[static_cast<std::size_t>(_typeIndex)];
     if (isOwned) {
@@ -50,12 +50,12 @@ void ShopBearAnimControl::setTint() {
 
 void ShopBearAnimControl::update() {
     bool changed = false;
-    if (_typeIndex != GameController::bearType || bearPurchaseUpdate) {
-        if (_typeIndex != GameController::bearType &&
-            (GameController::bearType < 0 || GameController::bearType >= static_cast<int>(_sprites.size()))) {
-            engine::logLine("ShopBearAnimControl: no bear type %d", GameController::bearType);
+    if (_typeIndex != GameController::bearType() || bearPurchaseUpdate) {
+        if (_typeIndex != GameController::bearType() &&
+            (GameController::bearType() < 0 || GameController::bearType() >= static_cast<int>(_sprites.size()))) {
+            engine::logLine("ShopBearAnimControl: no bear type %d", GameController::bearType());
         }
-        _typeIndex = GameController::bearType;
+        _typeIndex = GameController::bearType();
         setTint();
         bearPurchaseUpdate = false;
         changed = true;

@@ -7,8 +7,8 @@
 
 void ShopCoinDisplay::start() {
     _startPos = transform().position();
-    addDigits(static_cast<int>(digitrow::decimalText(GameController::coins).size()));
-    displayInt(GameController::coins);
+    addDigits(static_cast<int>(digitrow::decimalText(GameController::coins()).size()));
+    displayInt(GameController::coins());
     _gc = GameController::find(scene());
     if (GameController* gc = _gc.get(); gc != nullptr && gc->state == GameController::GAME_OVER) {
         zeroSortingOrder();

@@ -32,16 +32,16 @@ constexpr float WIDE_SCREEN_LIFT = 0.03f;
 constexpr float SLIDE_START_VY = -0.05f;
 constexpr float SLIDE_ACCEL = 0.59999996f;
 
-constexpr int BEAR_COUNT = static_cast<int>(std::tuple_size_v<decltype(GameController::bearsUnlocked)>);
+constexpr int BEAR_COUNT = static_cast<int>(std::tuple_size_v<GameController::Shared::BearFlags>);
 
 bool validBear(int bearType) { return bearType >= 0 && bearType < BEAR_COUNT; }
 
 bool owned(int bearType) {
-    return validBear(bearType) && GameController::bearsUnlocked[static_cast<std::size_t>(bearType)];
+    return validBear(bearType) && GameController::bearsUnlocked()[static_cast<std::size_t>(bearType)];
 }
 
 int priceOf(int bearType) {
-    return validBear(bearType) ? GameController::bearPrices[static_cast<std::size_t>(bearType)] : 0;
+    return validBear(bearType) ? GameController::bearPrices()[static_cast<std::size_t>(bearType)] : 0;
 }
 
 }  // namespace
@@ -85,7 +85,7 @@ void ShopControl::awake() {
     displayBearPrice();
 
     _btnPos = {at.x, BUTTON_Y, at.z};
-    lastBearTypeSelected = GameController::bearType;
+    lastBearTypeSelected = GameController::bearType();
     setPurchaseButton();
 
     const engine::Camera* camera = s.mainCamera();
@@ -151,14 +151,14 @@ void ShopControl::payForBear() {
         return;
     }
     bearPurchaseUpdate = true;
-    GameController::coins = GameController::coins - GameController::bearPrices[static_cast<std::size_t>(typeIndex)];
-    SaveData::saveCoins(GameController::coins);
-    GameController::bearsUnlocked[static_cast<std::size_t>(typeIndex)] = true;
+    GameController::setCoins(GameController::coins() - priceOf(typeIndex));
+    SaveData::saveCoins(GameController::coins());
+    GameController::unlockBear(typeIndex);
     SaveData::saveBearsUnlocked(typeIndex);
 }
 
 void ShopControl::displayBearPrice() {
-    typeIndex = GameController::bearType;
+    typeIndex = GameController::bearType();
     engine::GameObject* tag = _priceTag.get();
     auto* price = tag != nullptr ? tag->getComponent<BearPriceDisplay>() : nullptr;
     if (price == nullptr) {
@@ -179,7 +179,7 @@ const std::string& ShopControl::faceFor(int bearType, int coins) {
 }
 
 void ShopControl::setPurchaseButton() {
-    const std::string& face = faceFor(typeIndex, GameController::coins);
+    const std::string& face = faceFor(typeIndex, GameController::coins());
     engine::GameObject* current = _buyBtn.get();
     if (current != nullptr && current->name == face) {
         return;
@@ -208,7 +208,7 @@ void ShopControl::update() {
     }
     switch (gc->state) {
         case GameController::SHOP: {
-            if (typeIndex == GameController::bearType && !bearPurchaseUpdate) {
+            if (typeIndex == GameController::bearType() && !bearPurchaseUpdate) {
                 break;
             }
             // The curtain has swapped the bear, or one has just been bought.
@@ -219,7 +219,7 @@ void ShopControl::update() {
                 engine::GameObject* coins = _coinsCollected.get();
                 if (auto* display = coins != nullptr ? coins->getComponent<ShopCoinDisplay>() : nullptr) {
                     display->resetDisplay();
-                    display->displayInt(GameController::coins);
+                    display->displayInt(GameController::coins());
                 }
                 engine::GameObject* menu = scene().findWithTag(tags::MENU);
                 if (auto* mc = menu != nullptr ? menu->getComponent<MenuControl>() : nullptr) {

@@ -72,7 +72,7 @@ void ShopCurtainControl::advance() {
     } else if (_index == SHUT_FRAME && _state == CLOSED) {
         // Fully shut: the new bear goes on stage out of sight.
         _animate = false;
-        GameController::bearType = _nextBearType;
+        GameController::chooseBear(_nextBearType);
         openCurtains();
     }
 }

@@ -9,13 +9,13 @@ void ShopTitleControl::awake() {
 }
 
 void ShopTitleControl::update() {
-    if (_index != GameController::bearType) {
+    if (_index != GameController::bearType()) {
         setText();
     }
 }
 
 void ShopTitleControl::setText() {
-    _index = GameController::bearType;
+    _index = GameController::bearType();
     engine::SpriteRenderer* sr = _sr.get();
     if (sr == nullptr) {
         return;

@@ -180,12 +180,12 @@ TEST_F(Autoplay, JumpsOverASingleRock) {
         if (autoplay) {
             ASSERT_NE(bear(), nullptr);
             EXPECT_FALSE(bear()->isDead);
-            EXPECT_EQ(GameController::score, 1) << "carried over the top: one point";
+            EXPECT_EQ(GameController::score(), 1) << "carried over the top: one point";
             EXPECT_GE(_player->jumpPresses(), 1);
             EXPECT_LE(_player->jumpPresses(), 2) << "one jump (perhaps a double) for one rock";
         } else {
             EXPECT_TRUE(bear() == nullptr || bear()->isDead);
-            EXPECT_EQ(GameController::score, 0);
+            EXPECT_EQ(GameController::score(), 0);
         }
     }
 }
@@ -234,11 +234,11 @@ protected:
                 }
                 lastState = controller->state;
             }
-            if (GameController::coins > lastCoins) {
-                o.coins += GameController::coins - lastCoins;
+            if (GameController::coins() > lastCoins) {
+                o.coins += GameController::coins() - lastCoins;
             }
-            lastCoins = GameController::coins;
-            o.bestScore = std::max(o.bestScore, GameController::score);
+            lastCoins = GameController::coins();
+            o.bestScore = std::max(o.bestScore, GameController::score());
             o.mostBallsJumped = std::max(o.mostBallsJumped, controller->numBallsJumped);
             o.topSpeed = std::max(o.topSpeed, controller->speed);
             for (const auto& object : scene().objects()) {

@@ -209,7 +209,7 @@ TEST_F(AchievementsTest, LoadingNeverClearsAFlagEarnedThisLaunch) {
 
 TEST_F(AchievementsTest, AnAbandonedRunDropsItsCountsANormalEndKeepsThem) {
     GameController& gc = playing();
-    GameController::scoreHigh = 50;
+    GameController::setScoreHigh(50);
     for (int i = 0; i < 6; ++i) {
         Achievements::tripped(Achievements::id_TripBird);
     }
@@ -235,7 +235,7 @@ TEST_F(AchievementsTest, AnAbandonedRunDropsItsCountsANormalEndKeepsThem) {
 
     startPlaying();
     Achievements::tripped(Achievements::id_TripBird);
-    GameController::score = 60;
+    GameController::setScore(60);
     gc.gameOver();  // a new best writes the counters
     EXPECT_EQ(SaveData::getAchievementScore("numBirds"), 1);
     relaunch();

@@ -175,7 +175,7 @@ TEST_F(HouseAdvertsOnRestart, ARunCannotEndBehindTheAdvert) {
     step(2);
     const GameController::State stateUnder = gc()->state;
     ASSERT_TRUE(stateUnder == GameController::ROLL_IN || stateUnder == GameController::IN_GAME) << GameController::stateName(stateUnder);
-    const int scoreUnder = GameController::score;
+    const int scoreUnder = GameController::score();
     engine::GameObject* ball = scene().findWithTag(tags::BALL);
     ASSERT_NE(ball, nullptr);
     const engine::Vec3 ballUnder = ball->transform().position();
@@ -187,7 +187,7 @@ TEST_F(HouseAdvertsOnRestart, ARunCannotEndBehindTheAdvert) {
     step(900);
     EXPECT_TRUE(overlay.isOpen());
     EXPECT_EQ(gc()->state, stateUnder);
-    EXPECT_EQ(GameController::score, scoreUnder);
+    EXPECT_EQ(GameController::score(), scoreUnder);
     EXPECT_EQ(take("gameOver").size(), 0u);
     EXPECT_FLOAT_EQ(ball->transform().position().x, ballUnder.x);
     EXPECT_FLOAT_EQ(gc()->speed, speedUnder);

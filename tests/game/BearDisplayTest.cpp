@@ -41,7 +41,7 @@ struct VariantCase {
 class BearVariantTest : public BearDisplayTest, public ::testing::WithParamInterface<VariantCase> {};
 
 TEST_P(BearVariantTest, TypeMapsToItsVariant) {
-    GameController::bearType = GetParam().bearType;
+    GameController::chooseBear(GetParam().bearType);
     BearDisplay& display = makeDisplay();
     EXPECT_EQ(display.variantIndex(), GetParam().variant);
     step();
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Types, BearVariantTest,
                                            VariantCase{42, 0}));  // unknown types draw the normal bear
 
 TEST_F(BearDisplayTest, GummyPicksItsColourOncePerBearObject) {
-    GameController::bearType = GameController::BEAR_GUMMY;
+    GameController::chooseBear(GameController::BEAR_GUMMY);
     std::set<int> seen;
     for (int i = 0; i < 30; ++i) {
         BearDisplay& display = makeDisplay();

@@ -197,7 +197,7 @@ TEST_F(Buttons, PlayOnlyWhenNoOverlayIsOpenAndTheSpaceKeyObeysTheSame) {
 }
 
 TEST_F(Buttons, ShareTextAndServices) {
-    GameController::score = 12;
+    GameController::setScore(12);
     const std::string text =
         "I just got a score of 12 in Skellow Brumb! #EdjjikhFfgvh #Zentavo " + BasicButton::downloadHost +
         "/mobile/get-app/?ref=edjjikhffgvh";
@@ -308,15 +308,15 @@ TEST_F(Buttons, HomeFromTheShopPutsBackTheBearAndSelectKeepsTheShownOne) {
     step();
     _gc->state = GameController::GAME_OVER;
     _gc->showShop();
-    GameController::bearType = GameController::BEAR_PANDA;  // browsed in the shop
+    GameController::chooseBear(GameController::BEAR_PANDA);  // browsed in the shop
     home.clickHandler();
-    EXPECT_EQ(GameController::bearType, GameController::BEAR_NORM);
+    EXPECT_EQ(GameController::bearType(), GameController::BEAR_NORM);
     EXPECT_EQ(_gc->state, GameController::GAME_OVER);
 
     _gc->showShop();
-    GameController::bearType = GameController::BEAR_TEDDY;
+    GameController::chooseBear(GameController::BEAR_TEDDY);
     select.clickHandler();
-    EXPECT_EQ(GameController::bearType, GameController::BEAR_TEDDY);
+    EXPECT_EQ(GameController::bearType(), GameController::BEAR_TEDDY);
     EXPECT_NE(_gc->state, GameController::SHOP);
     EXPECT_EQ(countNamed("Ball"), 1);  // a run starts at once
 }
@@ -339,8 +339,8 @@ TEST_F(Buttons, BuyUnlocksTheShownBearAndTellsTheShop) {
     _gc->showShop();
     ShopControl::typeIndex = GameController::BEAR_GRIZZLY;
     buy.clickHandler();
-    EXPECT_TRUE(GameController::bearsUnlocked[GameController::BEAR_GRIZZLY]);
-    EXPECT_FALSE(GameController::bearsUnlocked[GameController::BEAR_PANDA]);
+    EXPECT_TRUE(GameController::bearsUnlocked()[GameController::BEAR_GRIZZLY]);
+    EXPECT_FALSE(GameController::bearsUnlocked()[GameController::BEAR_PANDA]);
     EXPECT_TRUE(ShopBearAnimControl::bearPurchaseUpdate);
     EXPECT_GT(countNamed("Sparkle"), 0);  // the shop sparkles
     const auto sounds = traceLines("sfx");

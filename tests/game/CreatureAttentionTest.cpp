@@ -97,7 +97,7 @@ TEST_F(FirstRunWarning, WhistlesBeforeTheFirstObstacleComesAndGoesWhenItHasPasse
     ASSERT_NE(bubble(), nullptr) << "still there as the first obstacle comes";
 
     // It goes with the first point (the bear is kept alive for it).
-    for (int frame = 0; frame < 600 && GameController::score == 0; ++frame) {
+    for (int frame = 0; frame < 600 && GameController::score() == 0; ++frame) {
         if (engine::GameObject* player = scene().findWithTag(tags::PLAYER)) {
             player->transform().setPosition({0, 3, 0});
         }

@@ -30,13 +30,13 @@ protected:
 TEST_F(BirdTest, ScoresOnePointAsItPassesTheBall) {
     GameController& gc = playing();
     engine::Ref<BirdControl> bird = makeBird({-0.1f, 0.3f, 0});
-    const int before = GameController::score;
+    const int before = GameController::score();
     step(2);
-    EXPECT_EQ(GameController::score, before);  // still short of the ball's x
+    EXPECT_EQ(GameController::score(), before);  // still short of the ball's x
     step(10);
-    EXPECT_EQ(GameController::score, before + 1);
+    EXPECT_EQ(GameController::score(), before + 1);
     step(60);
-    EXPECT_EQ(GameController::score, before + 1);  // once only
+    EXPECT_EQ(GameController::score(), before + 1);  // once only
     ASSERT_TRUE(bird);
     EXPECT_TRUE(bird->scoreTriggered());
     (void)gc;
@@ -46,9 +46,9 @@ TEST_F(BirdTest, PassingTheBallAfterTheBearIsDownGivesNothing) {
     GameController& gc = playing();
     makeBird({-0.05f, 0.3f, 0});
     gc.state = GameController::GAME_OVER;
-    const int before = GameController::score;
+    const int before = GameController::score();
     step(10);
-    EXPECT_EQ(GameController::score, before);
+    EXPECT_EQ(GameController::score(), before);
 }
 
 struct SpeedCase {

@@ -260,7 +260,7 @@ TEST_F(DigitDisplays, PriceTagIsCentredAndAnOwnedBearShowsNoPrice) {
 }
 
 TEST_F(DigitDisplays, CoinDisplayHasAsManyDigitsAsTheBalance) {
-    GameController::coins = 1234;
+    GameController::setCoins(1234);
     auto& coins = makeDisplay<ShopCoinDisplay>({0.6f, 0.7f, 0});
     step();
     ASSERT_EQ(coins._nums.size(), 4u);

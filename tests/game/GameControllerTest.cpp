@@ -172,7 +172,7 @@ TEST_P(GameControllerBest, BestIsSavedOnlyWhenBeatenAndAnnouncedOnlyOverAStoredB
     _gc->gameOver();
 
     EXPECT_EQ(SaveData::getHighScore(), c.saved ? c.runScore : c.storedBest);
-    EXPECT_EQ(GameController::scoreHigh, c.saved ? c.runScore : c.storedBest);
+    EXPECT_EQ(GameController::scoreHigh(), c.saved ? c.runScore : c.storedBest);
     const auto& calls = Achievements::calls;
     const bool reported = std::find(calls.begin(), calls.end(), "scoreHandler " + std::to_string(c.runScore)) != calls.end();
     const bool grindSaved = std::find(calls.begin(), calls.end(), "saveGrindNumbers") != calls.end();
@@ -190,7 +190,7 @@ TEST_P(GameControllerBest, BestIsSavedOnlyWhenBeatenAndAnnouncedOnlyOverAStoredB
     const auto over = traceLines("gameOver");
     ASSERT_EQ(over.size(), 1u);
     EXPECT_NE(over[0].find("\"score\":" + std::to_string(c.runScore) + ",\"best\":" +
-                           std::to_string(GameController::scoreHigh)),
+                           std::to_string(GameController::scoreHigh())),
               std::string::npos)
         << over[0];
 }
@@ -212,13 +212,13 @@ TEST_F(GameControllerRun, PopUpComesOncePerRun) {
 TEST_F(GameControllerRun, ScoreCountsOnlyInPlayAndEachPointIsTraced) {
     buildSession();
     _gc->addToScore(1);  // title screen
-    EXPECT_EQ(GameController::score, 0);
+    EXPECT_EQ(GameController::score(), 0);
     startPlaying();
     scorePoints(3);
-    EXPECT_EQ(GameController::score, 3);
+    EXPECT_EQ(GameController::score(), 3);
     _gc->gameOver();
     _gc->addToScore(1);
-    EXPECT_EQ(GameController::score, 3);
+    EXPECT_EQ(GameController::score(), 3);
     const auto scores = traceLines("score");
     ASSERT_EQ(scores.size(), 3u);
     EXPECT_NE(scores[2].find("\"score\":3"), std::string::npos);
@@ -336,8 +336,10 @@ TEST_F(GameControllerRun, ARetryRollsInWithoutTheEndedRunsWarning) {
 TEST_F(GameControllerRun, EscapeClosesTheShopAndTheScoreTableLikeTheirBackButtons) {
     buildSession();
     for (const GameController::State state : {GameController::SHOP, GameController::SCORES}) {
-        GameController::bearType = 3;
-        GameController::lastBearType = 0;
+        GameController::Shared shared = GameController::shared();
+        shared.bearType = 3;
+        shared.lastBearType = 0;
+        GameController::restoreShared(shared);
         _gc->state = state;
         _gc->_prevState = GameController::GAME_OVER;
         pressKey("escape");
@@ -345,7 +347,7 @@ TEST_F(GameControllerRun, EscapeClosesTheShopAndTheScoreTableLikeTheirBackButton
         EXPECT_EQ(_gc->state, GameController::GAME_OVER) << static_cast<int>(state);
         EXPECT_EQ(ZentavoUtils::exitConfirmRequests, 0) << static_cast<int>(state);
         if (state == GameController::SHOP) {
-            EXPECT_EQ(GameController::bearType, 0) << "back to the bear chosen before the shop opened";
+            EXPECT_EQ(GameController::bearType(), 0) << "back to the bear chosen before the shop opened";
         }
     }
 }
@@ -381,11 +383,11 @@ TEST_F(GameControllerRun, InitLoadsTheSavedProgressAndSetsTheStartPositions) {
     SaveData::saveHighScore(17);
     SaveData::saveBearsUnlocked(GameController::BEAR_PANDA);
     buildSession();
-    EXPECT_EQ(GameController::coins, 42);
-    EXPECT_EQ(GameController::scoreHigh, 17);
-    EXPECT_TRUE(GameController::bearsUnlocked[GameController::BEAR_NORM]);
-    EXPECT_TRUE(GameController::bearsUnlocked[GameController::BEAR_PANDA]);
-    EXPECT_FALSE(GameController::bearsUnlocked[GameController::BEAR_TEDDY]);
+    EXPECT_EQ(GameController::coins(), 42);
+    EXPECT_EQ(GameController::scoreHigh(), 17);
+    EXPECT_TRUE(GameController::bearsUnlocked()[GameController::BEAR_NORM]);
+    EXPECT_TRUE(GameController::bearsUnlocked()[GameController::BEAR_PANDA]);
+    EXPECT_FALSE(GameController::bearsUnlocked()[GameController::BEAR_TEDDY]);
     EXPECT_EQ(_gc->state, GameController::START_MENU);
     EXPECT_FLOAT_EQ(_gc->slopeRatio, 0.125f);
     const float s = _gc->slopeRatio;
@@ -419,30 +421,30 @@ TEST_F(GameControllerRun, NewGameRollsTheBallInFromOffScreenRightOnTheSlopeLine)
 
 TEST_F(GameControllerRun, ShopHomeRestoresTheBearAndSelectKeepsTheOneShown) {
     buildSession();
-    GameController::bearType = GameController::BEAR_KUALA;
+    GameController::chooseBear(GameController::BEAR_KUALA);
     _gc->showShop();
     EXPECT_EQ(_gc->state, GameController::SHOP);
-    GameController::bearType = GameController::BEAR_PANDA;  // browsing
+    GameController::chooseBear(GameController::BEAR_PANDA);  // browsing
     _gc->setBearType(true);
     _gc->hideShop();
-    EXPECT_EQ(GameController::bearType, GameController::BEAR_KUALA);
+    EXPECT_EQ(GameController::bearType(), GameController::BEAR_KUALA);
     EXPECT_EQ(_gc->state, GameController::START_MENU);
 
     _gc->showShop();
-    GameController::bearType = GameController::BEAR_TEDDY;
+    GameController::chooseBear(GameController::BEAR_TEDDY);
     _gc->setBearType(false);
     _gc->hideShop();
     _gc->startNewGameHandler();
-    EXPECT_EQ(GameController::bearType, GameController::BEAR_TEDDY);
+    EXPECT_EQ(GameController::bearType(), GameController::BEAR_TEDDY);
     EXPECT_EQ(_gc->state, GameController::ROLL_IN);
 }
 
 TEST_F(GameControllerRun, BearTypesWrapBothWays) {
-    GameController::bearType = GameController::BEAR_BARE;
+    GameController::chooseBear(GameController::BEAR_BARE);
     EXPECT_EQ(GameController::getNextBearType(), GameController::BEAR_NORM);
-    GameController::bearType = GameController::BEAR_NORM;
+    GameController::chooseBear(GameController::BEAR_NORM);
     EXPECT_EQ(GameController::getPrevBearType(), GameController::BEAR_BARE);
-    EXPECT_EQ(GameController::bearType, GameController::BEAR_NORM);
+    EXPECT_EQ(GameController::bearType(), GameController::BEAR_NORM);
 }
 
 TEST_F(GameControllerRun, CoinsClimbTheFourSoundsAndStartAgain) {
@@ -451,7 +453,7 @@ TEST_F(GameControllerRun, CoinsClimbTheFourSoundsAndStartAgain) {
     for (int i = 0; i < 5; ++i) {
         _gc->coinCollected({0, 0, 0});
     }
-    EXPECT_EQ(GameController::coins, 5);
+    EXPECT_EQ(GameController::coins(), 5);
     EXPECT_EQ(countNamed("CoinFlash"), 5);
     std::vector<std::string> names;
     for (const std::string& line : traceLines("sfx")) {
@@ -468,12 +470,12 @@ TEST_F(GameControllerRun, CoinsClimbTheFourSoundsAndStartAgain) {
 TEST_F(GameControllerRun, CoinsAndScoreStopAtTheTopOfTheRange) {
     buildSession();
     startPlaying();
-    GameController::coins = INT_MAX;
-    GameController::score = INT_MAX - 1;
+    GameController::setCoins(INT_MAX);
+    GameController::setScore(INT_MAX - 1);
     _gc->coinCollected({0, 0, 0});
     scorePoints(2);
-    EXPECT_EQ(GameController::coins, INT_MAX);
-    EXPECT_EQ(GameController::score, INT_MAX);
+    EXPECT_EQ(GameController::coins(), INT_MAX);
+    EXPECT_EQ(GameController::score(), INT_MAX);
     _gc->gameOver();
     EXPECT_EQ(SaveData::getSavedCoins(), INT_MAX) << "saved as it is, not wrapped below zero";
     // The best the game keeps is the best the online table takes.
@@ -495,7 +497,7 @@ TEST_P(GameControllerVoices, EachBearHasItsOwnSounds) {
     const VoiceCase c = GetParam();
     buildSession();
     traceLines("sfx");  // forget the wind of the title
-    GameController::bearType = c.bear;
+    GameController::chooseBear(c.bear);
     _gc->playRoarSFX();
     _gc->playBearDieSFX();
     _gc->playBearFlySFX();
@@ -621,7 +623,7 @@ TEST_F(GameControllerRun, RetryFromThePauseMenuStartsAfreshWithoutRoarOrAdvert) 
     EXPECT_FALSE(_gc->isPaused);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_EQ(_gc->state, GameController::ROLL_IN);
-    EXPECT_EQ(GameController::score, 0);
+    EXPECT_EQ(GameController::score(), 0);
     EXPECT_EQ(_gc->speed, 1.5f);
     EXPECT_EQ(ads.endOfGameCount, 0);
     EXPECT_EQ(Achievements::calls.back(), "resetGrindNumbers");
@@ -658,8 +660,8 @@ TEST_F(GameControllerRun, HintsComeUntilBothHaveBeenShown) {
     _gc->removeHelp();
     EXPECT_FALSE(_gc->isHelping);
     EXPECT_EQ(countNamed("Help"), 0);
-    GameController::singleHelpDone = true;
-    GameController::doubleHelpDone = true;
+    GameController::helpShown(false);
+    GameController::helpShown(true);
     _gc->addHelp();
     EXPECT_FALSE(_gc->isHelping);
     EXPECT_EQ(countNamed("Help"), 0);

@@ -280,15 +280,15 @@ TEST_F(Options, LessMotionHoldsTheCameraAndLeavesPlayAlone) {
 }
 
 TEST_F(Options, ASlowerRunKeepsItsOwnBestAndGoesToNoTable) {
-    GameController::scoreHigh = 5;
+    GameController::setScoreHigh(5);
     GameOptions::setGameSpeed(70);
     GameOptions::beginRun();
-    GameController::score = 120;
+    GameController::setScore(120);
     gc->state = GameController::IN_GAME;
     gc->gameOver();
     EXPECT_EQ(_prefs.getInt("highScoreAt70"), 120);
     EXPECT_FALSE(_prefs.hasKey("highScore")) << "the full-speed best is left alone";
-    EXPECT_EQ(GameController::scoreHigh, 5);
+    EXPECT_EQ(GameController::scoreHigh(), 5);
     EXPECT_EQ(gameOvers(), 0);
     EXPECT_FALSE(Achievements::getAchievement(Achievements::id_Double));
     EXPECT_FALSE(Achievements::getAchievement(Achievements::id_Triple));
@@ -296,7 +296,7 @@ TEST_F(Options, ASlowerRunKeepsItsOwnBestAndGoesToNoTable) {
     // Back at full speed, the next run counts as ever.
     GameOptions::setGameSpeed(100);
     GameOptions::beginRun();
-    GameController::score = 12;
+    GameController::setScore(12);
     gc->state = GameController::IN_GAME;
     gc->gameOver();
     EXPECT_EQ(_prefs.getInt("highScore"), 12);

@@ -34,13 +34,13 @@ TEST_F(HelpTest, FirstRunOfALaunchShowsSingleThenDoubleThenNothing) {
     gc.addHelp();  // the first rock
     ASSERT_NE(hint(gc), nullptr);
     EXPECT_FALSE(hint(gc)->isDoubleHint());
-    EXPECT_TRUE(GameController::singleHelpDone);
+    EXPECT_TRUE(GameController::singleHelpDone());
     ASSERT_GT(framesUntilGone(gc, 400), 0);
 
     gc.addHelp();  // the first tree
     ASSERT_NE(hint(gc), nullptr);
     EXPECT_TRUE(hint(gc)->isDoubleHint());
-    EXPECT_TRUE(GameController::doubleHelpDone);
+    EXPECT_TRUE(GameController::doubleHelpDone());
     ASSERT_GT(framesUntilGone(gc, 400), 0);
 
     gc.addHelp();  // later rocks and trees, this run or the next
@@ -60,12 +60,12 @@ TEST_F(HelpTest, FirstRunOfALaunchShowsSingleThenDoubleThenNothing) {
 
 TEST_F(HelpTest, ATreeAskingFirstStillGetsTheSingleTap) {
     GameController& gc = playing();
-    GameController::singleHelpDone = false;
-    GameController::doubleHelpDone = false;
+    ASSERT_FALSE(GameController::singleHelpDone());
+    ASSERT_FALSE(GameController::doubleHelpDone());
     gc.addHelp();  // a tree: it asks while the double hint is not done
     ASSERT_NE(hint(gc), nullptr);
     EXPECT_FALSE(hint(gc)->isDoubleHint());
-    EXPECT_FALSE(GameController::doubleHelpDone);
+    EXPECT_FALSE(GameController::doubleHelpDone());
 }
 
 TEST_F(HelpTest, PlaysTwiceHoldingAboutASecondBetweenThenGoes) {

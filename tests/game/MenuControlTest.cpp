@@ -23,6 +23,12 @@ namespace {
 
 class GameOverMenu : public MenusScene {
 protected:
+    static void givenCoinsAndBears(int coins, const std::array<bool, 7>& unlocked) {
+        GameController::Shared shared = GameController::shared();
+        shared.coins = coins;
+        shared.bearsUnlocked = unlocked;
+        GameController::restoreShared(shared);
+    }
     // Steps until the menu is ready; the number of frames it took, or -1.
     int stepUntilReady(int limit = 400) {
         for (int frame = 1; frame <= limit; ++frame) {
@@ -134,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(MenuControl, GameOverMenuRest,
 // The panel dips, then flies off the top; everything it made goes with it.
 TEST_F(GameOverMenu, SlidesOutOnANewRunAndRemovesEverything) {
     startRun();
-    GameController::coins = 500;  // the badge shows
+    GameController::setCoins(500);  // the badge shows
     gc()->newHighScore = true;    // and the star
     endRun(9);
     ASSERT_GT(stepUntilReady(), 0);
@@ -217,18 +223,16 @@ class MenuBadge : public GameOverMenu, public ::testing::WithParamInterface<Badg
 
 TEST_P(MenuBadge, ShowsWhenALockedBearIsAffordable) {
     const BadgeCase c = GetParam();
-    GameController::coins = c.coins;
-    GameController::bearsUnlocked = c.unlocked;
+    givenCoinsAndBears(c.coins, c.unlocked);
     EXPECT_EQ(MenuControl::bearAvailToBuy(), c.badge);
 
     startRun();
-    GameController::coins = c.coins;  // the run's start reloads the saved values
-    GameController::bearsUnlocked = c.unlocked;
+    givenCoinsAndBears(c.coins, c.unlocked);  // the run's start reloads the saved values
     endRun(1);
     step(2);
     EXPECT_EQ(static_cast<bool>(menu()->_alert), c.badge);
     // Buying in the shop later does not take the badge away.
-    GameController::coins = 0;
+    GameController::setCoins(0);
     menu()->updateCoinDisplay();
     step(2);
     EXPECT_EQ(static_cast<bool>(menu()->_alert), c.badge);
@@ -263,8 +267,8 @@ INSTANTIATE_TEST_SUITE_P(MenuControl, MenuStar, ::testing::Bool());
 // The menu shows the score, the best and the coins, and the shop can redraw the coins.
 TEST_F(GameOverMenu, ShowsScoreBestAndCoinsAndRedrawsTheCoins) {
     startRun();
-    GameController::coins = 7;
-    GameController::scoreHigh = 42;
+    GameController::setCoins(7);
+    GameController::setScoreHigh(42);
     endRun(42);
     step(2);
     int shown = 0;
@@ -279,7 +283,7 @@ TEST_F(GameOverMenu, ShowsScoreBestAndCoinsAndRedrawsTheCoins) {
 
     auto* coins = menu()->_coinsCollected->getComponent<ShopCoinDisplay>();
     ASSERT_NE(coins, nullptr);
-    GameController::coins = 123;
+    GameController::setCoins(123);
     menu()->updateCoinDisplay();
     int coinDigits = 0;
     for (engine::Transform* digit : menu()->_coinsCollected->transform().children()) {
@@ -321,7 +325,7 @@ class MenuNumbersFit : public GameOverMenu, public ::testing::WithParamInterface
 // centred, with the same gap between every pair of figures.
 TEST_P(MenuNumbersFit, ScoreAndBestStayInsideTheirBoxesCentredAndEvenlySpaced) {
     const int value = GetParam();
-    GameController::scoreHigh = value;
+    GameController::setScoreHigh(value);
     startRun();
     endRun(value);
     ASSERT_GT(stepUntilReady(), 0);

@@ -96,7 +96,7 @@ protected:
 
     // The run ends with `score` points: the game-over menu is made (sliding in).
     void endRun(int score) {
-        GameController::score = score;
+        GameController::setScore(score);
         gc()->gameOver();
     }
 

@@ -134,7 +134,7 @@ TEST_F(ObsticalBasicTest, OnePointPerTurnNoneForCoinsNoneFromADeadBear) {
         {"Rock", true, 0, "rockHandler"},
     };
     for (const Case& c : cases) {
-        GameController::score = 0;
+        GameController::setScore(0);
         Achievements::calls.clear();
         pc->isDead = c.bearDead;
         ObsticalBasic& ob = place(c.name);
@@ -144,14 +144,14 @@ TEST_F(ObsticalBasicTest, OnePointPerTurnNoneForCoinsNoneFromADeadBear) {
         ASSERT_TRUE(stepUntil(
             [&] {
                 if (pointsAtTop < 0 && ob.angle() > 0 && ob.angle() < 25) {
-                    pointsAtTop = GameController::score;  // over the top, not yet past 30 degrees
+                    pointsAtTop = GameController::score();  // over the top, not yet past 30 degrees
                 }
                 return ob.exiting;
             },
             300))
             << c.name;
         EXPECT_EQ(pointsAtTop, 0) << c.name;
-        EXPECT_EQ(GameController::score, c.points) << c.name;
+        EXPECT_EQ(GameController::score(), c.points) << c.name;
         EXPECT_EQ(achievementCalls(c.handler), c.handler[0] != '\0' ? 1 : 0) << c.name;
         // Thrown off, it spins 5 degrees a frame (on from the angle it rode to).
         step();
@@ -185,7 +185,7 @@ TEST_F(ObsticalBasicTest, TheSnowmanRidesThreeTurnsAtThreeRadiiAndLeavesTwoRocks
             EXPECT_NEAR(radii[i], expected.at(loops), 1e-4f) << loops << " loops left, frame " << i;
         }
     }
-    EXPECT_EQ(GameController::score, 3);
+    EXPECT_EQ(GameController::score(), 3);
     EXPECT_EQ(made("MadeObSmall") + made("MadeObBeaver"), 2);
     EXPECT_EQ(achievementCalls("snowmanSkipped"), 1);
 }

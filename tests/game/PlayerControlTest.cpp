@@ -230,10 +230,10 @@ TEST_F(PlayerControlTest, TrophiesForTheTrips) {
 }
 
 TEST_F(PlayerControlTest, CoinIsCollectedWhileAliveAndIgnoredOnceDead) {
-    const int before = GameController::coins;
+    const int before = GameController::coins();
     engine::Ref<engine::GameObject> coin = &touchBear("Coin", tags::COIN);
     step(3);
-    EXPECT_EQ(GameController::coins, before + 1);
+    EXPECT_EQ(GameController::coins(), before + 1);
     EXPECT_FALSE(coin);
 
     touchBear("Tree1");
@@ -241,7 +241,7 @@ TEST_F(PlayerControlTest, CoinIsCollectedWhileAliveAndIgnoredOnceDead) {
     ASSERT_TRUE(pc->isDead);
     engine::Ref<engine::GameObject> late = &touchBear("Coin", tags::COIN);
     step(3);
-    EXPECT_EQ(GameController::coins, before + 1);
+    EXPECT_EQ(GameController::coins(), before + 1);
     EXPECT_TRUE(late);
 }
 

@@ -64,7 +64,7 @@ protected:
 
     // Opens the table after a run whose best is `best`; `newBest` says the run set it.
     ScoresScreen& open(int best, bool newBest) {
-        GameController::scoreHigh = best;
+        GameController::setScoreHigh(best);
         gc()->newHighScore = newBest;
         gc()->openScores();
         step(3);

@@ -119,11 +119,11 @@ TEST_F(ScreensFirstFrame, EveryScreenOpensWithItsPictures) {
 
     // The next bear comes on stage; once the player picks it, its run frames are there.
     lookAWhile();
-    GC::bearsUnlocked[GC::BEAR_KUALA] = true;
+    GC::unlockBear(GC::BEAR_KUALA);
     tapOn(scene().findByName("ButtonNextBear"));
     play(60);
     lookAWhile();
-    ASSERT_EQ(GC::bearType, GC::BEAR_KUALA);
+    ASSERT_EQ(GC::bearType(), GC::BEAR_KUALA);
     engine::GameObject* shop = scene().findByName("Shop");
     ASSERT_NE(shop, nullptr);
     tapOn(shop->getComponent<ShopControl>()->_buyBtn.get());

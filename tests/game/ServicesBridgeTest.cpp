@@ -116,7 +116,7 @@ TEST_F(ServicesOnTheGame, EscapeOnTheTitleAsksBeforeQuitting) {
 }
 
 TEST_F(ServicesOnTheGame, TheShareButtonCopiesTheShareTextWithTheScore) {
-    GameController::score = 42;
+    GameController::setScore(42);
     gc()->state = GameController::GAME_OVER;
     clickButton("share");
     ASSERT_EQ(clipboard.texts.size(), 1u);
@@ -167,7 +167,7 @@ TEST_F(ServicesOnTheGame, AchievementNoticesCoverNeitherTheBearNorTheRestingMenu
 
         // Earned as the run ends: read while the menu waits below the screen,
         // gone as the menu rises, never over it.
-        GameController::score = 3;
+        GameController::setScore(3);
         gc()->gameOver();
         overlay.showNotice("Double Figures", 3, "Sprites/UI/Overlay/achievement_notice");
         engine::GameObject* menu = scene().findWithTag(tags::MENU);
@@ -203,7 +203,7 @@ TEST_F(ServicesOnTheGame, AchievementNoticesCoverNeitherTheBearNorTheRestingMenu
 
 TEST_F(ServicesOnTheGame, GameOversFillTheLeaderboardItsButtonShows) {
     for (int score : {17, 42, 5}) {
-        GameController::score = score;
+        GameController::setScore(score);
         gc()->state = GameController::IN_GAME;
         gc()->gameOver();
         step();
@@ -280,7 +280,7 @@ TEST_F(ServicesOnTheGame, TheMakersPageOpensInTheBrowserAndTheGameSaysSo) {
 // the service still hears of it, but no leaderboard window covers the table.
 TEST_F(ServicesOnTheGame, OnTheWebTheScoresButtonLeavesTheOnlineTableInView) {
     engine::Application::setOption("platform", "web");
-    GameController::score = 12;
+    GameController::setScore(12);
     gc()->state = GameController::IN_GAME;
     gc()->gameOver();
     step();

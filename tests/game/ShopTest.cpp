@@ -181,7 +181,7 @@ TEST_F(Shop, FaceAndPriceFollowTheBearOnStage) {
         openShop(c.coins);
         EXPECT_EQ(face(), "shop_selected");  // the shop opens on the bear in use
         EXPECT_EQ(priceShown(), -1);
-        GC::bearType = c.shown;
+        GC::chooseBear(c.shown);
         step(2);
         EXPECT_EQ(ShopControl::typeIndex, c.shown);
         EXPECT_EQ(face(), c.face);
@@ -196,15 +196,15 @@ TEST_F(Shop, BrowsingWrapsRoundTheSevenBears) {
     runCurtain();
     tapButton("ButtonPrevBear");
     runCurtain();
-    EXPECT_EQ(GC::bearType, GC::BEAR_BARE);
+    EXPECT_EQ(GC::bearType(), GC::BEAR_BARE);
     EXPECT_EQ(nameShown(), namePicture("bare"));
     tapButton("ButtonNextBear");
     runCurtain();
-    EXPECT_EQ(GC::bearType, GC::BEAR_NORM);
+    EXPECT_EQ(GC::bearType(), GC::BEAR_NORM);
     EXPECT_EQ(nameShown(), namePicture("bear"));
     tapButton("ButtonNextBear");
     runCurtain();
-    EXPECT_EQ(GC::bearType, GC::BEAR_KUALA);
+    EXPECT_EQ(GC::bearType(), GC::BEAR_KUALA);
     EXPECT_EQ(nameShown(), namePicture("koala"));
     EXPECT_EQ(face(), "cannot_buy");
 }
@@ -217,16 +217,16 @@ TEST_F(Shop, EverythingChangesWhileTheCurtainIsShut) {
     ASSERT_EQ(curtain()._index, 0);  // open
     shop()->changeToNextBearType();
     int shutFrames = 0;
-    for (int i = 0; i < 120 && GC::bearType == GC::BEAR_NORM; ++i) {
+    for (int i = 0; i < 120 && GC::bearType() == GC::BEAR_NORM; ++i) {
         step();
         // Until the bear changes, everything shows the first bear.
-        if (GC::bearType == GC::BEAR_NORM) {
+        if (GC::bearType() == GC::BEAR_NORM) {
             EXPECT_EQ(face(), "shop_selected");
             EXPECT_EQ(nameShown(), namePicture("bear"));
         }
         shutFrames = curtain()._index;
     }
-    ASSERT_EQ(GC::bearType, GC::BEAR_KUALA);
+    ASSERT_EQ(GC::bearType(), GC::BEAR_KUALA);
     EXPECT_EQ(shutFrames, ShopCurtainControl::SHUT_FRAME);
     // Every reader catches up within a frame, still behind the shut curtain.
     step();
@@ -250,8 +250,8 @@ TEST_F(Shop, PressesWhileClosingAreIgnored) {
             shop()->changeToPrevBearType();
         }
         step();
-        if (bears.empty() || bears.back() != GC::bearType) {
-            bears.push_back(GC::bearType);
+        if (bears.empty() || bears.back() != GC::bearType()) {
+            bears.push_back(GC::bearType());
         }
     }
     EXPECT_EQ(bears, (std::vector<int>{GC::BEAR_NORM, GC::BEAR_KUALA}));
@@ -261,7 +261,7 @@ TEST_F(Shop, APressWhileOpeningClosesAgainAfterTheOpening) {
     openShop();
     runCurtain();
     shop()->changeToNextBearType();
-    while (GC::bearType == GC::BEAR_NORM) {
+    while (GC::bearType() == GC::BEAR_NORM) {
         step();
     }
     step(8);  // opening: frames 10, 11
@@ -269,13 +269,13 @@ TEST_F(Shop, APressWhileOpeningClosesAgainAfterTheOpening) {
     shop()->changeToNextBearType();
     // The opening runs on to the last frame, wraps, closes and only then swaps.
     std::vector<int> indices;
-    while (GC::bearType == GC::BEAR_KUALA && indices.size() < 200) {
+    while (GC::bearType() == GC::BEAR_KUALA && indices.size() < 200) {
         step();
         if (indices.empty() || indices.back() != curtain()._index) {
             indices.push_back(curtain()._index);
         }
     }
-    EXPECT_EQ(GC::bearType, GC::BEAR_GUMMY);
+    EXPECT_EQ(GC::bearType(), GC::BEAR_GUMMY);
     ASSERT_GE(indices.size(), 2u);
     EXPECT_EQ(indices.back(), ShopCurtainControl::SHUT_FRAME);
     EXPECT_NE(std::find(indices.begin(), indices.end(), 17), indices.end());
@@ -287,22 +287,22 @@ TEST_F(Shop, ALongFrameCatchesUpWithoutSkippingTheShutFrame) {
     runCurtain();
     shop()->changeToNextBearType();
     engine_->stepFrame(2.0f);  // thirty curtain frames' worth in one
-    EXPECT_EQ(GC::bearType, GC::BEAR_KUALA);
+    EXPECT_EQ(GC::bearType(), GC::BEAR_KUALA);
     runCurtain();
-    EXPECT_EQ(GC::bearType, GC::BEAR_KUALA);
+    EXPECT_EQ(GC::bearType(), GC::BEAR_KUALA);
 }
 
 // --- Buying -------------------------------------------------------------------
 
 TEST_F(Shop, BuyingPaysSavesAndShowsTheBearInColour) {
     openShop(100);
-    GC::bearType = GC::BEAR_GUMMY;  // browsed to, 40 coins
+    GC::chooseBear(GC::BEAR_GUMMY);  // browsed to, 40 coins
     step(2);
     ASSERT_EQ(face(), "shop_buy");
     tapOn(shop()->_buyBtn.get());
 
-    EXPECT_EQ(GC::coins, 60);
-    EXPECT_TRUE(GC::bearsUnlocked[GC::BEAR_GUMMY]);
+    EXPECT_EQ(GC::coins(), 60);
+    EXPECT_TRUE(GC::bearsUnlocked()[GC::BEAR_GUMMY]);
     // Both saved at once, not at the next game over.
     EXPECT_EQ(_prefs.getInt("coins"), 60);
     EXPECT_EQ(_prefs.getInt("bear_2"), 1);
@@ -326,28 +326,28 @@ TEST_F(Shop, ABuyFromTheGameOverMenuUpdatesTheMenusCoins) {
     MenuControl* menu = scene().findWithTag(tags::MENU)->getComponent<MenuControl>();
     ASSERT_NE(menu, nullptr);
     gc()->showShop();
-    GC::bearType = GC::BEAR_KUALA;
+    GC::chooseBear(GC::BEAR_KUALA);
     step(2);
     ASSERT_EQ(face(), "shop_buy");
     tapOn(shop()->_buyBtn.get());
-    EXPECT_EQ(GC::coins, 85);
+    EXPECT_EQ(GC::coins(), 85);
     EXPECT_EQ(displayedCoins(), 85);
     EXPECT_EQ(coinsShownBy(menu->_coinsCollected.get()), 85);
     // Home goes back to the menu, which shows again.
     tapOn(shop()->_homeBtn.get());
     EXPECT_EQ(gc()->state, GC::GAME_OVER);
-    EXPECT_EQ(GC::bearType, GC::BEAR_NORM);
+    EXPECT_EQ(GC::bearType(), GC::BEAR_NORM);
     EXPECT_TRUE(menu->gameObject().getComponent<engine::SpriteRenderer>()->enabled());
 }
 
 TEST_F(Shop, TheLockedFaceDoesNothingWithoutEnoughCoins) {
     openShop(39);
-    GC::bearType = GC::BEAR_GUMMY;
+    GC::chooseBear(GC::BEAR_GUMMY);
     step(2);
     ASSERT_EQ(face(), "cannot_buy");
     tapOn(shop()->_buyBtn.get());
-    EXPECT_EQ(GC::coins, 39);
-    EXPECT_FALSE(GC::bearsUnlocked[GC::BEAR_GUMMY]);
+    EXPECT_EQ(GC::coins(), 39);
+    EXPECT_FALSE(GC::bearsUnlocked()[GC::BEAR_GUMMY]);
     EXPECT_FALSE(_prefs.hasKey("bear_2"));
     EXPECT_EQ(face(), "cannot_buy");
     EXPECT_EQ(priceShown(), 40);
@@ -361,11 +361,11 @@ TEST_F(Shop, TheLockedFaceDoesNothingWithoutEnoughCoins) {
 TEST_F(Shop, HomePutsBackTheBearInUseAndClosesTheShop) {
     _prefs.setInt("bear_4", 1);
     openShop();
-    GC::bearType = GC::BEAR_PANDA;  // an owned bear, browsed to
+    GC::chooseBear(GC::BEAR_PANDA);  // an owned bear, browsed to
     step(2);
     ASSERT_EQ(face(), "shop_select");
     tapOn(shop()->_homeBtn.get());
-    EXPECT_EQ(GC::bearType, GC::BEAR_NORM);
+    EXPECT_EQ(GC::bearType(), GC::BEAR_NORM);
     EXPECT_EQ(gc()->state, GC::START_MENU);
     EXPECT_EQ(shop(), nullptr);
     for (const char* part : {"home", "shop_select", "BearPrice", "CoinsCollected", "ButtonNextBear"}) {
@@ -376,10 +376,10 @@ TEST_F(Shop, HomePutsBackTheBearInUseAndClosesTheShop) {
 TEST_F(Shop, SelectPlaysTheShownBearAndTheShopFliesOff) {
     _prefs.setInt("bear_4", 1);
     openShop();
-    GC::bearType = GC::BEAR_PANDA;
+    GC::chooseBear(GC::BEAR_PANDA);
     step(2);
     tapOn(shop()->_buyBtn.get());
-    EXPECT_EQ(GC::bearType, GC::BEAR_PANDA);
+    EXPECT_EQ(GC::bearType(), GC::BEAR_PANDA);
     EXPECT_EQ(gc()->state, GC::ROLL_IN);
     // A small dip, then up and away.
     ASSERT_NE(shop(), nullptr);

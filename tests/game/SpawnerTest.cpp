@@ -115,7 +115,7 @@ TEST_F(Spawner, OpensWithFirstTemplateRocksUntilTheFirstPointThenTreesUntilTwo) 
     }
     clearSlope();
 
-    GameController::score = 1;
+    GameController::setScore(1);
     for (int i = 0; i < 40; ++i) {
         _gc->spawner.createObstical();
     }
@@ -134,7 +134,7 @@ TEST_F(Spawner, SmallTemplatesWidenWithTheFirstPoints) {
         {3, {"ObSmallPF1", "ObSmallPF2", "ObSmallPF3", "ObBeaverPF"}},
     };
     for (const auto& [score, templates] : expected) {
-        GameController::score = score;
+        GameController::setScore(score);
         std::set<std::string> seen;
         for (int i = 0; i < 200; ++i) {
             seen.insert(_gc->spawner.getSmallObstical());
@@ -150,7 +150,7 @@ TEST_F(Spawner, MilestonesBringTheSnowmanOnElevensAndSlidersOnFives) {
     };
     for (const Case c : {Case{11, true}, Case{22, true}, Case{55, true}, Case{110, true}, Case{5, false},
                          Case{10, false}, Case{15, false}, Case{50, false}}) {
-        GameController::score = c.score;
+        GameController::setScore(c.score);
         _gc->_obsticalCoolDown = 0;
         _gc->spawner.createObstical();
         auto counts = made();
@@ -177,7 +177,7 @@ TEST_F(Spawner, MilestonesBringTheSnowmanOnElevensAndSlidersOnFives) {
 }
 
 TEST_F(Spawner, ThePatternIndexNeverRepeatsAndStaysInItsWindow) {
-    GameController::score = 3;
+    GameController::setScore(3);
     for (int jumped : {0, 2, 4, 6}) {
         _gc->numBallsJumped = jumped;
         const int base = 2 * jumped;
@@ -216,7 +216,7 @@ TEST_F(Spawner, RowSizesFollowTheSpeedLevels) {
 }
 
 TEST_F(Spawner, RowsLieAlongTheSlopeAndLengthenTheWait) {
-    GameController::score = 3;
+    GameController::setScore(3);
     _gc->speed = 2.4f;
     const int n = _gc->spawner.rowSize(2);
     ASSERT_EQ(n, 5);
@@ -254,7 +254,7 @@ TEST_F(Spawner, RowsLieAlongTheSlopeAndLengthenTheWait) {
 }
 
 TEST_F(Spawner, CoinOffersAreCappedAtEightSecondsWithoutOne) {
-    GameController::score = 3;
+    GameController::setScore(3);
     int offers = 0;
     int refusals = 0;
     for (int i = 0; i < 400; ++i) {
@@ -287,7 +287,7 @@ TEST_F(Spawner, CoinOffersAreCappedAtEightSecondsWithoutOne) {
 }
 
 TEST_F(Spawner, ASpeedUpSendsTheRollingSnowballWithFourCoinsInsteadOfAPattern) {
-    GameController::score = 12;
+    GameController::setScore(12);
     _gc->_changeSpeed = true;
     _gc->_obsticalCoolDown = 0;
     const int lastRI = _gc->_lastRI;
@@ -309,7 +309,7 @@ TEST_F(Spawner, ASpeedUpSendsTheRollingSnowballWithFourCoinsInsteadOfAPattern) {
 }
 
 TEST_F(Spawner, WithTheBearGoneTheSpeedUpIsDroppedAndAPatternComes) {
-    GameController::score = 12;
+    GameController::setScore(12);
     _gc->_changeSpeed = true;
     engine_->scene().destroy(*_gc->_player.get());
     _gc->spawner.createObstical();
@@ -327,7 +327,7 @@ TEST_F(Spawner, PushedBackBirdsComeLessFarBackTheMoreSnowballsJumped) {
 }
 
 TEST_F(Spawner, EverySpawnIsTraced) {
-    GameController::score = 3;
+    GameController::setScore(3);
     _gc->speed = 1.5f;
     _gc->spawner.createLineOfRocks(3);
     const auto lines = traceLines("spawn");

@@ -140,9 +140,9 @@ TEST_F(WatchFromMenus, TheRunJustPlayedPlaysBackAndTheGameOverMenuComesBack) {
     stepUntil(WATCH_AT - 1);
     ASSERT_EQ(gc().state, GameController::GAME_OVER);
     ASSERT_NE(shown("watch"), nullptr) << "the game-over menu offers the run just played";
-    const int score = GameController::score;
-    const int best = GameController::scoreHigh;
-    const int coins = GameController::coins;
+    const int score = GameController::score();
+    const int best = GameController::scoreHigh();
+    const int coins = GameController::coins();
     const std::size_t requests = GameServices::requests.size();
     const std::size_t saves = written.size();
     const std::size_t entries = services->store().leaderboard(GameSettings::GOOGLE_LEADERBOARD).size();
@@ -180,9 +180,9 @@ TEST_F(WatchFromMenus, TheRunJustPlayedPlaysBackAndTheGameOverMenuComesBack) {
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->getComponent<MenuControl>()->isReady);
     EXPECT_NE(shown("watch"), nullptr) << "the menu offers the run again";
-    EXPECT_EQ(GameController::score, score);
-    EXPECT_EQ(GameController::scoreHigh, best);
-    EXPECT_EQ(GameController::coins, coins);
+    EXPECT_EQ(GameController::score(), score);
+    EXPECT_EQ(GameController::scoreHigh(), best);
+    EXPECT_EQ(GameController::coins(), coins);
     EXPECT_EQ(shown("TitleSkellow"), nullptr);
     EXPECT_EQ(&engine::Preferences::active(), &prefs);
     EXPECT_EQ(countOf("\"event\":\"watch\""), 1);
@@ -247,7 +247,7 @@ TEST_F(WatchFromMenus, TheTitleWatchesTheBestRunOfAnEarlierLaunchAndComesBack) {
     for (const char* piece : {"TitleSkellow", "TitleBrumb", "TitleBall", "shop", "watch", "copyright"}) {
         EXPECT_NE(shown(piece), nullptr) << piece << " is back on the title";
     }
-    EXPECT_EQ(GameController::score, 0) << "the watched run's score is not the launch's";
+    EXPECT_EQ(GameController::score(), 0) << "the watched run's score is not the launch's";
     EXPECT_EQ(written.size(), saves) << "the watch saved " << written.back();
     fs::remove_all(dir);
 }
@@ -291,7 +291,7 @@ TEST_F(ShareBestRun, TheShareTextLinksThePageWithTheWholeReplay) {
     share->getComponent<BasicButton>()->clickHandler();
     ASSERT_FALSE(GameServices::requests.empty());
     const std::string& shared = GameServices::requests.back();
-    EXPECT_NE(shared.find("I just got a score of " + std::to_string(GameController::score)), std::string::npos);
+    EXPECT_NE(shared.find("I just got a score of " + std::to_string(GameController::score())), std::string::npos);
     EXPECT_NE(shared.find("\n"), std::string::npos);
     EXPECT_NE(shared.find(cases[1].link), std::string::npos);
     EXPECT_EQ(countOf("\"event\":\"share\",\"replay\":\"link\""), 3) << trace.back();
