@@ -42,6 +42,11 @@ constexpr engine::Vec3 BG_FAR_AT{0, -0.18f, 0};
 // Free room right of the word Brumb.
 constexpr engine::Vec3 START_PROMPT_AT{1.3f, -0.62f, 0};
 
+// "Tap to start" where there is a touch screen, "Click or press space" where there is not.
+const char* startPrompt() {
+    return engine::Input::touchScreen() ? "Sprites/UI/Title/start_prompt" : "Sprites/UI/Title/start_prompt_click";
+}
+
 engine::GameObject& mainCamera(engine::Scene& scene, engine::Color background) {
     engine::GameObject& cam = scene.createObject("Main Camera");
     cam.tag = tags::MAIN_CAMERA;
@@ -96,7 +101,7 @@ void buildGame(engine::Scene& scene) {
     engine::GameObject& title = scene.createObject("TitleMenu");
     title.addComponent<TitleMenu>();
     engine::GameObject& prompt =
-        spriteObject(scene, "StartPrompt", art("Sprites/UI/Title/start_prompt"), LAYER_GUI, 4, &title, START_PROMPT_AT);
+        spriteObject(scene, "StartPrompt", art(startPrompt()), LAYER_GUI, 4, &title, START_PROMPT_AT);
     prompt.tag = tags::START;
 
     // The cog in the top-right corner: pause in a run, credits on the menus.

@@ -3,6 +3,7 @@
 // the "look here" bubble, and the pop-up text with its character slot.
 
 #include "content/Builders.h"
+#include "engine/Input.h"
 #include "obstacles/AttentionControl.h"
 #include "obstacles/HelpControl.h"
 #include "player/SnowWaveControl.h"
@@ -56,8 +57,10 @@ engine::GameObject& buildHelp(engine::Scene& scene) {
         &control.touch_double_04, &control.touch_double_05, &control.touch_double_06, &control.touch_double_07,
         &control.touch_double_08, &control.touch_double_09, &control.touch_double_10, &control.touch_double_11,
         &control.touch_double_12, &control.touch_double_13};
-    fill(single, "Sprites/UI/Hints/touch_single_");
-    fill(twice, "Sprites/UI/Hints/touch_double_");
+    // A hand taps where there is a touch screen; elsewhere the caption names the mouse and the space bar.
+    const bool touch = engine::Input::touchScreen();
+    fill(single, touch ? "Sprites/UI/Hints/touch_single_" : "Sprites/UI/Hints/click_single_");
+    fill(twice, touch ? "Sprites/UI/Hints/touch_double_" : "Sprites/UI/Hints/click_double_");
     addSprite(help, control.touch_single_00, LAYER_GUI, HINT_ORDER);
     return help;
 }

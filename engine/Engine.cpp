@@ -38,6 +38,7 @@ Engine::Engine(std::unique_ptr<platform::Window> window, std::unique_ptr<platfor
     }
     Time::reset();
     Input::reset();
+    Input::setTouchScreen(_window->hasTouchScreen());
     Application::setHeadless(_config.headless);
     AudioSource::setDevice(_audio.get());
     if (!_pictures) {

@@ -128,6 +128,7 @@ void Input::reset() {
     _keysHeld.clear();
     _typed.clear();
     _lastGamepadLost = false;
+    _touchScreen = false;
 }
 
 void Input::beginFrame() {
@@ -156,6 +157,7 @@ void Input::apply(const platform::InputEvent& event) {
         _down = true;
         _held = true;
         if (event.touch) {
+            _touchScreen = true;
             _touches.push_back({0, _pointer, TouchPhase::Began});
         }
         break;

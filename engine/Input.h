@@ -52,6 +52,12 @@ public:
     // played with it is left holding nothing.
     static bool lastGamepadLost() { return _lastGamepadLost; }
 
+    // Whether the player has a touch screen: the platform says so at launch,
+    // or a touch has come in since. Prompts say "tap" where there is one and
+    // name the mouse and the keyboard where there is not.
+    static bool touchScreen() { return _touchScreen; }
+    static void setTouchScreen(bool present) { _touchScreen = present; }
+
     // The engine's side.
     static void reset();
     static void beginFrame();
@@ -70,6 +76,7 @@ private:
     static inline std::vector<std::string> _ownUp;
     static inline std::string _typed;
     static inline bool _lastGamepadLost = false;
+    static inline bool _touchScreen = false;
 
     static void keyDown(const std::string& name);
     static void keyUp(const std::string& name);

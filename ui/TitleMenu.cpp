@@ -201,11 +201,22 @@ void TitleMenu::layOutTitle(float edgeLeft, float edgeRight, float edgeTop) {
     if (promptSr == nullptr || brumb == nullptr || spriteOf(brumb) == nullptr) {
         return;
     }
-    const engine::Vec2 half = promptSr->bounds().extents();
+    prompt->transform().localScale = {1, 1, 1};
+    engine::Vec2 half = promptSr->bounds().extents();
     const engine::Bounds word = spriteOf(brumb)->bounds();
     const float rightmost = edgeRight - EDGE_MARGIN - half.x;
-    engine::Vec3 at{std::min(PROMPT_AT.x, rightmost), PROMPT_AT.y * scale, 0};
+    // Beside Brumb, moved out from under it where the screen leaves room on the right.
+    engine::Vec3 at{std::min(std::max(PROMPT_AT.x, word.max.x + PROMPT_GAP + half.x), rightmost), PROMPT_AT.y * scale, 0};
     if (at.x - half.x < word.max.x + PROMPT_GAP) {
+        // Under it, and above the copyright line: smaller where the room between them is short.
+        const engine::SpriteRenderer* copyright = spriteOf(_copyright.get());
+        const float floor = copyright != nullptr ? copyright->bounds().max.y + PROMPT_GAP * 0.5f : -edgeTop;
+        const float room = word.min.y - PROMPT_GAP * 0.5f - floor;
+        if (room > 0 && 2 * half.y > room) {
+            const float shrink = room / (2 * half.y);
+            prompt->transform().localScale = {shrink, shrink, 1};
+            half = half * shrink;
+        }
         at = {0, word.min.y - PROMPT_GAP * 0.5f - half.y, 0};
     }
     prompt->transform().setPosition(at);

@@ -157,6 +157,8 @@ public:
         bool softwareGl = false;
     };
     virtual RendererChoice rendererChoice() const { return {}; }
+    // Whether the player has a touch screen to play on (a phone, a touch display).
+    virtual bool hasTouchScreen() const { return false; }
     // The window's present layout; false for windows that have none (offscreen, headless).
     virtual bool placement(WindowPlacement& out) const {
         (void)out;

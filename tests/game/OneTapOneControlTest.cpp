@@ -357,6 +357,14 @@ TEST_P(Screens, ButtonsAndWordsAreWholeAndLiveButtonsDoNotOverlap) {
                     const bool covers = w.min.x < b.max.x && b.min.x < w.max.x && w.min.y < b.max.y && b.min.y < w.max.y;
                     EXPECT_FALSE(covers && o->name != "copyright") << nameOf(c) << " covers " << o->name;
                 }
+                // The start prompt keeps off the words and the copyright line.
+                const engine::SpriteRenderer* prompt = spriteOf(scene().findByName("StartPrompt"));
+                if (titleOnTop && o->name != "StartPrompt" && o->name != "TitleBear" && prompt != nullptr) {
+                    const engine::Bounds b = prompt->bounds();
+                    const bool covers = w.min.x < b.max.x && b.min.x < w.max.x && w.min.y < b.max.y && b.min.y < w.max.y;
+                    EXPECT_FALSE(covers) << "the start prompt (" << b.min.x << ", " << b.min.y << ")-(" << b.max.x
+                                         << ", " << b.max.y << ") is drawn over " << o->name;
+                }
             }
         }
     }

@@ -3,9 +3,11 @@
 // wide-screen layout and the frame animations of the ball and its bear.
 
 #include "engine/Collider2D.h"
+#include "engine/Input.h"
 #include "engine/Sprite.h"
 #include "game/GameSettings.h"
 #include "game/Tags.h"
+#include "obstacles/HelpControl.h"
 #include "tests/game/TitleTestScene.h"
 #include "ui/FadeControl.h"
 #include "ui/TitleBallControl.h"
@@ -13,6 +15,8 @@
 #include "ui/TitleSliderControl.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 using titletest::GameScene;
 
@@ -279,3 +283,42 @@ INSTANTIATE_TEST_SUITE_P(TitleMenu, TitleAnimation,
                          ::testing::Combine(::testing::Values(AnimCase{5, 1, 1}, AnimCase{30, 7, 0},
                                                               AnimCase{41, 0, 3}, AnimCase{70, 7, 3}),
                                             ::testing::Values(GameSettings::SCHEME_DAY, GameSettings::SCHEME_NIGHT)));
+
+// --- Prompts for the player's hands ----------------------------------------------
+
+// "Tap" where there is a touch screen; the mouse and the space bar where
+// there is not: the title's start prompt and the two jump hints. A touch that
+// comes in on a launch that knew of no touch screen counts as one from then on.
+TEST_F(TitleScreen, PromptsSayTapOnlyWhereThereIsATouchScreen) {
+    struct Case {
+        bool touchScreen;
+        bool touchedInTheIntro;
+        const char* prompt;
+        const char* hint;
+    };
+    for (const Case c : {Case{false, false, "Sprites/UI/Title/start_prompt_click", "Sprites/UI/Hints/click_single_00"},
+                         Case{true, false, "Sprites/UI/Title/start_prompt", "Sprites/UI/Hints/touch_single_00"},
+                         Case{false, true, "Sprites/UI/Title/start_prompt", "Sprites/UI/Hints/touch_single_00"}}) {
+        SCOPED_TRACE(c.prompt);
+        makeSizedEngine(1280, 720);
+        engine::Input::setTouchScreen(c.touchScreen);
+        if (c.touchedInTheIntro) {
+            engine::platform::InputEvent touch;
+            touch.type = engine::platform::InputEvent::Type::PointerDown;
+            touch.touch = true;
+            engine::Input::apply(touch);
+        }
+        loadGame();
+        step(1);
+        engine::SpriteRenderer* prompt = spriteOf(scene().findWithTag(tags::START));
+        ASSERT_TRUE(prompt != nullptr && prompt->sprite);
+        EXPECT_EQ(prompt->sprite->path, c.prompt);
+        engine::GameObject* help = scene().instantiate("helpPF");
+        ASSERT_NE(help, nullptr);
+        const auto* hint = help->getComponent<HelpControl>();
+        ASSERT_TRUE(hint != nullptr && hint->touch_single_00);
+        EXPECT_EQ(hint->touch_single_00->path, c.hint);
+        const std::string twice = hint->touch_double_00 ? hint->touch_double_00->path : "";
+        EXPECT_EQ(twice, std::string(c.hint).replace(std::string(c.hint).find("single"), 6, "double"));
+    }
+}

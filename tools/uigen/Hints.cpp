@@ -1,6 +1,8 @@
 // The tutorial hints: a hand taps the screen once (jump) or twice (double
 // jump), a ring spreading from the fingertip at each touch. The last frame of
-// each set is the hand at rest, because the hint holds it for a second.
+// each set is the hand at rest, because the hint holds it for a second. Each
+// set comes twice: with "TAP" for a touch screen and with "CLICK OR SPACE"
+// for a mouse and a keyboard.
 
 #include "tools/uigen/Faces.h"
 #include "tools/uigen/Sheets.h"
@@ -124,8 +126,11 @@ HandPose poseAt(int f, const std::vector<Touch>& touches) {
     return pose;
 }
 
+// `caption` is one line, or two with a line break between them.
 void drawSet(Output& out, const std::string& name, int frames, const std::vector<Touch>& touches,
              const std::string& caption) {
+    const std::size_t cut = caption.find('\n');
+    const bool twoLines = cut != std::string::npos;
     for (int f = 0; f < frames; ++f) {
         const HandPose pose = poseAt(f, touches);
         Canvas c = paintUnits(0.62, 0.64, [&](cairo_t* cr) {
@@ -142,7 +147,12 @@ void drawSet(Output& out, const std::string& name, int frames, const std::vector
                 cairo_fill(cr);
             }
             hand(cr, pose);
-            letters(cr, caption, 0, 0.25, 0.07, labelStyle(0.07));
+            if (twoLines) {
+                letters(cr, caption.substr(0, cut), 0, 0.225, 0.06, labelStyle(0.06));
+                letters(cr, caption.substr(cut + 1), 0, 0.29, 0.06, labelStyle(0.06));
+            } else {
+                letters(cr, caption, 0, 0.25, 0.07, labelStyle(0.07));
+            }
         });
         char buf[64];
         std::snprintf(buf, sizeof buf, "%s_%02d", name.c_str(), f);
@@ -155,6 +165,8 @@ void drawSet(Output& out, const std::string& name, int frames, const std::vector
 void drawHints(Output& out) {
     drawSet(out, "touch_single", 9, {{3}}, "TAP TO JUMP");
     drawSet(out, "touch_double", 14, {{3}, {7}}, "TAP TWICE");
+    drawSet(out, "click_single", 9, {{3}}, "CLICK OR SPACE\nTO JUMP");
+    drawSet(out, "click_double", 14, {{3}, {7}}, "CLICK OR SPACE\nTWICE");
 }
 
 }  // namespace uigen

@@ -250,6 +250,15 @@ void drawTitle(Output& out) {
 
     out.save(paintFitted([](cairo_t* cr) { letters(cr, "Tap to start", 0, 0, 0.11, bigStyle(0.11)); }, 0.01),
              "Sprites/UI/Title/start_prompt");
+    // Where there is no touch screen: a mouse and a keyboard. Two lines, so
+    // that it takes the room beside Brumb that "Tap to start" takes.
+    out.save(paintFitted(
+                 [](cairo_t* cr) {
+                     letters(cr, "Click or", 0, -0.055, 0.1, bigStyle(0.1));
+                     letters(cr, "press space", 0, 0.055, 0.1, bigStyle(0.1));
+                 },
+                 0.01),
+             "Sprites/UI/Title/start_prompt_click");
     out.save(paintFitted(
                  [](cairo_t* cr) {
                      LetterStyle st = labelStyle(0.05);

@@ -294,6 +294,17 @@ void SdlWindow::setActive(bool active, std::vector<InputEvent>& out) {
     out.push_back(e);
 }
 
+// A touch screen that points where it is touched; a touchpad moves the pointer
+// as a mouse does and is no touch screen.
+bool SdlWindow::hasTouchScreen() const {
+    for (int i = 0; i < SDL_GetNumTouchDevices(); ++i) {
+        if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool SdlWindow::placement(WindowPlacement& out) const {
     out.width = _windowedW;
     out.height = _windowedH;

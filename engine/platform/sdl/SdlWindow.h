@@ -37,6 +37,7 @@ public:
     bool takeExposed() override;
     RendererChoice rendererChoice() const override { return _choice; }
     bool placement(WindowPlacement& out) const override;
+    bool hasTouchScreen() const override;
 
 private:
     // One SDL event into zero or one engine events.

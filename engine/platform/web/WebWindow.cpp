@@ -10,6 +10,7 @@
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
+#include <emscripten/em_asm.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
@@ -116,6 +117,9 @@ public:
     Renderer& renderer() override { return *_renderer; }
     bool paced() const override { return true; }
     bool minimized() const override { return _hidden || _covered; }
+    bool hasTouchScreen() const override {
+        return EM_ASM_INT({ return (navigator.maxTouchPoints || 0) > 0 || 'ontouchstart' in window ? 1 : 0; }) != 0;
+    }
 
     // The page laid something over the game (the hint to turn the phone): the
     // game sees it as the tab going out of sight, and back.
