@@ -99,6 +99,11 @@ void VerifyPool::stop() {
 }
 
 void VerifyPool::serve(std::size_t index) {
+    // A checker that has gone makes writing to it fail (EPIPE), not end the program that feeds it.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     Worker& w = _workers[index];
     for (;;) {
         Job job;

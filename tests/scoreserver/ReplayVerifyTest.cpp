@@ -312,6 +312,21 @@ TEST(ReplayCheckers, ACheckerThatCrashesOrOverrunsIsReplaced) {
     EXPECT_EQ(pool.started(), 2);
 }
 
+// A checker that is gone before it reads (it could not start the game) leaves
+// the replay unchecked; the program feeding it carries on.
+TEST(ReplayCheckers, ACheckerThatEndsAtOnceLeavesTheReplayUnchecked) {
+    scoreserver::VerifySettings s;
+    s.command = {"/bin/sh", "-c", "exit 3"};
+    s.workers = 1;
+    s.cpuSeconds = 1;
+    scoreserver::VerifyPool pool(s);
+    std::promise<verifywire::Verdict> got;
+    // More than a pipe holds, so the write meets the closed end.
+    ASSERT_TRUE(pool.check(std::string(300 * 1024, 'A'), [&](const verifywire::Verdict& v) { got.set_value(v); }));
+    const verifywire::Verdict v = got.get_future().get();
+    EXPECT_EQ(v.kind, verifywire::Kind::Unchecked) << v.why;
+}
+
 // The column comes with a migration that keeps every row of an older table, on both databases.
 TEST(ReplayColumn, AnOlderTableKeepsEveryRow) {
     const std::string path = freshSqlite("older");
