@@ -80,6 +80,10 @@ Verdict readSubmittedReplay(const std::string& text, engine::Recording& out, con
     }
     for (std::size_t i = 0; i < out.frames.size(); ++i) {
         const float s = out.frames[i].seconds;
+        if (s >= 0 && s < limits.minStepSeconds && onGrid(s)) {
+            return refused(Kind::DoesNotMatch, "frame " + std::to_string(i) + " steps " + secondsText(s) +
+                                                   " s, shorter than the game's frame loops make: a run slowed down");
+        }
         if (!(s >= limits.minStepSeconds && s <= limits.maxStepSeconds) || !onGrid(s)) {
             return refused(Kind::DoesNotMatch, "frame " + std::to_string(i) + " steps " + secondsText(s) +
                                                    " s, a time step no frame loop of the game makes");

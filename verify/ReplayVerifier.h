@@ -25,9 +25,9 @@ struct SubmitLimits {
     double maxSeconds = 2 * 60 * 60;
     // The shortest and longest time step a frame may have. The desktop loop
     // waits for the next 60 Hz frame and the page leaves out display ticks
-    // under three quarters of one, so no real loop steps much under 1/80 s;
-    // both cap a step at 0.1 s.
-    float minStepSeconds = 1.0f / 120.0f;
+    // under three quarters of one (12.5 ms, 24 steps of the 1/1920 s grid,
+    // one less where the rounding carried over takes it); both cap a step at 0.1 s.
+    float minStepSeconds = 23.0f / 1920.0f;
     float maxStepSeconds = 0.1f;
     // What the run's steps average, at least: a run played with the clock
     // slowed down (every step claimed shorter than it was) is easier, and

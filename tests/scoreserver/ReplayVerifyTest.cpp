@@ -176,6 +176,10 @@ TEST_F(ReplayVerify, TamperedSubmissionsAreRefusedWhenRequired) {
     for (engine::ReplayFrame& f : slowed.frames) {
         f.seconds /= 2;  // the game's clock at half the wall clock's: everything comes at half the pace
     }
+    engine::Recording shaved = higher;
+    for (engine::ReplayFrame& f : shaved.frames) {
+        f.seconds = 23.0f / 1920.0f;  // each step as short as a loop may make one, all the way
+    }
     engine::Recording jumpy = higher;
     jumpy.frames[jumpy.frames.size() / 2].seconds = 0.25f;  // a step longer than any loop takes
     engine::Recording oldVersion = higher;
@@ -200,6 +204,7 @@ TEST_F(ReplayVerify, TamperedSubmissionsAreRefusedWhenRequired) {
         {"a score raised by one", higher.score + 1, real, "replay does not match", "reaches"},
         {"a replay from another run", higher.score, text(lower), "replay does not match", "reaches"},
         {"steps slowed down", higher.score, text(slowed), "replay does not match", "slowed down"},
+        {"steps shortened a little", higher.score, text(shaved), "replay does not match", "average"},
         {"a step no loop makes", higher.score, text(jumpy), "replay does not match", "time step"},
         {"a truncated replay", higher.score, real.substr(0, real.size() / 2 / 4 * 4), "replay does not match", "cannot be read"},
         {"an oversized replay", higher.score, oversized, "replay does not match", "larger than 256 KB"},
