@@ -137,11 +137,10 @@ GLuint WebGlRenderer::createGlTexture(const Image& image) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    if (glGetError() == GL_OUT_OF_MEMORY) {
-        logLine("renderer: no memory for a %dx%d texture", image.width, image.height);
-        glDeleteTextures(1, &name);
-        return 0;
-    }
+    // No glGetError here: in a browser it waits for the GPU process to finish
+    // everything sent before (a whole frame's drawing, on a software GPU), and
+    // the pictures come a few a frame. A browser out of graphics memory loses
+    // the context instead, which the page tells the player.
     return name;
 }
 
