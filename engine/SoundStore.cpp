@@ -4,11 +4,28 @@
 #include "engine/Log.h"
 #include "engine/platform/SoundFiles.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace engine {
 
-SoundStore::SoundStore(platform::AudioDevice* device, bool readAhead) : _device(device), _readAhead(readAhead) {}
+namespace {
+bool isOgg(const std::string& file) {
+    return file.size() > 4 && file.compare(file.size() - 4, 4, ".ogg") == 0;
+}
+}  // namespace
+
+SoundStore::SoundStore(platform::AudioDevice* device, bool readAhead)
+    : SoundStore(device, !readAhead ? ReadAhead::Never
+#ifdef __EMSCRIPTEN__
+                                    : ReadAhead::APieceAFrame
+#else
+                                    : ReadAhead::OnAThread
+#endif
+      ) {
+}
+
+SoundStore::SoundStore(platform::AudioDevice* device, ReadAhead readAhead) : _device(device), _readAhead(readAhead) {}
 
 SoundStore::~SoundStore() {
     clear();
@@ -29,6 +46,8 @@ SoundStore& SoundStore::active() {
 void SoundStore::clear() {
     collect(true);
     _awaiting.clear();
+    _aheadAwaiting.clear();
+    _slicing.clear();
     _clips.clear();
 }
 
@@ -37,29 +56,78 @@ void SoundStore::unload(const std::string& path) {
 }
 
 void SoundStore::readAhead(const std::string& path) {
-#ifndef __EMSCRIPTEN__
-    if (!_readAhead || _clips.count(path) != 0 || _reading.count(path) != 0) {
+    if (_readAhead == ReadAhead::Never || _clips.count(path) != 0 || _reading.count(path) != 0 ||
+        slicing(path) != _slicing.end()) {
         return;
     }
-    _reading[path] = std::async(std::launch::async, [file = Assets::soundFile(path)] {
-        auto pcm = std::make_unique<platform::Pcm>();
-        if (!platform::decodeSoundFile(file, *pcm)) {
-            pcm.reset();
-        }
-        return pcm;
-    });
-#else
-    (void)path;
-    (void)_readAhead;
+    if (_readAhead == ReadAhead::OnAThread) {
+#ifndef __EMSCRIPTEN__
+        _reading[path] = std::async(std::launch::async, [file = Assets::soundFile(path)] {
+            auto pcm = std::make_unique<platform::Pcm>();
+            if (!platform::decodeSoundFile(file, *pcm)) {
+                pcm.reset();
+            }
+            return pcm;
+        });
 #endif
+        return;
+    }
+    if (!Assets::exists(path)) {
+        if (Assets::mayArrive() &&
+            std::find(_aheadAwaiting.begin(), _aheadAwaiting.end(), path) == _aheadAwaiting.end()) {
+            _aheadAwaiting.push_back(path);  // on its way: decoded a piece a frame once it has come
+        }
+        return;
+    }
+    if (const std::string file = Assets::soundFile(path); isOgg(file)) {
+        _slicing.push_back({path, std::make_unique<platform::OggSlices>(file)});
+    }
+}
+
+std::deque<SoundStore::Slicing>::iterator SoundStore::slicing(const std::string& path) {
+    return std::find_if(_slicing.begin(), _slicing.end(), [&](const Slicing& s) { return s.path == path; });
 }
 
 void SoundStore::pump() {
     collect(false);
     lookForFiles();
+    if (_slicing.empty()) {
+        return;
+    }
+    Slicing& next = _slicing.front();
+    if (!next.slices->decodeUntil(std::chrono::steady_clock::now() + SLICE_BUDGET)) {
+        return;
+    }
+    platform::Pcm pcm;
+    const bool ok = next.slices->take(pcm);
+    const std::string path = next.path;
+    _slicing.pop_front();
+    auto found = _clips.find(path);
+    if (found == _clips.end()) {
+        makeClip(path, ok ? &pcm : nullptr);
+        return;
+    }
+    // Asked for while it was being decoded: the clip waiting for it gets it.
+    if (found->second && found->second->awaitingFile) {
+        if (ok) {
+            fill(*found->second, pcm);
+        } else {
+            logLine("missing sound \"%s\" (%s)", path.c_str(), Assets::soundFile(path).c_str());
+        }
+        found->second->awaitingFile = false;
+    }
 }
 
 void SoundStore::lookForFiles() {
+    for (auto it = _aheadAwaiting.begin(); it != _aheadAwaiting.end();) {
+        if (Assets::exists(*it) || !Assets::mayArrive()) {
+            const std::string path = std::move(*it);
+            it = _aheadAwaiting.erase(it);
+            readAhead(path);
+        } else {
+            ++it;
+        }
+    }
     if (_awaiting.empty()) {
         return;
     }
@@ -68,6 +136,13 @@ void SoundStore::lookForFiles() {
         AudioClip& clip = *it->clip;
         if (more && !Assets::exists(it->path)) {
             ++it;
+            continue;
+        }
+        // A track that has come is decoded a piece a frame; its clip waits for that.
+        if (const std::string file = Assets::soundFile(it->path);
+            _readAhead == ReadAhead::APieceAFrame && isOgg(file)) {
+            _slicing.push_front({it->path, std::make_unique<platform::OggSlices>(file)});
+            it = _awaiting.erase(it);
             continue;
         }
         platform::Pcm pcm;
@@ -129,6 +204,13 @@ void SoundStore::fill(AudioClip& clip, const platform::Pcm& pcm) {
 std::shared_ptr<AudioClip> SoundStore::request(const std::string& path) {
     if (auto it = _clips.find(path); it != _clips.end()) {
         return it->second;
+    }
+    if (auto it = slicing(path); it != _slicing.end()) {
+        // Being decoded a piece a frame: wanted now, so first, and the clip comes when it is done.
+        std::rotate(_slicing.begin(), it, it + 1);
+        auto clip = newClip(path);
+        clip->awaitingFile = true;
+        return clip;
     }
     if (auto it = _reading.find(path); it != _reading.end()) {
         // Asked for before it was read: wait for the rest of it (no later than reading it here would).

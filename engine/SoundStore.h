@@ -8,7 +8,10 @@
 
 #include "engine/Audio.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SoundFiles.h"
 
+#include <chrono>
+#include <deque>
 #include <future>
 #include <map>
 #include <memory>
@@ -19,9 +22,13 @@ namespace engine {
 
 class SoundStore final {
 public:
-    // `readAhead`: sounds asked for ahead are read beside the frame loop (a
-    // window); otherwise readAhead() does nothing and every sound is read when
-    // it is first played, the same in every run.
+    // How sounds asked for ahead are read: not at all (every sound is read when
+    // it is first played, the same in every run), on a thread of their own (a
+    // window), or an Ogg track a few milliseconds each pump() where there are
+    // no threads (the page's window).
+    enum class ReadAhead { Never, OnAThread, APieceAFrame };
+    SoundStore(platform::AudioDevice* device, ReadAhead readAhead);
+    // `readAhead`: beside the frame loop as this build can (a window), or never.
     SoundStore(platform::AudioDevice* device, bool readAhead);
     ~SoundStore();
     SoundStore(const SoundStore&) = delete;
@@ -30,8 +37,9 @@ public:
     // The clip for a path, read now if it is not yet (or waited for, when it is being read ahead).
     std::shared_ptr<AudioClip> request(const std::string& path);
     // Starts reading a sound that will be needed soon (the music, megabytes)
-    // on a thread of its own; request() then finds it ready. Nothing happens
-    // without threads (the browser).
+    // on a thread of its own; request() then finds it ready. Without threads
+    // (the page) an Ogg track is decoded a few milliseconds each pump(), and
+    // one asked for before that is done is a clip that gets its sound then.
     void readAhead(const std::string& path);
     // Once a frame: makes clips of the sounds read ahead that are finished.
     void pump();
@@ -52,7 +60,7 @@ private:
     void lookForFiles();
 
     platform::AudioDevice* _device;
-    bool _readAhead;
+    ReadAhead _readAhead;
     // Clips outlive the store where something still holds one: they free
     // their device clip only while the store (and so the device) is there.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
@@ -64,6 +72,16 @@ private:
         std::shared_ptr<AudioClip> clip;
     };
     std::vector<Awaiting> _awaiting;
+    // Tracks decoded a piece a frame where there is no thread for them (the
+    // page), the one wanted soonest first.
+    struct Slicing {
+        std::string path;
+        std::unique_ptr<platform::OggSlices> slices;
+    };
+    std::deque<Slicing> _slicing;
+    std::vector<std::string> _aheadAwaiting;  // asked for ahead before their files came
+    std::deque<Slicing>::iterator slicing(const std::string& path);
+    static constexpr auto SLICE_BUDGET = std::chrono::milliseconds(3);
     static inline SoundStore* _active = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/platform/SoundFiles.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -118,6 +119,72 @@ bool decodeOgg(const std::string& file, Pcm& out) {
     out.channels = channels;
     out.sampleRate = rate;
     out.samples.assign(decoded, decoded + size_t(frames) * size_t(channels));
+    return true;
+}
+
+OggSlices::OggSlices(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (in) {
+        _data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (_data.size() < 4 || _data.size() > size_t(std::numeric_limits<int>::max()) ||
+        std::memcmp(_data.data(), "OggS", 4) != 0) {
+        _failed = _done = true;
+        return;
+    }
+    int error = 0;
+    _vorbis = stb_vorbis_open_memory(_data.data(), int(_data.size()), &error, nullptr);
+    if (_vorbis == nullptr) {
+        _failed = _done = true;
+        return;
+    }
+    const stb_vorbis_info info = stb_vorbis_get_info(_vorbis);
+    _channels = info.channels;
+    _rate = int(info.sample_rate);
+    if (_channels < 1 || _channels > 2 || _rate <= 0 || _rate > 384000) {
+        _failed = _done = true;
+    }
+}
+
+OggSlices::~OggSlices() {
+    if (_vorbis != nullptr) {
+        stb_vorbis_close(_vorbis);
+    }
+}
+
+bool OggSlices::decodeUntil(std::chrono::steady_clock::time_point until) {
+    // Room for a whole piece of the stream at a time, as stb_vorbis_decode_memory leaves.
+    const std::size_t room = std::size_t(_channels) * 4096;
+    while (!_done) {
+        if (_samples.size() < _used + room) {
+            _samples.resize(std::max(_samples.size() * 2, _used + room));
+        }
+        const int n = stb_vorbis_get_frame_short_interleaved(_vorbis, _channels, _samples.data() + _used,
+                                                              int(_samples.size() - _used));
+        if (n == 0) {
+            _done = true;
+            _failed = _used == 0;
+            break;
+        }
+        _used += std::size_t(n) * std::size_t(_channels);
+        if (std::chrono::steady_clock::now() >= until) {
+            break;
+        }
+    }
+    return _done;
+}
+
+bool OggSlices::take(Pcm& out) {
+    if (!_done || _failed) {
+        return false;
+    }
+    out.channels = _channels;
+    out.sampleRate = _rate;
+    _samples.resize(_used);
+    out.samples = std::move(_samples);
+    _samples.clear();
+    _used = 0;
+    _failed = true;  // taken once
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -62,6 +63,13 @@ TEST(OggDecode, RefusesWhatIsNotAWholeStream) {
         const std::string file = writeScratch("case.ogg", c.bytes);
         // A garbled stream may still yield some sound; it must not crash or claim nonsense.
         const bool ok = engine::platform::decodeOgg(file, pcm);
+        // Decoded a piece at a time, it is refused or taken alike.
+        engine::platform::OggSlices slices(file);
+        while (!slices.decodeUntil(std::chrono::steady_clock::now())) {
+        }
+        engine::platform::Pcm sliced;
+        EXPECT_EQ(slices.take(sliced), ok) << c.name;
+        EXPECT_EQ(sliced.samples.size(), ok ? pcm.samples.size() : 0u) << c.name;
         if (ok) {
             EXPECT_STREQ(c.name, "headers garbled") << "only a garbled body may still yield sound";
             EXPECT_TRUE(pcm.channels == 1 || pcm.channels == 2) << c.name;
@@ -71,4 +79,22 @@ TEST(OggDecode, RefusesWhatIsNotAWholeStream) {
     }
     engine::platform::Pcm pcm;
     EXPECT_FALSE(engine::platform::decodeOgg("/no/such/file.ogg", pcm));
+}
+
+TEST(OggDecode, APieceAtATimeGivesTheSamplesOfTheWholeDecode) {
+    engine::platform::Pcm whole;
+    ASSERT_TRUE(engine::platform::decodeOgg(music(), whole));
+    // One piece of the stream a call, as a page's frame with no time to spare gets.
+    engine::platform::OggSlices slices(music());
+    int calls = 1;
+    while (!slices.decodeUntil(std::chrono::steady_clock::now())) {
+        ++calls;
+    }
+    EXPECT_GT(calls, 100) << "spread over many frames";
+    engine::platform::Pcm sliced;
+    ASSERT_TRUE(slices.take(sliced));
+    EXPECT_EQ(sliced.channels, whole.channels);
+    EXPECT_EQ(sliced.sampleRate, whole.sampleRate);
+    EXPECT_TRUE(sliced.samples == whole.samples) << sliced.samples.size() << " samples against " << whole.samples.size();
+    EXPECT_FALSE(slices.take(sliced)) << "taken once";
 }

@@ -7,6 +7,7 @@
 #include "engine/Audio.h"
 #include "engine/Scene.h"
 #include "engine/SoundStore.h"
+#include "engine/platform/SoundFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,56 @@ TEST_F(SoundArrival, ASoundThatNeverComesStaysSilentOnceEveryFileIsThere) {
     EXPECT_FALSE(music.isPlaying());
     EXPECT_TRUE(_device.plays.empty());
     EXPECT_FALSE(store.request("Audio/Music/other")) << "every file has come: missing at once";
+}
+
+TEST_F(SoundArrival, WithNoThreadATrackIsDecodedAPieceAFrameAndComesInWhenDone) {
+    // The page has no thread to spare: the music is spread over many frames.
+    const std::string music = std::string(SB_ASSETS_DIR) + "/Audio/Music/menu_music.ogg";
+    engine::platform::Pcm whole;
+    ASSERT_TRUE(engine::platform::decodeOgg(music, whole));
+    std::filesystem::create_directories(_dir / "Audio/Music");
+    std::filesystem::copy_file(music, _dir / "Audio/Music/menu_music.ogg");
+    engine::SoundStore store(&_device, engine::SoundStore::ReadAhead::APieceAFrame);
+    store.readAhead("Audio/Music/menu_music");
+
+    auto& source = _scene.createObject("Music").addComponent<engine::AudioSource>();
+    source.clip = store.request("Audio/Music/menu_music");
+    ASSERT_TRUE(source.clip);
+    EXPECT_TRUE(source.clip->awaitingFile) << "asked for before it is decoded: it comes when it is";
+    source.loop = true;
+    source.play();
+    int pumps = 0;
+    while (source.clip->awaitingFile && pumps < 100000) {
+        store.pump();
+        engine::AudioSource::advanceAll(1.0f / 60.0f);
+        ++pumps;
+    }
+    EXPECT_GT(pumps, 1) << "not all in one frame";
+    EXPECT_FLOAT_EQ(source.clip->length, whole.seconds());
+    // The frame that finished it started it.
+    ASSERT_EQ(_device.plays.size(), 1u);
+    EXPECT_NEAR(_device.plays[0].offset, float(pumps) / 60.0f, 1e-3f) << "where it would be by now";
+
+    // A track whose file comes after it was asked for is decoded the same way.
+    auto late = store.request("Audio/Music/main");
+    ASSERT_TRUE(late && late->awaitingFile);
+    std::filesystem::copy_file(music, _dir / "Audio/Music/main.ogg");
+    store.pump();
+    for (int i = 0; i < 100000 && late->awaitingFile; ++i) {
+        store.pump();
+    }
+    EXPECT_FLOAT_EQ(late->length, whole.seconds());
+
+    // Asked for ahead before its file came, it is decoded once the file is there, unasked.
+    store.readAhead("Audio/Music/ahead");
+    std::filesystem::copy_file(music, _dir / "Audio/Music/ahead.ogg");
+    for (int i = 0; i < 100000; ++i) {
+        store.pump();
+    }
+    auto ahead = store.request("Audio/Music/ahead");
+    ASSERT_TRUE(ahead);
+    EXPECT_FALSE(ahead->awaitingFile);
+    EXPECT_FLOAT_EQ(ahead->length, whole.seconds());
 }
 
 }  // namespace
