@@ -8,7 +8,9 @@
 //
 // The game page plays ?seed=7&autoplay (the built-in player, from the intro
 // through runs); the floor is a page that draws 80 textured, blended quads a
-// frame (small ones: little fill) into a canvas of the same size. Prints, for each, the frames, the
+// frame (small ones: little fill) into a canvas of the same size, and the same
+// page with four whole-screen blended layers under them, about the pixels the
+// game's picture fills (SwiftShader draws them on the CPU, in the GPU process). Prints, for each, the frames, the
 // 99th percentile and the longest interval, and how many were over 25 and
 // over 40 ms (after the first two seconds, which are loading).
 
@@ -58,18 +60,22 @@ const P = gl.getAttribLocation(prog, 'p'), T = gl.getAttribLocation(prog, 't');
 gl.enableVertexAttribArray(P); gl.enableVertexAttribArray(T);
 gl.vertexAttribPointer(P, 2, gl.FLOAT, false, 16, 0); gl.vertexAttribPointer(T, 2, gl.FLOAT, false, 16, 8);
 gl.enable(gl.BLEND); gl.blendFunc(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA);
-const quads = new Float32Array(80 * 6 * 4);
+// ?fill=N: N whole-screen blended layers under the small quads, as many pixels as the game's picture.
+const layers = Number(new URLSearchParams(location.search).get('fill') || 0);
+const quads = new Float32Array((80 + layers) * 6 * 4);
 function frame(now) {
   gl.viewport(0, 0, c.width, c.height); gl.clearColor(0.4, 0.6, 0.9, 1); gl.clear(gl.COLOR_BUFFER_BIT);
   let k = 0;
-  for (let q = 0; q < 80; q++) {
-    const x = Math.sin(now / 900 + q) * 0.7, y = Math.cos(now / 700 + q * 1.3) * 0.7, s = 0.02 + (q % 5) * 0.01;
+  for (let q = 0; q < 80 + layers; q++) {
+    const whole = q < layers;
+    const x = whole ? 0 : Math.sin(now / 900 + q) * 0.7, y = whole ? 0 : Math.cos(now / 700 + q * 1.3) * 0.7;
+    const s = whole ? 1 : 0.02 + (q % 5) * 0.01;
     for (const [a, b] of [[-1, -1], [1, -1], [1, 1], [-1, -1], [1, 1], [-1, 1]]) {
       quads[k++] = x + a * s; quads[k++] = y + b * s; quads[k++] = (a + 1) / 2; quads[k++] = (b + 1) / 2;
     }
   }
   gl.bufferData(gl.ARRAY_BUFFER, quads, gl.DYNAMIC_DRAW);
-  gl.drawArrays(gl.TRIANGLES, 0, 80 * 6);
+  gl.drawArrays(gl.TRIANGLES, 0, (80 + layers) * 6);
   requestAnimationFrame(frame);
 }
 requestAnimationFrame(frame);
@@ -114,7 +120,8 @@ const browser = await chromium.launch({
 try {
   console.log(`${seconds} s each, 1280x720, headless Chromium (SwiftShader WebGL); load ${os.loadavg()[0].toFixed(1)}`);
   for (let round = 1; round <= 2; round++) {
-    for (const [name, url] of [['bare WebGL page', bare.url], ['the game, ?seed=7&autoplay', `${game.url}?seed=7&autoplay&trace=off`]]) {
+    for (const [name, url] of [['bare WebGL page', bare.url], ['bare page, 4 screens of fill', `${bare.url}?fill=4`],
+                               ['the game, ?seed=7&autoplay', `${game.url}?seed=7&autoplay&trace=off`]]) {
       const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
       const page = await context.newPage();
       await page.addInitScript(RECORDER);
