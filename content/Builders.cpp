@@ -85,10 +85,11 @@ engine::BoxCollider2D& addTriggerBox(engine::GameObject& object, const engine::S
     return box;
 }
 
-engine::GameObject& buttonObject(engine::Scene& scene, const std::string& name, const std::string& face, int order,
-                                 const std::string& altFace) {
+engine::GameObject& buttonObject(engine::Scene& scene, const std::string& name, BasicButton::Kind kind,
+                                 const std::string& face, int order, const std::string& altFace) {
     engine::GameObject& object = scene.createObject(name);
     auto& button = object.addComponent<BasicButton>();
+    button.setKind(kind);
     const std::string& alt = altFace.empty() ? face : altFace;
     button.up_sprite = art(face + "_up");
     button.over_sprite = art(face + "_over");

@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "ui/BasicButton.h"
 
 #include <memory>
 #include <string>
@@ -43,10 +44,11 @@ engine::SpriteRenderer& addSprite(engine::GameObject& object, std::shared_ptr<en
 engine::GameObject& spriteObject(engine::Scene& scene, const std::string& name, std::shared_ptr<engine::Sprite> sprite,
                                  const std::string& layer, int order, engine::GameObject* parent = nullptr,
                                  engine::Vec3 pos = {});
-// A button named `name` (its kind) with the faces `face` + "_up" / "_over", and
-// `altFace`'s pair while its alternate is up (the same pair when none is given).
-engine::GameObject& buttonObject(engine::Scene& scene, const std::string& name, const std::string& face, int order,
-                                 const std::string& altFace = {});
+// A button named `name` that runs `kind`'s command, with the faces `face` +
+// "_up" / "_over", and `altFace`'s pair while its alternate is up (the same
+// pair when none is given).
+engine::GameObject& buttonObject(engine::Scene& scene, const std::string& name, BasicButton::Kind kind,
+                                 const std::string& face, int order, const std::string& altFace = {});
 // A trigger box of `fraction` of the picture's size, shifted by `offset` (local units).
 engine::BoxCollider2D& addTriggerBox(engine::GameObject& object, const engine::Sprite* sprite, engine::Vec2 fraction = {1, 1},
                                      engine::Vec2 offset = {});

@@ -117,25 +117,25 @@ engine::GameObject& buildCreditsTile(engine::Scene& scene) {
 }
 
 // A button whose faces are `face` + "_up" / "_over"; while `_alt`, `altFace`'s.
-engine::GameObject& buildButton(engine::Scene& scene, const std::string& name, const std::string& face,
+engine::GameObject& buildButton(engine::Scene& scene, const std::string& name, BasicButton::Kind kind, const std::string& face,
                                 const std::string& altFace) {
-    return buttonObject(scene, name, face, CREDITS_BUTTON_ORDER, altFace);
+    return buttonObject(scene, name, kind, face, CREDITS_BUTTON_ORDER, altFace);
 }
 
 engine::GameObject& buildCreditsLogo(engine::Scene& scene) {
-    return buildButton(scene, "CreditsLogo", "Sprites/UI/Credits/logo", "Sprites/UI/Credits/logo");
+    return buildButton(scene, "CreditsLogo", BasicButton::Kind::None, "Sprites/UI/Credits/logo", "Sprites/UI/Credits/logo");
 }
 
 engine::GameObject& buildCreditsMusicButton(engine::Scene& scene) {
-    return buildButton(scene, "ButtonMusic", "Sprites/UI/Buttons/music_on", "Sprites/UI/Buttons/music_off");
+    return buildButton(scene, "ButtonMusic", BasicButton::Kind::Music, "Sprites/UI/Buttons/music_on", "Sprites/UI/Buttons/music_off");
 }
 
 engine::GameObject& buildCreditsSfxButton(engine::Scene& scene) {
-    return buildButton(scene, "ButtonSfx", "Sprites/UI/Buttons/sfx_on", "Sprites/UI/Buttons/sfx_off");
+    return buildButton(scene, "ButtonSfx", BasicButton::Kind::Sfx, "Sprites/UI/Buttons/sfx_on", "Sprites/UI/Buttons/sfx_off");
 }
 
 engine::GameObject& buildCreditsHomeButton(engine::Scene& scene) {
-    return buildButton(scene, "ButtonHome", "Sprites/UI/Buttons/home", "Sprites/UI/Buttons/home");
+    return buildButton(scene, "ButtonHome", BasicButton::Kind::Home, "Sprites/UI/Buttons/home", "Sprites/UI/Buttons/home");
 }
 
 }  // namespace

@@ -55,8 +55,9 @@ engine::GameObject& rowButton(engine::GameObject& button) {
 }
 
 // A button with an up and an over face (the same pair stands in for the alternate one).
-engine::GameObject& buildButton(engine::Scene& scene, const std::string& name, const std::string& face, int order) {
-    return buttonObject(scene, name, face, order);
+engine::GameObject& buildButton(engine::Scene& scene, const std::string& name, BasicButton::Kind kind,
+                                const std::string& face, int order) {
+    return buttonObject(scene, name, kind, face, order);
 }
 
 // --- Game-over menu -----------------------------------------------------------
@@ -67,7 +68,7 @@ engine::GameObject& buildMenu(engine::Scene& scene) {
     addSprite(panel, art("Sprites/UI/GameOver/panel"), LAYER_GUI, MENU_ORDER);
     auto& menu = panel.addComponent<MenuControl>();
 
-    engine::GameObject& play = buildButton(scene, "ButtonPlay", "Sprites/UI/Buttons/play", MENU_STAR_ORDER);
+    engine::GameObject& play = buildButton(scene, "ButtonPlay", BasicButton::Kind::Play, "Sprites/UI/Buttons/play", MENU_STAR_ORDER);
     play.transform().setParent(&panel.transform(), false);
     play.transform().localPosition = PLAY_AT;
     play.transform().localScale = {PLAY_SCALE, PLAY_SCALE, 1};
@@ -92,23 +93,23 @@ engine::GameObject& buildMenuCoins(engine::Scene& scene) {
 }
 
 engine::GameObject& buildShareBtn(engine::Scene& scene) {
-    return rowButton(buildButton(scene, "share", "Sprites/UI/Buttons/share", MENU_BUTTON_ORDER));
+    return rowButton(buildButton(scene, "share", BasicButton::Kind::Share, "Sprites/UI/Buttons/share", MENU_BUTTON_ORDER));
 }
 engine::GameObject& buildScoresBtn(engine::Scene& scene) {
-    return rowButton(buildButton(scene, "scores", "Sprites/UI/Buttons/scores", MENU_BUTTON_ORDER));
+    return rowButton(buildButton(scene, "scores", BasicButton::Kind::Scores, "Sprites/UI/Buttons/scores", MENU_BUTTON_ORDER));
 }
 engine::GameObject& buildAchievementsBtn(engine::Scene& scene) {
-    return rowButton(buildButton(scene, "achievements", "Sprites/UI/Buttons/achievements", MENU_BUTTON_ORDER));
+    return rowButton(buildButton(scene, "achievements", BasicButton::Kind::Achievements, "Sprites/UI/Buttons/achievements", MENU_BUTTON_ORDER));
 }
 engine::GameObject& buildMenuShopBtn(engine::Scene& scene) {
     requestShopAhead();
-    return rowButton(buildButton(scene, "shop", "Sprites/UI/Buttons/shop", MENU_BUTTON_ORDER));
+    return rowButton(buildButton(scene, "shop", BasicButton::Kind::Shop, "Sprites/UI/Buttons/shop", MENU_BUTTON_ORDER));
 }
 engine::GameObject& buildWatchBtn(engine::Scene& scene) {
-    return buildButton(scene, "watch", "Sprites/UI/Buttons/watch", MENU_BUTTON_ORDER);
+    return buildButton(scene, "watch", BasicButton::Kind::Watch, "Sprites/UI/Buttons/watch", MENU_BUTTON_ORDER);
 }
 engine::GameObject& buildMoreGamesBtn(engine::Scene& scene) {
-    return rowButton(buildButton(scene, "zentavo", "Sprites/UI/Buttons/more_games", MENU_BUTTON_ORDER));
+    return rowButton(buildButton(scene, "zentavo", BasicButton::Kind::Zentavo, "Sprites/UI/Buttons/more_games", MENU_BUTTON_ORDER));
 }
 
 // Tucked behind the panel, so only its foot shows under the bottom rim.
@@ -139,17 +140,17 @@ engine::GameObject& buildPause(engine::Scene& scene) {
 }
 
 engine::GameObject& buildPauseRetry(engine::Scene& scene) {
-    return buildButton(scene, "retry", "Sprites/UI/Buttons/retry", PAUSE_BUTTON_ORDER);
+    return buildButton(scene, "retry", BasicButton::Kind::Retry, "Sprites/UI/Buttons/retry", PAUSE_BUTTON_ORDER);
 }
 engine::GameObject& buildPauseContinue(engine::Scene& scene) {
-    return buildButton(scene, "cont", "Sprites/UI/Buttons/continue", PAUSE_BUTTON_ORDER);
+    return buildButton(scene, "cont", BasicButton::Kind::Continue, "Sprites/UI/Buttons/continue", PAUSE_BUTTON_ORDER);
 }
 engine::GameObject& buildPauseHome(engine::Scene& scene) {
-    return buildButton(scene, "home", "Sprites/UI/Buttons/home", PAUSE_BUTTON_ORDER);
+    return buildButton(scene, "home", BasicButton::Kind::Home, "Sprites/UI/Buttons/home", PAUSE_BUTTON_ORDER);
 }
 
 engine::GameObject& buildPauseOptions(engine::Scene& scene) {
-    return buildButton(scene, "options", "Sprites/UI/Buttons/options", PAUSE_BUTTON_ORDER);
+    return buildButton(scene, "options", BasicButton::Kind::Options, "Sprites/UI/Buttons/options", PAUSE_BUTTON_ORDER);
 }
 
 // --- The options panel ---------------------------------------------------------
@@ -178,7 +179,8 @@ engine::GameObject& buildOptions(engine::Scene& scene) {
 }
 
 engine::GameObject& optionButton(engine::Scene& scene, const std::string& face, const std::string& altFace = "") {
-    return buttonObject(scene, OptionsControl::CONTROL_KIND, face, OPTIONS_CONTROL_ORDER, altFace);
+    return buttonObject(scene, OptionsControl::CONTROL_KIND, BasicButton::Kind::Option, face, OPTIONS_CONTROL_ORDER,
+                        altFace);
 }
 
 // A slider's track: one picture whatever the pointer does; its knob shows the value.
@@ -213,16 +215,16 @@ engine::GameObject& buildDropdown(engine::Scene& scene) {
 }
 
 engine::GameObject& buildDropSignin(engine::Scene& scene) {
-    return buildButton(scene, "google_plus", "Sprites/UI/Buttons/Small/signin", COLUMN_BUTTON_ORDER);
+    return buildButton(scene, "google_plus", BasicButton::Kind::GooglePlus, "Sprites/UI/Buttons/Small/signin", COLUMN_BUTTON_ORDER);
 }
 engine::GameObject& buildDropScores(engine::Scene& scene) {
-    return buildButton(scene, "scores", "Sprites/UI/Buttons/Small/scores", COLUMN_BUTTON_ORDER);
+    return buildButton(scene, "scores", BasicButton::Kind::Scores, "Sprites/UI/Buttons/Small/scores", COLUMN_BUTTON_ORDER);
 }
 engine::GameObject& buildDropAchievements(engine::Scene& scene) {
-    return buildButton(scene, "achievements", "Sprites/UI/Buttons/Small/achievements", COLUMN_BUTTON_ORDER);
+    return buildButton(scene, "achievements", BasicButton::Kind::Achievements, "Sprites/UI/Buttons/Small/achievements", COLUMN_BUTTON_ORDER);
 }
 engine::GameObject& buildDropMoreGames(engine::Scene& scene) {
-    return buildButton(scene, "zentavo", "Sprites/UI/Buttons/Small/more_games", COLUMN_BUTTON_ORDER);
+    return buildButton(scene, "zentavo", BasicButton::Kind::Zentavo, "Sprites/UI/Buttons/Small/more_games", COLUMN_BUTTON_ORDER);
 }
 
 }  // namespace

@@ -54,8 +54,9 @@ constexpr int TEXT_PIXELS = 46;
 constexpr int INPUT_PIXELS = 32;
 
 // A button with an up and an over face (the same pair stands in for the alternate one).
-engine::GameObject& buildButton(engine::Scene& scene, const std::string& name, const std::string& face) {
-    return buttonObject(scene, name, face, SCORES_BUTTON_ORDER);
+engine::GameObject& buildButton(engine::Scene& scene, const std::string& name, BasicButton::Kind kind,
+                                const std::string& face) {
+    return buttonObject(scene, name, kind, face, SCORES_BUTTON_ORDER);
 }
 
 engine::GameObject& buildScores(engine::Scene& scene) {
@@ -89,15 +90,15 @@ engine::GameObject& buildTile(engine::Scene& scene) {
     return tile;
 }
 
-engine::GameObject& buildHome(engine::Scene& scene) { return buildButton(scene, "home", "Sprites/UI/Buttons/home"); }
+engine::GameObject& buildHome(engine::Scene& scene) { return buildButton(scene, "home", BasicButton::Kind::Home, "Sprites/UI/Buttons/home"); }
 engine::GameObject& buildNext(engine::Scene& scene) {
-    return buildButton(scene, "next_score", "Sprites/UI/Buttons/next_page");
+    return buildButton(scene, "next_score", BasicButton::Kind::ScoreNext, "Sprites/UI/Buttons/next_page");
 }
 engine::GameObject& buildPrev(engine::Scene& scene) {
-    return buildButton(scene, "prev_score", "Sprites/UI/Buttons/prev_page");
+    return buildButton(scene, "prev_score", BasicButton::Kind::ScorePrev, "Sprites/UI/Buttons/prev_page");
 }
 engine::GameObject& buildSubmit(engine::Scene& scene) {
-    return buildButton(scene, "submit_score", "Sprites/UI/Buttons/submit");
+    return buildButton(scene, "submit_score", BasicButton::Kind::SubmitScore, "Sprites/UI/Buttons/submit");
 }
 
 engine::GameObject& buildBestDisplay(engine::Scene& scene) {
@@ -151,7 +152,10 @@ engine::GameObject& buildKeyboard(engine::Scene& scene) {
     return plate;
 }
 engine::GameObject& buildKey(engine::Scene& scene, const std::string& face) {
-    return buttonObject(scene, "Key", "Sprites/UI/Scores/Keys/" + face, SCORES_KEY_ORDER);
+    const BasicButton::Kind kind = face == "delete"   ? BasicButton::Kind::KeyDelete
+                                   : face == "submit" ? BasicButton::Kind::SubmitScore
+                                                      : BasicButton::Kind::KeyLetter;
+    return buttonObject(scene, "Key", kind, "Sprites/UI/Scores/Keys/" + face, SCORES_KEY_ORDER);
 }
 
 engine::GameObject& buildHighScore(engine::Scene& scene) {

@@ -44,8 +44,9 @@ constexpr int CURTAIN_FRAMES = 18;
 constexpr int PREVIEW_FRAMES = 6;
 
 // A button with an up and an over face (the same pair stands in for the alternate one).
-engine::GameObject& buildButton(engine::Scene& scene, const std::string& name, const std::string& face) {
-    return buttonObject(scene, name, face, SHOP_BUTTON_ORDER);
+engine::GameObject& buildButton(engine::Scene& scene, const std::string& name, BasicButton::Kind kind,
+                                const std::string& face) {
+    return buttonObject(scene, name, kind, face, SHOP_BUTTON_ORDER);
 }
 
 ShopBearAnimControl::Frames preview(const std::string& variant) {
@@ -90,31 +91,31 @@ engine::GameObject& buildShop(engine::Scene& scene) {
     }
 
     // The arrows must sit directly under the shop: their command calls the shop on their parent.
-    engine::GameObject& next = buildButton(scene, "ButtonNextBear", "Sprites/UI/Buttons/next_bear");
+    engine::GameObject& next = buildButton(scene, "ButtonNextBear", BasicButton::Kind::BearNext, "Sprites/UI/Buttons/next_bear");
     next.transform().setParent(&shop.transform(), false);
     next.transform().localPosition = {ARROW_X, STAGE_AT.y, 0};
-    engine::GameObject& prev = buildButton(scene, "ButtonPrevBear", "Sprites/UI/Buttons/prev_bear");
+    engine::GameObject& prev = buildButton(scene, "ButtonPrevBear", BasicButton::Kind::BearPrev, "Sprites/UI/Buttons/prev_bear");
     prev.transform().setParent(&shop.transform(), false);
     prev.transform().localPosition = {-ARROW_X, STAGE_AT.y, 0};
     return shop;
 }
 
-engine::GameObject& buildHome(engine::Scene& scene) { return buildButton(scene, "home", "Sprites/UI/Buttons/home"); }
+engine::GameObject& buildHome(engine::Scene& scene) { return buildButton(scene, "home", BasicButton::Kind::Home, "Sprites/UI/Buttons/home"); }
 
 engine::GameObject& buildBuy(engine::Scene& scene) {
-    return buildButton(scene, ShopControl::FACE_BUY, "Sprites/UI/Buttons/buy");
+    return buildButton(scene, ShopControl::FACE_BUY, BasicButton::Kind::ShopBuy, "Sprites/UI/Buttons/buy");
 }
 
 engine::GameObject& buildSelect(engine::Scene& scene) {
-    return buildButton(scene, ShopControl::FACE_SELECT, "Sprites/UI/Buttons/select");
+    return buildButton(scene, ShopControl::FACE_SELECT, BasicButton::Kind::ShopSelect, "Sprites/UI/Buttons/select");
 }
 
 engine::GameObject& buildSelected(engine::Scene& scene) {
-    return buildButton(scene, ShopControl::FACE_SELECTED, "Sprites/UI/Buttons/selected");
+    return buildButton(scene, ShopControl::FACE_SELECTED, BasicButton::Kind::ShopSelected, "Sprites/UI/Buttons/selected");
 }
 
 engine::GameObject& buildCannotBuy(engine::Scene& scene) {
-    return buildButton(scene, ShopControl::FACE_CANNOT_BUY, "Sprites/UI/Buttons/cannot_buy");
+    return buildButton(scene, ShopControl::FACE_CANNOT_BUY, BasicButton::Kind::CannotBuy, "Sprites/UI/Buttons/cannot_buy");
 }
 
 // The digit glyph of every number display, drawn over the shop's panel.

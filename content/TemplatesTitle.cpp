@@ -72,6 +72,7 @@ engine::GameObject& buildCopyright(engine::Scene& scene) {
     auto picture = art("Sprites/UI/Title/copyright");
     addSprite(copyright, picture, LAYER_GUI, TITLE_WORD_ORDER);
     auto& button = copyright.addComponent<BasicButton>();
+    button.setKind(BasicButton::Kind::Copyright);
     button.up_sprite = button.over_sprite = button.alt_up_sprite = button.alt_over_sprite = picture;
     copyright.addComponent<FadeControl>();
     return copyright;
@@ -79,11 +80,11 @@ engine::GameObject& buildCopyright(engine::Scene& scene) {
 
 engine::GameObject& buildShopButton(engine::Scene& scene) {
     requestShopAhead();
-    return buttonObject(scene, "shop", "Sprites/UI/Buttons/shop", TITLE_BUTTON_ORDER);
+    return buttonObject(scene, "shop", BasicButton::Kind::Shop, "Sprites/UI/Buttons/shop", TITLE_BUTTON_ORDER);
 }
 
 engine::GameObject& buildWatchButton(engine::Scene& scene) {
-    return buttonObject(scene, "watch", "Sprites/UI/Buttons/watch_best", TITLE_BUTTON_ORDER);
+    return buttonObject(scene, "watch", BasicButton::Kind::Watch, "Sprites/UI/Buttons/watch_best", TITLE_BUTTON_ORDER);
 }
 
 }  // namespace

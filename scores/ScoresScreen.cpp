@@ -379,7 +379,7 @@ void ScoresScreen::handCommand(engine::GameObject* button, std::function<void(Sc
         if (ScoresScreen* screen = table.get()) {
             action(*screen);
         } else {
-            engine::logLine("BasicButton \"%s\": no score table", b->_type.c_str());
+            engine::logLine("BasicButton \"%s\": no score table", b->gameObject().name.c_str());
         }
     };
 }

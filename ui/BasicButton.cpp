@@ -13,14 +13,11 @@
 #include "game/InputHandler.h"
 #include "game/RunViewer.h"
 #include "game/Tags.h"
-#include "progress/SaveData.h"
 #include "services/GameServices.h"
 #include "services/ServiceIds.h"
 #include "ui/GamepadNavigator.h"
 #include "ui/MenuControl.h"
 #include "ui/OptionsControl.h"
-#include "ui/ShopBearAnimControl.h"
-#include "ui/ShopControl.h"
 
 #include <utility>
 
@@ -38,75 +35,6 @@ bool onWeb() {
 
 std::string BasicButton::downloadHost = content::build::DOWNLOAD_HOST;
 
-BasicButton::Kind BasicButton::kindOf(const std::string& type) {
-    static const std::pair<const std::string*, Kind> KINDS[] = {
-        {&PLAY, Kind::Play},
-        {&RETRY, Kind::Retry},
-        {&CONTINUE, Kind::Continue},
-        {&HOME, Kind::Home},
-        {&FACEBOOK, Kind::Facebook},
-        {&TWITTER, Kind::Twitter},
-        {&SHARE, Kind::Share},
-        {&SFX, Kind::Sfx},
-        {&MUSIC, Kind::Music},
-        {&SCORES, Kind::Scores},
-        {&ACHIEVE, Kind::Achievements},
-        {&GOOGLE_PLUS, Kind::GooglePlus},
-        {&ZENTAVO, Kind::Zentavo},
-        {&COPYRIGHT, Kind::Copyright},
-        {&AVAIL_MOBILE, Kind::AvailMobile},
-        {&STORE_APPLE, Kind::StoreApple},
-        {&STORE_GOOGLE, Kind::StoreGoogle},
-        {&SUBMIT_SCORE, Kind::SubmitScore},
-        {&SCORE_NEXT, Kind::ScoreNext},
-        {&SCORE_PREV, Kind::ScorePrev},
-        {&KEY_DELETE, Kind::KeyDelete},
-        {&SHOP, Kind::Shop},
-        {&BEAR_NEXT, Kind::BearNext},
-        {&BEAR_PREV, Kind::BearPrev},
-        {&SHOP_SELECT, Kind::ShopSelect},
-        {&SHOP_BUY, Kind::ShopBuy},
-        {&SHOP_SELECTED, Kind::ShopSelected},
-        {&CANNOT_BUY, Kind::CannotBuy},
-        {&OPTIONS, Kind::Options},
-        {&OPTION, Kind::Option},
-        {&WATCH, Kind::Watch},
-    };
-    for (const auto& [name, kind] : KINDS) {
-        if (type == *name) {
-            return kind;
-        }
-    }
-    if (type.empty()) {
-        return Kind::None;
-    }
-    // "key_" and one character types that character.
-    if (type.size() == KEY_LETTER.size() + 1 && type.rfind(KEY_LETTER, 0) == 0) {
-        return Kind::KeyLetter;
-    }
-    return Kind::Unknown;
-}
-
-std::string BasicButton::kindForName(const std::string& objectName) {
-    static const std::pair<const char*, const std::string*> NAMES[] = {
-        {"ButtonPlay", &PLAY},
-        {"ButtonScores", &SCORES},
-        {"ButtonAchievements", &ACHIEVE},
-        {"ButtonGooglePlus", &GOOGLE_PLUS},
-        {"ButtonZentavo", &ZENTAVO},
-        {"sfx", &SFX},
-        {"music", &MUSIC},
-        {"ButtonNextBear", &BEAR_NEXT},
-        {"ButtonPrevBear", &BEAR_PREV},
-    };
-    for (const auto& [name, kind] : NAMES) {
-        if (objectName == name) {
-            return *kind;
-        }
-    }
-    return objectName;
-}
-
 std::string BasicButton::shareMessage(int score) {
     return "I just got a score of " + std::to_string(score) + " in Skellow Brumb! #EdjjikhFfgvh #Zentavo " +
            downloadHost + "/mobile/get-app/?ref=edjjikhffgvh";
@@ -123,18 +51,16 @@ void BasicButton::start() {
     }
     _isOver = false;
 
-    _type = kindForName(gameObject().name);
-    _kind = kindOf(_type);
     if (_kind == Kind::Unknown) {
-        engine::logLine("BasicButton \"%s\": no such kind; the button only highlights", _type.c_str());
+        engine::logLine("BasicButton \"%s\": no kind; the button only highlights", gameObject().name.c_str());
     }
-    if (gameObject().name == "ButtonPlay") {
+    if (_kind == Kind::Play) {
         if (engine::GameObject* menu = scene().findWithTag(tags::MENU)) {
             _mc = menu->getComponent<MenuControl>();
         }
-    } else if (gameObject().name == "sfx") {
+    } else if (_kind == Kind::Sfx) {
         _alt = SoundManager::getSFXMute();
-    } else if (gameObject().name == "music") {
+    } else if (_kind == Kind::Music) {
         _alt = SoundManager::getMusicMute();
     }
 
@@ -261,7 +187,7 @@ void BasicButton::clickHandler() {
     }
     GameController* gc = _gc.get();
     if (gc == nullptr) {
-        engine::logLine("BasicButton \"%s\": no game controller", _type.c_str());
+        engine::logLine("BasicButton \"%s\": no game controller", gameObject().name.c_str());
         return;
     }
     const GameController::State state = gc->state;
@@ -383,7 +309,7 @@ void BasicButton::clickHandler() {
         case Kind::ScoreNext:
         case Kind::ScorePrev:
             clickSound();
-            scoreTableCommand();
+            runCommand();
             break;
         case Kind::Shop:
             if (state != GameController::SHOP && state != GameController::CREDITS) {
@@ -397,25 +323,11 @@ void BasicButton::clickHandler() {
             }
             break;
         case Kind::BearNext:
-        case Kind::BearPrev: {
+        case Kind::BearPrev:
+        case Kind::Options:
             clickSound();
-            engine::Transform* parent = transform().parent();
-            ShopControl* shop = parent != nullptr ? parent->gameObject().getComponent<ShopControl>() : nullptr;
-            if (shop == nullptr) {
-                engine::logLine("BasicButton \"%s\": no shop above the button", _type.c_str());
-            } else {
-                // The bear coming on stage may be the one played next: its run is made ready now.
-                if (ShopControl::preloadBear != nullptr) {
-                    ShopControl::preloadBear(_kind == Kind::BearNext ? gc->getNextBearType() : gc->getPrevBearType());
-                }
-                if (_kind == Kind::BearNext) {
-                    shop->changeToNextBearType();
-                } else {
-                    shop->changeToPrevBearType();
-                }
-            }
+            runCommand();
             break;
-        }
         case Kind::ShopSelect:
         case Kind::ShopSelected:
             clickSound();
@@ -424,21 +336,10 @@ void BasicButton::clickHandler() {
             gc->hideShop();
             gc->startNewGameHandler();
             break;
-        case Kind::ShopBuy:
-            buyShownBear();
+        case Kind::ShopBuy:  // the shop's purchase makes its own sounds
+        case Kind::Option:   // and so does every control of the options panel
+            runCommand();
             break;
-        case Kind::Options:
-            clickSound();
-            OptionsControl::open(scene());
-            break;
-        case Kind::Option: {
-            engine::Transform* parent = transform().parent();
-            OptionsControl* panel = parent != nullptr ? parent->gameObject().getComponent<OptionsControl>() : nullptr;
-            if (panel != nullptr) {
-                panel->clicked(*this);
-            }
-            break;
-        }
         case Kind::Watch:
             // The title's is the best run, the game-over menu's the run just played.
             // The game-over menu's once it has arrived, as its play button.
@@ -459,27 +360,10 @@ void BasicButton::clickHandler() {
     }
 }
 
-void BasicButton::scoreTableCommand() {
+void BasicButton::runCommand() {
     if (command) {
         command();
     } else {
-        engine::logLine("BasicButton \"%s\": no score table", _type.c_str());
+        engine::logLine("BasicButton \"%s\": no command was handed to it", gameObject().name.c_str());
     }
-}
-
-void BasicButton::buyShownBear() {
-    clickSound();
-    const int i = ShopControl::typeIndex;
-    if (i < 0 || i >= static_cast<int>(GameController::bearsUnlocked().size())) {
-        engine::logLine("BasicButton: no bear %d to buy", i);
-        return;
-    }
-    GameController::unlockBear(i);
-    SaveData::saveBearsUnlocked(i);
-    ShopControl::payForBear();
-    ShopBearAnimControl::bearPurchaseUpdate = true;
-    if (GameController* gc = _gc.get()) {
-        gc->addSparkles();
-    }
-    SoundManager::PlaySFX(SoundManager::SFXTypes::bear_bought, 1, 1, false, false);
 }

@@ -114,6 +114,12 @@ OptionsControl::Control& OptionsControl::add(What what, const std::string& templ
         if (auto* b = button->getComponent<BasicButton>()) {
             // Controls sit close together: a tap must land on the one it is on.
             b->hitMargin = 0;
+            // The command lives in the button, so the button is there whenever it runs.
+            b->command = [b, panel = engine::Ref<OptionsControl>(this)] {
+                if (OptionsControl* p = panel.get()) {
+                    p->clicked(*b);
+                }
+            };
         }
         c.object = button;
         if (withText) {

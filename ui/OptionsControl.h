@@ -67,7 +67,7 @@ public:
     void onDestroy() override;
     void onScreenResize() override;
 
-    // A control of the panel was clicked (its button calls this).
+    // A control of the panel was clicked (the command the panel handed it).
     void clicked(BasicButton& button);
 
     // What each control does, for the panel and its tests.

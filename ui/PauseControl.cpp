@@ -3,6 +3,8 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "game/GameController.h"
+#include "ui/BasicButton.h"
+#include "ui/OptionsControl.h"
 
 namespace {
 constexpr float CONTINUE_X = 0.5f;
@@ -35,6 +37,11 @@ void PauseControl::addButtons() {
     _homeBtn = named(s.instantiate(homePF, {HOME_X, p.y, p.z}), "home");
     if (!optionsPF.empty()) {
         _optionsBtn = named(s.instantiate(optionsPF, {p.x, p.y + OPTIONS_ABOVE, p.z}), "options");
+        engine::GameObject* options = _optionsBtn.get();
+        if (auto* b = options != nullptr ? options->getComponent<BasicButton>() : nullptr) {
+            // The command lives in the button, so the button is there whenever it runs.
+            b->command = [b] { OptionsControl::open(b->scene()); };
+        }
     }
 }
 

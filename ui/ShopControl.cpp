@@ -1,5 +1,6 @@
 #include "ui/ShopControl.h"
 
+#include "audio/SoundManager.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -8,8 +9,10 @@
 #include "game/GameController.h"
 #include "game/Tags.h"
 #include "progress/SaveData.h"
+#include "ui/BasicButton.h"
 #include "ui/BearPriceDisplay.h"
 #include "ui/MenuControl.h"
+#include "ui/ShopBearAnimControl.h"
 #include "ui/ShopCoinDisplay.h"
 #include "ui/ShopCurtainControl.h"
 
@@ -60,6 +63,15 @@ void ShopControl::awake() {
     engine::Scene& s = scene();
     _gc = GameController::find(s);
     const engine::Vec3 at = transform().position();
+
+    // The arrows come with the shop's template, right under it; the shop hands them its browsing.
+    for (BasicButton* arrow : gameObject().getComponentsInChildren<BasicButton>()) {
+        if (arrow->kind() == BasicButton::Kind::BearNext) {
+            handCommand(&arrow->gameObject(), &ShopControl::showNextBear);
+        } else if (arrow->kind() == BasicButton::Kind::BearPrev) {
+            handCommand(&arrow->gameObject(), &ShopControl::showPrevBear);
+        }
+    }
 
     _homeBtn = spawnAttached(HomeBtnPF, {HOME_AT.x, HOME_AT.y, at.z});
     if (engine::GameObject* home = _homeBtn.get()) {
@@ -133,6 +145,50 @@ void ShopControl::onEnable() { showMenuSprite(false); }
 
 void ShopControl::onDisable() { showMenuSprite(true); }
 
+void ShopControl::handCommand(engine::GameObject* button, void (ShopControl::*action)()) {
+    BasicButton* b = button != nullptr ? button->getComponent<BasicButton>() : nullptr;
+    if (b == nullptr) {
+        return;
+    }
+    b->command = [shop = engine::Ref<ShopControl>(this), action] {
+        if (ShopControl* s = shop.get()) {
+            (s->*action)();
+        }
+    };
+}
+
+void ShopControl::showNextBear() {
+    // The bear coming on stage may be the one played next: its run is made ready now.
+    if (preloadBear != nullptr) {
+        preloadBear(GameController::getNextBearType());
+    }
+    changeToNextBearType();
+}
+
+void ShopControl::showPrevBear() {
+    if (preloadBear != nullptr) {
+        preloadBear(GameController::getPrevBearType());
+    }
+    changeToPrevBearType();
+}
+
+void ShopControl::buyShownBear() {
+    SoundManager::PlaySFX(SoundManager::SFXTypes::btn_click, 1, 1, false, false);
+    const int i = typeIndex;
+    if (!validBear(i)) {
+        engine::logLine("ShopControl: no bear %d to buy", i);
+        return;
+    }
+    GameController::unlockBear(i);
+    SaveData::saveBearsUnlocked(i);
+    payForBear();
+    ShopBearAnimControl::bearPurchaseUpdate = true;
+    if (GameController* gc = _gc.get()) {
+        gc->addSparkles();
+    }
+    SoundManager::PlaySFX(SoundManager::SFXTypes::bear_bought, 1, 1, false, false);
+}
+
 void ShopControl::changeToNextBearType() {
     if (ShopCurtainControl* c = _curtainControl.get()) {
         c->closeCurtains(GameController::getNextBearType());
@@ -198,6 +254,9 @@ void ShopControl::setPurchaseButton() {
     _buyBtn = spawnAttached(*faceTemplate, _btnPos);
     if (engine::GameObject* button = _buyBtn.get()) {
         button->name = face;
+        if (face == FACE_BUY) {
+            handCommand(button, &ShopControl::buyShownBear);
+        }
     }
 }
 

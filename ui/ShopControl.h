@@ -65,6 +65,11 @@ public:
     // Browsing: the curtain closes towards the next or the previous bear.
     void changeToNextBearType();
     void changeToPrevBearType();
+    // The arrows' commands: the bear coming on stage is made ready, then the curtain closes.
+    void showNextBear();
+    void showPrevBear();
+    // The buy button's command: the bear on show is unlocked and paid for, with sparkles.
+    void buyShownBear();
     // Pays for the bear on show: coins and its flag are saved at once.
     static void payForBear();
 
@@ -80,6 +85,8 @@ public:
 
 private:
     engine::GameObject* spawnAttached(const std::string& templateName, engine::Vec3 pos);
+    // A button of the shop runs `action` on the shop while the shop is there.
+    void handCommand(engine::GameObject* button, void (ShopControl::*action)());
     void slideAway();
     void showMenuSprite(bool shown);
 

@@ -34,12 +34,13 @@ protected:
         SessionScene::TearDown();
     }
 
-    // A 0.4 x 0.4 button centred on `pos`, named (and so given its kind) as it is made.
-    BasicButton& makeButton(const std::string& name, engine::Vec3 pos = {}) {
+    // A 0.4 x 0.4 button of `kind` centred on `pos`, given its kind as it is made.
+    BasicButton& makeButton(BasicButton::Kind kind, engine::Vec3 pos = {}, const std::string& name = "Button") {
         engine::GameObject& o = scene().createObject(name);
         o.transform().localPosition = pos;
         o.addComponent<engine::SpriteRenderer>();
         auto& b = o.addComponent<BasicButton>();
+        b.setKind(kind);
         b.up_sprite = sessiontest::boxSprite(0.4f, 0.4f);
         b.over_sprite = sessiontest::boxSprite(0.4f, 0.4f);
         b.alt_up_sprite = sessiontest::boxSprite(0.4f, 0.4f);
@@ -88,7 +89,7 @@ TEST_F(Buttons, PressAndReleaseRules) {
         {"off, on, off, back on, release", {{true, 0}, {true, 0.6f}, {true, 0.15f}, {false, 0.15f}}, 1},
         {"release with no press", {{false, 0}, {false, 0}}, 0},
     };
-    BasicButton& button = makeButton("google_plus");  // its click only makes the click sound
+    BasicButton& button = makeButton(BasicButton::Kind::GooglePlus);  // its click only makes the click sound
     play({{false, 2}});
     for (const PressCase& c : cases) {
         const int before = clickSounds();
@@ -104,7 +105,7 @@ TEST_F(Buttons, PressAndReleaseRules) {
 }
 
 TEST_F(Buttons, HitsUpToFiveHundredthsOutsideThePicture) {
-    BasicButton& button = makeButton("google_plus", {0.3f, -0.2f, 0});
+    BasicButton& button = makeButton(BasicButton::Kind::GooglePlus, {0.3f, -0.2f, 0});
     step();
     const engine::Bounds b = face(button).bounds();
     EXPECT_TRUE(button.vectorIntersect({b.max.x + 0.05f, b.center().y, 0}));
@@ -119,7 +120,7 @@ TEST_F(Buttons, HitsUpToFiveHundredthsOutsideThePicture) {
 
 TEST_F(Buttons, OnTheWebAPressAndReleaseOverTheButtonClicks) {
     engine::Application::setOption("platform", "web");
-    BasicButton& button = makeButton("google_plus");
+    BasicButton& button = makeButton(BasicButton::Kind::GooglePlus);
     step();
     EXPECT_TRUE(button._mouseEnabled);
     int before = clickSounds();
@@ -132,7 +133,7 @@ TEST_F(Buttons, OnTheWebAPressAndReleaseOverTheButtonClicks) {
 }
 
 TEST_F(Buttons, HoverShowsTheOverFace) {
-    BasicButton& button = makeButton("cannot_buy", {0.5f, 0.3f, 0});
+    BasicButton& button = makeButton(BasicButton::Kind::CannotBuy, {0.5f, 0.3f, 0});
     step();
     EXPECT_EQ(face(button).sprite, button.up_sprite);
     const engine::Vec3 screen = scene().mainCamera()->worldToScreenPoint({0.5f, 0.3f, 0});
@@ -148,30 +149,24 @@ TEST_F(Buttons, HoverShowsTheOverFace) {
     EXPECT_EQ(face(button).sprite, button.over_sprite);
 }
 
-TEST_F(Buttons, ObjectNamesMapToKinds) {
-    const std::pair<const char*, const char*> table[] = {
-        {"ButtonPlay", "play"},           {"ButtonScores", "scores"},        {"ButtonAchievements", "achievements"},
-        {"ButtonGooglePlus", "google_plus"}, {"ButtonZentavo", "zentavo"},   {"sfx", "sfx"},
-        {"music", "music"},               {"ButtonNextBear", "next_bear"},   {"ButtonPrevBear", "prev_bear"},
-        {"retry", "retry"},               {"cont", "cont"},                  {"cannot_buy", "cannot_buy"},
-        {"", ""},                         {"buttonplay", "buttonplay"},
-    };
-    for (const auto& [name, kind] : table) {
-        EXPECT_EQ(BasicButton::kindForName(name), kind) << name;
-    }
-    BasicButton& b = makeButton("ButtonAchievements");
+TEST_F(Buttons, TheKindIsTheBuildersWhateverTheObjectIsCalled) {
+    BasicButton& b = makeButton(BasicButton::Kind::Achievements, {}, "ButtonAchievements");
     step();
-    EXPECT_EQ(b._type, BasicButton::ACHIEVE);
-    b.gameObject().name = "retry";  // read once, on the first frame
+    b.gameObject().name = "retry";  // a screen may rename what it makes
     step();
-    EXPECT_EQ(b._type, "achievements");
+    EXPECT_EQ(b.kind(), BasicButton::Kind::Achievements);
+    _gc->state = GameController::GAME_OVER;
+    GameServices::requests.clear();
+    b.clickHandler();
+    ASSERT_EQ(GameServices::requests.size(), 1u);
+    EXPECT_EQ(GameServices::requests[0], "ShowAchievements") << "it still shows the achievements, not a retry";
 }
 
 TEST_F(Buttons, PlayOnlyWhenNoOverlayIsOpenAndTheSpaceKeyObeysTheSame) {
     engine::GameObject& menu = scene().createObject("GameOverMenu");
     menu.tag = tags::MENU;
     auto& mc = menu.addComponent<MenuControl>();
-    BasicButton& play = makeButton("ButtonPlay");
+    BasicButton& play = makeButton(BasicButton::Kind::Play);
     step();
     ASSERT_EQ(play._mc.get(), &mc);
     _gc->state = GameController::GAME_OVER;
@@ -203,25 +198,26 @@ TEST_F(Buttons, ShareTextAndServices) {
         "/mobile/get-app/?ref=edjjikhffgvh";
     EXPECT_EQ(BasicButton::shareMessage(12), text);
 
-    const std::pair<const char*, const char*> table[] = {
-        {"share", "twitter"}, {"twitter", "twitter"}, {"facebook", "facebook"}};
+    const std::pair<BasicButton::Kind, const char*> table[] = {{BasicButton::Kind::Share, "twitter"},
+                                                                {BasicButton::Kind::Twitter, "twitter"},
+                                                                {BasicButton::Kind::Facebook, "facebook"}};
     for (const auto& [kind, service] : table) {
         BasicButton& b = makeButton(kind);
         step();
         GameServices::requests.clear();
         _gc->state = GameController::START_MENU;
         b.clickHandler();
-        EXPECT_TRUE(GameServices::requests.empty()) << kind;
+        EXPECT_TRUE(GameServices::requests.empty()) << service;
         _gc->state = GameController::GAME_OVER;
         b.clickHandler();
         EXPECT_EQ(GameServices::requests,
                   (std::vector<std::string>{std::string("SocialShareWithScreenshot ") + service + " " + text}))
-            << kind;
+            << service;
     }
 }
 
 TEST_F(Buttons, ScoresOpensTheLeaderboardOnTheMenusAndTheTableToOnTheWeb) {
-    BasicButton& phone = makeButton("scores");
+    BasicButton& phone = makeButton(BasicButton::Kind::Scores);
     step();
     _gc->state = GameController::ROLL_IN;
     phone.clickHandler();
@@ -243,9 +239,9 @@ TEST_F(Buttons, ScoresOpensTheLeaderboardOnTheMenusAndTheTableToOnTheWeb) {
 }
 
 TEST_F(Buttons, MakerAndStoreButtonsFollowThePlatform) {
-    BasicButton& zentavo = makeButton("zentavo");
-    BasicButton& copyright = makeButton("copyright");
-    BasicButton& store = makeButton("apple_store");
+    BasicButton& zentavo = makeButton(BasicButton::Kind::Zentavo);
+    BasicButton& copyright = makeButton(BasicButton::Kind::Copyright);
+    BasicButton& store = makeButton(BasicButton::Kind::StoreApple);
     step();
     _gc->state = GameController::GAME_OVER;
     zentavo.clickHandler();
@@ -268,8 +264,8 @@ TEST_F(Buttons, MakerAndStoreButtonsFollowThePlatform) {
 
 TEST_F(Buttons, MuteTogglesShowTheirStateFromTheFirstFrame) {
     SoundManager::_muteSFX = true;
-    BasicButton& sfx = makeButton("sfx");
-    BasicButton& music = makeButton("music");
+    BasicButton& sfx = makeButton(BasicButton::Kind::Sfx);
+    BasicButton& music = makeButton(BasicButton::Kind::Music);
     step();
     EXPECT_EQ(face(sfx).sprite, sfx.alt_up_sprite);
     EXPECT_EQ(face(music).sprite, music.up_sprite);
@@ -286,7 +282,7 @@ TEST_F(Buttons, MuteTogglesShowTheirStateFromTheFirstFrame) {
 }
 
 TEST_F(Buttons, TitleShopButtonHidesItselfAndComesBackWithTheTitle) {
-    BasicButton& shop = makeButton("shop");
+    BasicButton& shop = makeButton(BasicButton::Kind::Shop);
     step();
     ASSERT_EQ(_gc->state, GameController::START_MENU);
     shop.clickHandler();
@@ -303,8 +299,8 @@ TEST_F(Buttons, TitleShopButtonHidesItselfAndComesBackWithTheTitle) {
 }
 
 TEST_F(Buttons, HomeFromTheShopPutsBackTheBearAndSelectKeepsTheShownOne) {
-    BasicButton& home = makeButton("home");
-    BasicButton& select = makeButton("shop_select");
+    BasicButton& home = makeButton(BasicButton::Kind::Home);
+    BasicButton& select = makeButton(BasicButton::Kind::ShopSelect);
     step();
     _gc->state = GameController::GAME_OVER;
     _gc->showShop();
@@ -322,7 +318,7 @@ TEST_F(Buttons, HomeFromTheShopPutsBackTheBearAndSelectKeepsTheShownOne) {
 }
 
 TEST_F(Buttons, HomeDuringARunStopsTheRollingSoundAndQuits) {
-    BasicButton& home = makeButton("home");
+    BasicButton& home = makeButton(BasicButton::Kind::Home);
     step();
     startPlaying();
     SoundManager::PlaySFX(SoundManager::rolling_loop, 1, 1, true);
@@ -331,81 +327,32 @@ TEST_F(Buttons, HomeDuringARunStopsTheRollingSoundAndQuits) {
     EXPECT_NE(_gc->state, GameController::IN_GAME);
 }
 
-TEST_F(Buttons, BuyUnlocksTheShownBearAndTellsTheShop) {
+TEST_F(Buttons, ABuyButtonNoShopHandedACommandBuysNothing) {
     ShopControl::resetStatics();
     ShopBearAnimControl::resetStatics();
-    BasicButton& buy = makeButton("shop_buy");
+    GameController::setCoins(500);
+    BasicButton& buy = makeButton(BasicButton::Kind::ShopBuy);
     step();
     _gc->showShop();
     ShopControl::typeIndex = GameController::BEAR_GRIZZLY;
     buy.clickHandler();
-    EXPECT_TRUE(GameController::bearsUnlocked()[GameController::BEAR_GRIZZLY]);
-    EXPECT_FALSE(GameController::bearsUnlocked()[GameController::BEAR_PANDA]);
-    EXPECT_TRUE(ShopBearAnimControl::bearPurchaseUpdate);
-    EXPECT_GT(countNamed("Sparkle"), 0);  // the shop sparkles
-    const auto sounds = traceLines("sfx");
-    ASSERT_GE(sounds.size(), 2u);
-    EXPECT_NE(sounds.back().find("\"name\":\"bear_bought\""), std::string::npos);
+    EXPECT_FALSE(GameController::bearsUnlocked()[GameController::BEAR_GRIZZLY]);
+    EXPECT_EQ(GameController::coins(), 500);
+    EXPECT_FALSE(ShopBearAnimControl::bearPurchaseUpdate);
     ShopControl::resetStatics();
     ShopBearAnimControl::resetStatics();
 }
 
 TEST_F(Buttons, KindsWithoutACommandOnlyHighlight) {
-    for (const char* name : {"cannot_buy", ""}) {
-        BasicButton& b = makeButton(name);
+    for (const BasicButton::Kind kind : {BasicButton::Kind::CannotBuy, BasicButton::Kind::None}) {
+        BasicButton& b = makeButton(kind);
         step();
         const int before = clickSounds();
         const GameController::State state = _gc->state;
         b.clickHandler();
-        EXPECT_EQ(clickSounds(), before) << name;
+        EXPECT_EQ(clickSounds(), before) << static_cast<int>(kind);
         EXPECT_EQ(_gc->state, state);
         EXPECT_TRUE(GameServices::requests.empty());
-    }
-}
-
-TEST(ButtonKinds, EveryKindStringIsReadAsItsKind) {
-    using K = BasicButton::Kind;
-    const std::pair<std::string, K> table[] = {
-        {"play", K::Play},
-        {"retry", K::Retry},
-        {"cont", K::Continue},
-        {"home", K::Home},
-        {"facebook", K::Facebook},
-        {"twitter", K::Twitter},
-        {"share", K::Share},
-        {"sfx", K::Sfx},
-        {"music", K::Music},
-        {"scores", K::Scores},
-        {"achievements", K::Achievements},
-        {"google_plus", K::GooglePlus},
-        {"zentavo", K::Zentavo},
-        {"copyright", K::Copyright},
-        {"avail_mobile", K::AvailMobile},
-        {"apple_store", K::StoreApple},
-        {"google_store", K::StoreGoogle},
-        {"submit_score", K::SubmitScore},
-        {"next_score", K::ScoreNext},
-        {"prev_score", K::ScorePrev},
-        {"key_A", K::KeyLetter},
-        {"key_Z", K::KeyLetter},
-        {"key_delete", K::KeyDelete},
-        {"shop", K::Shop},
-        {"next_bear", K::BearNext},
-        {"prev_bear", K::BearPrev},
-        {"shop_select", K::ShopSelect},
-        {"shop_buy", K::ShopBuy},
-        {"shop_selected", K::ShopSelected},
-        {"cannot_buy", K::CannotBuy},
-        {"", K::None},
-        // Compared exactly: no case folding, no prefixes, one letter per key.
-        {"Play", K::Unknown},
-        {"play ", K::Unknown},
-        {"key_", K::Unknown},
-        {"key_AB", K::Unknown},
-        {"ButtonPlay", K::Unknown},
-    };
-    for (const auto& [type, kind] : table) {
-        EXPECT_EQ(BasicButton::kindOf(type), kind) << '"' << type << '"';
     }
 }
 
@@ -414,12 +361,12 @@ std::vector<std::string>& logged() {
     return lines;
 }
 
-TEST_F(Buttons, AKindThatIsNoneOfTheTableLogsOnceAndOnlyHighlights) {
+TEST_F(Buttons, AButtonBuiltWithoutAKindLogsOnceAndOnlyHighlights) {
     logged().clear();
     engine::setLogSink([](const char* line) { logged().emplace_back(line); });
-    BasicButton& bogus = makeButton("plya");
-    makeButton("");
-    makeButton("cannot_buy");
+    BasicButton& bogus = makeButton(BasicButton::Kind::Unknown, {}, "plya");
+    makeButton(BasicButton::Kind::None);
+    makeButton(BasicButton::Kind::CannotBuy);
     step();
     const int before = clickSounds();
     bogus.clickHandler();

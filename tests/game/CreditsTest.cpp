@@ -141,12 +141,13 @@ TEST_F(Credits, PanelCarriesTheLogoAndThreeButtonsOverATiledScreen) {
         const engine::Ref<engine::GameObject>* object;
         const char* name;
         engine::Vec3 local;
+        BasicButton::Kind kind;
     };
     const Expected expected[] = {
-        {&cc->_creditsBtn, "", {-0.7f, 0.2f, 0}},
-        {&cc->_btnMusic, "music", {1, 0.5f, 0}},
-        {&cc->_btnSFX, "sfx", {1, 0, 0}},
-        {&cc->_btnHome, "home", {1.05f, -0.5f, 0}},
+        {&cc->_creditsBtn, "", {-0.7f, 0.2f, 0}, BasicButton::Kind::None},
+        {&cc->_btnMusic, "music", {1, 0.5f, 0}, BasicButton::Kind::Music},
+        {&cc->_btnSFX, "sfx", {1, 0, 0}, BasicButton::Kind::Sfx},
+        {&cc->_btnHome, "home", {1.05f, -0.5f, 0}, BasicButton::Kind::Home},
     };
     for (const Expected& e : expected) {
         const engine::GameObject* go = e.object->get();
@@ -156,7 +157,7 @@ TEST_F(Credits, PanelCarriesTheLogoAndThreeButtonsOverATiledScreen) {
         EXPECT_EQ(go->transform().localPosition, e.local) << e.name;
         const BasicButton* button = go->getComponent<BasicButton>();
         ASSERT_NE(button, nullptr) << e.name;
-        EXPECT_EQ(button->_type, e.name);
+        EXPECT_EQ(button->kind(), e.kind) << e.name;
         EXPECT_NE(faceOf(*e.object), nullptr) << e.name;
     }
 

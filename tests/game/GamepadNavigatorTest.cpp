@@ -29,6 +29,8 @@ protected:
         auto& sr = o.addComponent<engine::SpriteRenderer>();
         sr.sprite = _face;
         auto& b = o.addComponent<BasicButton>();
+        using K = BasicButton::Kind;
+        b.setKind(name == "ButtonPlay" ? K::Play : name == "share" ? K::Share : name == "shop" ? K::Shop : K::Achievements);
         b.up_sprite = _face;
         b.over_sprite = _face;
         return b;

@@ -38,15 +38,17 @@ TEST_F(PausePanel, PutsUpRetryContinueAndHomeOnItsMiddleLine) {
         engine::Ref<engine::GameObject> button;
         const char* name;
         float x;
+        BasicButton::Kind kind;
     };
-    const Expected expected[] = {
-        {panel()->_retryBtn, "retry", 0}, {panel()->_nextBtn, "cont", 0.5f}, {panel()->_homeBtn, "home", -0.5f}};
+    const Expected expected[] = {{panel()->_retryBtn, "retry", 0, BasicButton::Kind::Retry},
+                                 {panel()->_nextBtn, "cont", 0.5f, BasicButton::Kind::Continue},
+                                 {panel()->_homeBtn, "home", -0.5f, BasicButton::Kind::Home}};
     for (const Expected& e : expected) {
         ASSERT_TRUE(e.button) << e.name;
         EXPECT_EQ(e.button->name, e.name);
         EXPECT_EQ(e.button->transform().position(), (engine::Vec3{e.x, -0.4f, 0})) << e.name;
         EXPECT_EQ(e.button->transform().parent(), nullptr) << "not children of the panel";
-        EXPECT_EQ(e.button->getComponent<BasicButton>()->_type, e.name);
+        EXPECT_EQ(e.button->getComponent<BasicButton>()->kind(), e.kind) << e.name;
     }
 }
 

@@ -60,10 +60,11 @@ protected:
     }
 
     // A button of `kind` on the game-over screen, clicked.
-    void clickButton(const std::string& kind) {
-        engine::GameObject& o = scene().createObject(kind);
+    void clickButton(BasicButton::Kind kind) {
+        engine::GameObject& o = scene().createObject("Button");
         o.addComponent<engine::SpriteRenderer>();
         BasicButton& b = o.addComponent<BasicButton>();
+        b.setKind(kind);
         step();
         b.clickHandler();
     }
@@ -118,7 +119,7 @@ TEST_F(ServicesOnTheGame, EscapeOnTheTitleAsksBeforeQuitting) {
 TEST_F(ServicesOnTheGame, TheShareButtonCopiesTheShareTextWithTheScore) {
     GameController::setScore(42);
     gc()->state = GameController::GAME_OVER;
-    clickButton("share");
+    clickButton(BasicButton::Kind::Share);
     ASSERT_EQ(clipboard.texts.size(), 1u);
     EXPECT_EQ(clipboard.texts[0], BasicButton::shareMessage(42));
     EXPECT_EQ(clipboard.texts[0].rfind("I just got a score of 42 in Skellow Brumb! #EdjjikhFfgvh #Zentavo ", 0), 0u);
@@ -213,7 +214,7 @@ TEST_F(ServicesOnTheGame, GameOversFillTheLeaderboardItsButtonShows) {
     EXPECT_NE(submitted[1].find("\"id\":\"" + GameSettings::GOOGLE_LEADERBOARD + "\",\"score\":42"), std::string::npos)
         << submitted[1];
 
-    clickButton("scores");
+    clickButton(BasicButton::Kind::Scores);
     OverlayLayer& overlay = services->overlay();
     ASSERT_EQ(overlay.openKind(), OverlayLayer::Kind::List);
     EXPECT_EQ(overlay.openTitle(), "LEADERBOARD");
@@ -235,7 +236,7 @@ TEST_F(ServicesOnTheGame, TheAchievementsButtonShowsTheFifteenWithTheirState) {
     EXPECT_EQ(services->store().achievementProgress(Achievements::_googleNames[0]), 100);
 
     gc()->state = GameController::GAME_OVER;
-    clickButton("achievements");
+    clickButton(BasicButton::Kind::Achievements);
     OverlayLayer& overlay = services->overlay();
     ASSERT_EQ(overlay.openKind(), OverlayLayer::Kind::List);
     EXPECT_EQ(overlay.openTitle(), "ACHIEVEMENTS");
@@ -264,13 +265,13 @@ TEST_F(ServicesOnTheGame, TheAchievementsButtonShowsTheFifteenWithTheirState) {
 // The browser opens behind the window, so the game says what happened.
 TEST_F(ServicesOnTheGame, TheMakersPageOpensInTheBrowserAndTheGameSaysSo) {
     gc()->state = GameController::GAME_OVER;
-    clickButton("zentavo");
+    clickButton(BasicButton::Kind::Zentavo);
     EXPECT_EQ(opener.urls, (std::vector<std::string>{GameServices::moreZentavoURL}));
     EXPECT_EQ(services->overlay().currentNotice(), "More games opened in your browser");
     services->overlay().advance(10);
     opener.opens = false;
     gc()->state = GameController::START_MENU;
-    clickButton("zentavo");
+    clickButton(BasicButton::Kind::Zentavo);
     EXPECT_EQ(services->overlay().currentNotice(), "Could not open the browser");
 }
 
@@ -284,7 +285,7 @@ TEST_F(ServicesOnTheGame, OnTheWebTheScoresButtonLeavesTheOnlineTableInView) {
     gc()->state = GameController::IN_GAME;
     gc()->gameOver();
     step();
-    clickButton("scores");
+    clickButton(BasicButton::Kind::Scores);
     step(2);
     EXPECT_EQ(gc()->state, GameController::SCORES);
     EXPECT_NE(scene().findWithTag(tags::HIGH_SCORE_TABLE), nullptr);
