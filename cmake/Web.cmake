@@ -73,7 +73,8 @@ endforeach()
 add_custom_target(web-later-packages ALL DEPENDS ${sb_later_packages})
 
 # The page's module. The launch options come from the page's address.
-add_executable(skellow-brumb-web ${PROJECT_SOURCE_DIR}/web/WebMain.cpp ${PROJECT_SOURCE_DIR}/app/CommandLine.cpp)
+add_executable(skellow-brumb-web ${PROJECT_SOURCE_DIR}/web/WebMain.cpp ${PROJECT_SOURCE_DIR}/web/PageReplay.cpp
+               ${PROJECT_SOURCE_DIR}/app/CommandLine.cpp)
 target_include_directories(skellow-brumb-web PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(skellow-brumb-web PRIVATE autoplay game engine sb_warnings)
 add_dependencies(skellow-brumb-web web-packages)

@@ -569,6 +569,30 @@ std::string ReplayFile::encode(const Recording& recording, bool compress) {
     return w.bytes;
 }
 
+bool ReplayFile::compressedBody(const std::string& bytes, std::size_t& bodyAt, std::size_t& bodyLength) {
+    Reader in(bytes, 0);
+    int method = 0;
+    std::uint64_t length = 0;
+    std::uint32_t crc = 0;
+    std::string version, digest, why;
+    if (!readHeader(in, bytes, method, version, digest, length, crc, why) || method != METHOD_ZLIB ||
+        length > ReplayLimits{}.maxBodyBytes) {
+        return false;
+    }
+    bodyAt = in.at();
+    bodyLength = static_cast<std::size_t>(length);
+    return true;
+}
+
+std::string ReplayFile::asStored(const std::string& bytes, std::size_t bodyAt, const std::string& body) {
+    // The method is the byte after the magic and the format version.
+    std::string out = bytes.substr(0, std::min(bodyAt, bytes.size())) + body;
+    if (out.size() > 5) {
+        out[5] = static_cast<char>(METHOD_STORED);
+    }
+    return out;
+}
+
 bool ReplayFile::peekHeader(const std::string& bytes, std::string& gameVersion, std::string& buildDigest,
                             std::string* error) {
     Reader in(bytes, 0);

@@ -103,6 +103,13 @@ public:
     // Whether this build can read a zlib body itself.
     static bool hasZlib();
 
+    // For a build without zlib, where something else (the browser) inflates:
+    // true when `bytes` is a replay file with a zlib body, with where that
+    // body begins and how long it is inflated; `asStored` then gives the file
+    // as if it had been stored, for decode to check and read.
+    static bool compressedBody(const std::string& bytes, std::size_t& bodyAt, std::size_t& bodyLength);
+    static std::string asStored(const std::string& bytes, std::size_t bodyAt, const std::string& body);
+
     // Reads a header only: version and digest (for a quick refusal).
     static bool peekHeader(const std::string& bytes, std::string& gameVersion, std::string& buildDigest,
                            std::string* error);

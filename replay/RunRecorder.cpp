@@ -50,6 +50,22 @@ private:
     bool _unreadable = false;
 };
 
+// A kept run; nothing when there is none or it cannot be played (one line says
+// why): a damaged replay is only ever replaced, it never touches progress.
+std::optional<engine::Recording> readKept(engine::PreferenceBacking* store, const char* then) {
+    std::string bytes;
+    if (store == nullptr || !store->read(bytes)) {
+        return std::nullopt;
+    }
+    engine::Recording kept;
+    std::string why;
+    if (!engine::ReplayFile::decode(bytes, kept, &why)) {
+        engine::logLine("%s: not a replay this game can play (%s); %s", store->name().c_str(), why.c_str(), then);
+        return std::nullopt;
+    }
+    return kept;
+}
+
 }  // namespace
 
 std::unique_ptr<engine::PreferenceBacking> bestRunFile(const std::string& file) {
@@ -72,16 +88,15 @@ RunRecorder::RunRecorder(engine::Engine& engine, std::unique_ptr<engine::Prefere
     HighScore::bestRuns = this;
     _engine.setFrameRecorder([this](const engine::ReplayFrame& frame) { frameEnded(frame); });
     _engine.addFrameStartHook([this] { frameStarting(); });
-    std::string bytes;
-    if (_bestStore && _bestStore->read(bytes)) {
-        engine::Recording best;
-        std::string why;
-        if (engine::ReplayFile::decode(bytes, best, &why)) {
-            _best = std::move(best);
-        } else {
-            engine::logLine("%s: not a replay this game can play (%s); the next best run replaces it",
-                            _bestStore->name().c_str(), why.c_str());
-        }
+    if (auto best = readKept(_bestStore.get(), "the next best run replaces it")) {
+        _best = std::move(*best);
+    }
+}
+
+void RunRecorder::keepLastRunIn(std::unique_ptr<engine::PreferenceBacking> store) {
+    _lastStore = std::move(store);
+    if (auto last = readKept(_lastStore.get(), "the next run replaces it")) {
+        _last = std::move(*last);
     }
 }
 
@@ -180,6 +195,12 @@ void RunRecorder::finish() {
     _current.values.emplace_back("finished", _finished ? 1 : 0);
     _last = std::move(_current);
     _current = engine::Recording{};
+    if (_lastStore) {
+        const std::string failure = _lastStore->write(engine::ReplayFile::encode(*_last));
+        if (!failure.empty()) {
+            engine::logLine("the last run cannot be kept in %s: %s", _lastStore->name().c_str(), failure.c_str());
+        }
+    }
     if (!_keepEvery.empty()) {
         const std::string file = _keepEvery + "/run-" + std::to_string(++_kept) + ".replay";
         std::string why;

@@ -46,6 +46,10 @@ public:
     // Also writes every run that ends to `folder` as run-1.replay, run-2.replay, ...
     void keepEveryRunIn(const std::string& folder) { _keepEvery = folder; }
 
+    // Also keeps the last run that ended in `store` (the page's local storage),
+    // and takes the one kept there as the last run until a run ends.
+    void keepLastRunIn(std::unique_ptr<engine::PreferenceBacking> store);
+
     // Turns recording off and on (a run being watched is not recorded).
     void setPaused(bool paused) { _paused = paused; }
 
@@ -57,6 +61,7 @@ private:
 
     engine::Engine& _engine;
     std::unique_ptr<engine::PreferenceBacking> _bestStore;
+    std::unique_ptr<engine::PreferenceBacking> _lastStore;
     Phase _phase = Phase::Idle;
     bool _finished = false;
     bool _paused = false;

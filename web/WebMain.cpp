@@ -6,7 +6,9 @@
 // becomes "--seed 42 --headless --frames 3000 --autoplay". Two fields are the
 // page's own: "script" holds a scripted input's text (instead of a file), and
 // "trace=off" keeps the trace out of the console (it is on by default: one JSON
-// line per event, the same lines the desktop writes with --trace).
+// line per event, the same lines the desktop writes with --trace), and
+// "replay" holds a replay file (base64url, as a shared link has it) to watch,
+// or with "headless" to play as fast as possible, as --replay does.
 //
 // The browser owns the loop: emscripten calls one tick per display frame, and
 // each tick runs one engine frame of the real time that passed, paced to the
@@ -35,6 +37,9 @@
 #include "ui/SaveProblemNotice.h"
 #include "ui/TapShield.h"
 #include "ui/TapTarget.h"
+#include "replay/ReplayDirector.h"
+#include "replay/RunRecorder.h"
+#include "web/PageReplay.h"
 
 #include <emscripten.h>
 
@@ -96,12 +101,20 @@ EM_JS(void, sb_waiting, (int waiting), {
     else Module.sbWaitedMs += performance.now();
     if (typeof Module.sbWaiting === 'function') Module.sbWaiting(!!waiting);
 });
+// Tells the page that the replay in its address cannot be played, and why.
+EM_JS(void, sb_replay_problem, (const char* text), {
+    var message = UTF8ToString(text);
+    Module.sbReplayProblem = message;
+    if (typeof Module.onReplayProblem === 'function') Module.onReplayProblem(message);
+});
 // clang-format on
 
 namespace {
 
 constexpr const char* PREFS_KEY = "skellow-brumb/prefs";
 constexpr const char* GAME_SERVICE_KEY = "skellow-brumb/gameservice";
+constexpr const char* BEST_RUN_KEY = "skellow-brumb/best-replay";
+constexpr const char* LAST_RUN_KEY = "skellow-brumb/last-replay";
 constexpr const char* SCRIPT_FILE = "/tmp/input-script.txt";
 // The page fetches most of its files after the game starts; the last package holds this file.
 constexpr const char* ALL_FILES_MARK = "all-files-here";
@@ -144,6 +157,8 @@ struct PageLaunch {
     std::vector<std::string> args;
     std::string script;
     bool trace = true;
+    bool hasReplay = false;
+    std::string replay;  // base64url
 };
 
 PageLaunch readQuery(const std::string& query) {
@@ -165,6 +180,9 @@ PageLaunch readQuery(const std::string& query) {
         const std::string value = hasValue ? urlDecode(field.substr(eq + 1)) : std::string();
         if (name == "script") {
             launch.script = value;
+        } else if (name == "replay") {
+            launch.hasReplay = true;
+            launch.replay = value;
         } else if (name == "trace") {
             launch.trace = value != "off";
         } else {
@@ -182,6 +200,14 @@ struct Running {
     std::unique_ptr<engine::Preferences> prefs;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<ServicesInstallation> services;
+    std::unique_ptr<replay::RunRecorder> recorder;
+    std::unique_ptr<replay::ReplayDirector> director;
+    app::Options options;
+    page::AddressReplay watched;
+    bool watching = false;
+    bool trace = true;
+    bool waitingForReplay = false;
+    bool headlessReplay = false;
     bool headless = false;
     double lastMs = 0;
     engine::FrameSteps steps;
@@ -201,6 +227,8 @@ void finish(int code) {
     if (g_run.prefs) {
         g_run.prefs->flush();
     }
+    g_run.director.reset();
+    g_run.recorder.reset();
     g_run.services.reset();
     g_run.engine.reset();
     engine::Preferences::setActive(nullptr);
@@ -209,8 +237,43 @@ void finish(int code) {
     sb_ended(code);
 }
 
+int startGame();
+
+// A replay given in the address, played as fast as possible: its trace in the
+// console and whether it played as recorded, as the desktop's --headless --replay.
+void playReplayHeadless() {
+    const replay::ReplayCheck check = replay::playHeadless(g_run.watched.recording(),
+                                                           engine::platform::createWebDecoders());
+    if (!check.valid) {
+        std::fprintf(stderr, "skellow-brumb: the replay did not play as recorded: %s\n", check.why.c_str());
+        finish(1);
+        return;
+    }
+    std::printf("score %d, %ld frames, %.1f s of play\n", check.score, check.frames, check.seconds);
+    finish(0);
+}
+
 void tick() {
-    if (g_run.ended || !g_run.engine) {
+    if (g_run.ended) {
+        return;
+    }
+    if (g_run.waitingForReplay) {
+        const page::AddressReplay::State state = g_run.watched.poll();
+        if (state == page::AddressReplay::State::Reading) {
+            return;
+        }
+        g_run.waitingForReplay = false;
+        const int code = startGame();
+        if (code != 0) {
+            finish(code);
+        }
+        return;
+    }
+    if (g_run.headlessReplay) {
+        playReplayHeadless();
+        return;
+    }
+    if (!g_run.engine) {
         return;
     }
     if (g_run.headless) {
@@ -283,7 +346,35 @@ int launch() {
         sb_launch_error(message.c_str());
         return 2;
     }
-    const app::Options& o = parsed.options;
+    g_run.options = parsed.options;
+    g_run.trace = page.trace;
+    if (page.hasReplay) {
+        g_run.watching = true;
+        if (g_run.watched.start(page.replay) == page::AddressReplay::State::Reading) {
+            // The browser inflates it; the game starts once it has.
+            g_run.waitingForReplay = true;
+            return 0;
+        }
+    }
+    return startGame();
+}
+
+int startGame() {
+    const app::Options& o = g_run.options;
+    if (g_run.watching) {
+        std::string why;
+        if (g_run.watched.poll() != page::AddressReplay::State::Ready) {
+            why = g_run.watched.problem();
+        } else {
+            replay::playableHere(g_run.watched.recording(), &why);
+        }
+        if (!why.empty()) {
+            std::fprintf(stderr, "skellow-brumb: the replay in the address cannot be played: %s\n", why.c_str());
+            sb_replay_problem(why.c_str());
+            return 2;
+        }
+    }
+    const engine::Recording* watched = g_run.watching ? &g_run.watched.recording() : nullptr;
 
     engine::InputScript script;
     if (!o.inputFile.empty()) {
@@ -294,9 +385,11 @@ int launch() {
             return 2;
         }
     }
-    if (page.trace) {
+    if (g_run.trace) {
         engine::Trace::open("-");  // the console, one line per event
     }
+    // A watched run's trace begins with the run.
+    engine::Trace::setMuted(watched != nullptr);
 
     engine::Application::reset();
     app::applyPlayerOptions(o);
@@ -309,12 +402,22 @@ int launch() {
     }
     const auto seed = o.seed ? *o.seed : static_cast<unsigned long long>(emscripten_get_now() * 1000.0);
     engine::Random::seed(seed);
+    if (watched != nullptr && o.headless) {
+        engine::Assets::setRoot(o.assetsDir.empty() ? "/assets" : o.assetsDir);
+        g_run.headlessReplay = true;  // played in the first frame, once the page has drawn
+        return 0;
+    }
 
     // Saves: the browser's local storage, or nowhere for a headless replay, which
     // must start from a fresh installation every time, as the desktop's does with
-    // an empty data folder.
-    if (o.headless) {
+    // an empty data folder. Watching a run touches no save: a copy in memory.
+    if (o.headless || watched != nullptr) {
         g_run.prefs = std::make_unique<engine::Preferences>();
+        if (watched != nullptr) {
+            for (const auto& [key, value] : watched->prefs) {
+                g_run.prefs->setInt(key, value);
+            }
+        }
     } else {
         g_run.prefs = std::make_unique<engine::Preferences>(engine::platform::createLocalStorageBacking(PREFS_KEY));
     }
@@ -353,19 +456,35 @@ int launch() {
     }
     content::resetLaunchState();
     content::registerAll();
+    if (watched != nullptr) {
+        replay::ReplayDirector::prepareLaunch(*watched);
+    }
     // The local leaderboard and achievements live in local storage beside the saves;
     // a headless replay keeps them in memory, as it does its saves.
     std::unique_ptr<engine::platform::GameServiceStore> store;
-    if (o.headless) {
+    if (o.headless || watched != nullptr) {
         store = std::make_unique<engine::platform::MemoryGameServiceStore>();
     } else {
         store = std::make_unique<engine::platform::FileGameServiceStore>(
             engine::platform::createLocalStorageBacking(GAME_SERVICE_KEY));
     }
-    g_run.services = installServicesWithStore(*g_run.engine, std::move(store), o.ads, o.adsConfig);
+    // A watched run keeps nothing and shows no advert.
+    g_run.services = installServicesWithStore(*g_run.engine, std::move(store), watched != nullptr ? "none" : o.ads,
+                                              o.adsConfig);
     SaveProblemNotice::attach(g_run.services->store());
+    if (watched != nullptr) {
+        g_run.director = std::make_unique<replay::ReplayDirector>(*g_run.engine, *watched, true);
+        g_run.director->onEnded = [](const replay::ReplayCheck&) { engine::Application::quit(); };
+        return g_run.director->begin() ? 0 : 1;
+    }
     if (o.autoplay) {
         installAutoplayer(*g_run.engine);
+    }
+    // Every run is recorded; the last and the best are kept beside the saves.
+    g_run.recorder = std::make_unique<replay::RunRecorder>(
+        *g_run.engine, o.headless ? nullptr : page::replayInLocalStorage(BEST_RUN_KEY));
+    if (!o.headless) {
+        g_run.recorder->keepLastRunIn(page::replayInLocalStorage(LAST_RUN_KEY));
     }
     if (!g_run.engine->loadScene(content::FIRST_SCENE)) {
         return 1;

@@ -5,6 +5,7 @@
 #include "engine/Replay.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <filesystem>
@@ -135,6 +136,36 @@ TEST(ReplayFile, ABase64UrlAddressCarriesTheSameBytes) {
     EXPECT_EQ(back, bytes);
     EXPECT_FALSE(ReplayFile::fromBase64Url("abc$", back, 1 << 20));
     EXPECT_FALSE(ReplayFile::fromBase64Url(text, back, 10)) << "longer than the limit";
+}
+
+// The page's build has no zlib: the browser inflates the body (a zlib stream,
+// what DecompressionStream("deflate") reads) and hands it back as if stored.
+TEST(ReplayFile, ACompressedBodyCanBeInflatedElsewhere) {
+    const Recording r = sample();
+    const std::string compressed = ReplayFile::encode(r, true);
+    const std::string stored = ReplayFile::encode(r, false);
+    std::size_t at = 0;
+    std::size_t length = 0;
+    ASSERT_TRUE(ReplayFile::compressedBody(compressed, at, length));
+    EXPECT_EQ(length, stored.size() - at);
+
+    std::string body(length, '\0');
+    uLongf outLength = static_cast<uLongf>(length);
+    ASSERT_EQ(::uncompress(reinterpret_cast<Bytef*>(body.data()), &outLength,
+                           reinterpret_cast<const Bytef*>(compressed.data() + at), compressed.size() - at),
+              Z_OK);
+    EXPECT_EQ(ReplayFile::asStored(compressed, at, body), stored);
+    Recording back;
+    std::string why;
+    ASSERT_TRUE(ReplayFile::decode(ReplayFile::asStored(compressed, at, body), back, &why)) << why;
+    expectSame(r, back);
+
+    // A stored file, or none, has nothing to inflate.
+    EXPECT_FALSE(ReplayFile::compressedBody(stored, at, length));
+    EXPECT_FALSE(ReplayFile::compressedBody("SBRP", at, length));
+    EXPECT_FALSE(ReplayFile::compressedBody(compressed.substr(0, 8), at, length));
+    // A body inflated to something else is refused as any damaged file is.
+    EXPECT_FALSE(ReplayFile::decode(ReplayFile::asStored(compressed, at, body.substr(1)), back, &why));
 }
 
 struct Damage {

@@ -22,6 +22,9 @@
 //    screen and plays; every control of the title, its drop-down column, the
 //    shop and the cog's screen takes a finger (44 CSS pixels at least), and
 //    those of the title, the column and the shop answer a tap.
+// 6. Replays across builds (replays.mjs): desktop replays played in the page,
+//    a page's run played on the desktop, every trace event the same; the last
+//    and best runs in local storage; bad ?replay= values.
 //
 // 5. A slow line (Chromium's network emulation: 10 Mbit/s, 40 ms): the first
 //    frame, and the title with its pictures after a tap through the intro as
@@ -38,6 +41,7 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
+import { replayChecks } from './replays.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, '../..');
@@ -569,6 +573,13 @@ try {
     check(a.length > 10 && firstDiff < 0 && a.length === b.length,
           'the seeded replay has the same states, points and spawns as the desktop');
     await replay.close();
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+
+  // 6. Replays across builds.
+  if (fs.existsSync(desktop)) {
+    const work = fs.mkdtempSync(path.join(os.tmpdir(), 'sb-web-replays-'));
+    await replayChecks({ browser, url: server.url, desktop, work, check, ci: process.env.CI === 'true' });
     fs.rmSync(work, { recursive: true, force: true });
   }
 
