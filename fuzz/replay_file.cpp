@@ -2,7 +2,8 @@
 // disk): the reader either refuses it with a reason or reads a recording that
 // writes back to a file it reads the same way. Bytes without the magic are
 // also tried as the body of a stored file with a right checksum, so that the
-// body's reader is reached, not only the header's.
+// body's reader is reached, not only the header's. A compressed file's body
+// is also handed back as if it had been inflated, as the page does.
 
 #include "engine/Replay.h"
 
@@ -56,6 +57,15 @@ std::string storedFile(const std::string& body) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     check(bytes);
+    // As the page reads it: a compressed body inflated elsewhere, handed back as if stored.
+    std::size_t at = 0;
+    std::size_t length = 0;
+    if (engine::ReplayFile::compressedBody(bytes, at, length)) {
+        if (at > bytes.size() || length > engine::ReplayLimits{}.maxBodyBytes) {
+            std::abort();
+        }
+        check(engine::ReplayFile::asStored(bytes, at, bytes.substr(at)));
+    }
     if (bytes.rfind("SBRP", 0) != 0) {
         check(storedFile(bytes));
     }
