@@ -349,8 +349,9 @@ int launch() {
     g_run.options = parsed.options;
     g_run.trace = page.trace;
     if (page.hasReplay) {
+        // (Its reading began with the page: main.)
         g_run.watching = true;
-        if (g_run.watched.start(page.replay) == page::AddressReplay::State::Reading) {
+        if (g_run.watched.poll() == page::AddressReplay::State::Reading) {
             // The browser inflates it; the game starts once it has.
             g_run.waitingForReplay = true;
             return 0;
@@ -548,11 +549,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sb_controls() {
 
 namespace {
 
-// A headless replay reads every file from its first frame: it starts once they have all come.
+// A headless replay reads every file from its first frame: it starts once they
+// have all come. So does a watched replay, which begins in the middle of the
+// game (the page shows its bar meanwhile).
+bool g_barWhileFetching = false;
 void launchWhenReady() {
     std::error_code ec;
     if (!std::filesystem::exists(std::string("/assets/") + ALL_FILES_MARK, ec)) {
+        if (g_barWhileFetching) {
+            sb_waiting(1);
+        }
         return;
+    }
+    if (g_barWhileFetching) {
+        sb_waiting(0);
     }
     emscripten_cancel_main_loop();
     const int code = launch();
@@ -568,7 +578,16 @@ void launchWhenReady() {
 int main() {
     const PageLaunch page = readQuery(takeString(sb_query()));
     const bool headless = std::find(page.args.begin(), page.args.end(), "--headless") != page.args.end();
-    if (headless) {
+    // A replay that cannot be played says so at once, not once the files have come.
+    if (page.hasReplay && g_run.watched.start(page.replay) == page::AddressReplay::State::Refused) {
+        std::fprintf(stderr, "skellow-brumb: the replay in the address cannot be played: %s\n",
+                     g_run.watched.problem().c_str());
+        sb_replay_problem(g_run.watched.problem().c_str());
+        finish(2);
+        return 2;
+    }
+    if (headless || page.hasReplay) {
+        g_barWhileFetching = !headless;
         emscripten_set_main_loop(&launchWhenReady, 0, 1);
         return 0;
     }
