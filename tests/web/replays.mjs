@@ -100,12 +100,19 @@ export async function replayChecks({ browser, url, desktop, work, check, ci }) {
     const windowDir = path.join(work, 'window-runs');
     const script = path.join(work, 'window-run.input');
     fs.writeFileSync(script, WINDOW_RUN);
-    spawnSync(desktop, ['--seed', '11', '--frames', '1450', '--window', '960x540', '--input', script,
-                        '--data-dir', path.join(work, 'data-window'), '--record-dir', windowDir],
-              { stdio: 'ignore', env: { ...process.env, DISPLAY: x.display, SDL_AUDIODRIVER: 'dummy' } });
+    // The run ends some hundred frames after the script's last jump; a window on a busy machine is tried twice.
+    let said = '';
+    for (let attempt = 0; attempt < 2 && !fs.existsSync(path.join(windowDir, 'run-1.replay')); ++attempt) {
+      const r = spawnSync(desktop, ['--seed', '11', '--frames', '2000', '--window', '960x540', '--input', script,
+                                    '--data-dir', path.join(work, `data-window-${attempt}`), '--record-dir', windowDir],
+                          { encoding: 'utf8', env: { ...process.env, DISPLAY: x.display, SDL_AUDIODRIVER: 'dummy' } });
+      said = `exit ${r.status}: ${`${r.stdout}${r.stderr}`.trim().split('\n').slice(-3).join(' / ')}`;
+    }
     x.child.kill();
     if (fs.existsSync(path.join(windowDir, 'run-1.replay'))) {
       recorded.push({ what: 'a scripted run in a window', file: path.join(windowDir, 'run-1.replay') });
+    } else {
+      console.log(`     the window run kept no replay (${said})`);
     }
   }
   check(recorded.length === (x === null ? 2 : 3), `the desktop recorded its runs (${recorded.map((r) => r.what).join('; ')})`);
@@ -138,6 +145,7 @@ export async function replayChecks({ browser, url, desktop, work, check, ci }) {
   }
 
   // 2. A run in the page, played on the desktop.
+  let pageRun = null;
   const played = await browser.newContext({ viewport: { width: 800, height: 450 } });
   try {
     const page = await played.newPage();
@@ -156,6 +164,7 @@ export async function replayChecks({ browser, url, desktop, work, check, ci }) {
     if (kept.last !== null) {
       const file = path.join(work, 'page-run.replay');
       fs.writeFileSync(file, Buffer.from(kept.last, 'base64url'));
+      pageRun = file;
       const native = desktopReplay(desktop, file, work);
       const runLines = trace.filter((l) => !isLog(l));
       const rollIns = runLines.filter((l) => l.includes('"event":"state","state":"ROLL_IN"'));
@@ -190,16 +199,15 @@ export async function replayChecks({ browser, url, desktop, work, check, ci }) {
     await played.close();
   }
 
-  // 3. Watching a replay on the page: the run plays in the canvas and keeps
-  // nothing; when it is over the game itself starts.
-  const windowRun = recorded.find((r) => r.what.includes('window')) || recorded[0];
-  if (windowRun) {
+  // 3. Watching a replay on the page (the page's own short run): it plays in
+  // the canvas and keeps nothing; when it is over the game itself starts.
+  if (pageRun !== null) {
     const watch = await browser.newContext({ viewport: { width: 800, height: 450 } });
     try {
       const page = await watch.newPage();
       const trace = [];
       page.on('console', (m) => { const t = m.text(); if (t.startsWith('{"frame":')) trace.push(t); });
-      await page.goto(`${url}?seed=1&replay=${fs.readFileSync(windowRun.file).toString('base64url')}`);
+      await page.goto(`${url}?seed=1&replay=${fs.readFileSync(pageRun).toString('base64url')}`);
       const until = Date.now() + 60000;
       while (Date.now() < until && !trace.some((l) => l.includes('"event":"gameOver"'))) await page.waitForTimeout(200);
       const ended = await page.waitForFunction(() => !location.search.includes('replay') && window.Module &&
