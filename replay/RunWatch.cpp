@@ -110,7 +110,9 @@ void RunWatch::begin() {
     p.overlay = _before.platform.overlay;
     p.ads = &_ads;
     GameServices::install(p);
+    // Nothing a watch before this one left queued reaches this one's run.
     _ads.unsubscribeAll();
+    _ads.deliverEvents();
     // The launch's advert policy waits, unseen, while the run has one as it found it.
     if (AdsManager* ads = AdsManager::instance.get()) {
         _before.adsObject = &ads->gameObject();

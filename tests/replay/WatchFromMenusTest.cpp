@@ -217,6 +217,10 @@ TEST_F(WatchFromMenus, EscapeLeavesAtOnceAndTheBestRunWaitsOnTheTitle) {
     stepUntil(WATCH_AT + 260);
     EXPECT_TRUE(watch->watching());
     EXPECT_NE(shown("ReplayMark"), nullptr);
+    stepUntil(WATCH_AT + 3400);
+    EXPECT_FALSE(watch->watching());
+    EXPECT_TRUE(watch->lastCheck().valid) << "the second watch plays as the run did: " << watch->lastCheck().why;
+    EXPECT_EQ(gc().state, GameController::GAME_OVER);
 }
 
 }  // namespace
