@@ -3,6 +3,7 @@
 // top-right corner; the drop-down and its column of small buttons.
 
 #include "content/Builders.h"
+#include "engine/Input.h"
 #include "game/Tags.h"
 #include "ui/BasicButton.h"
 #include "ui/CogControl.h"
@@ -173,6 +174,9 @@ engine::GameObject& buildOptions(engine::Scene& scene) {
     options.creditsPF = "optionsCreditsPF";
     options.backPF = "optionsBackPF";
     options.knob = art("Sprites/UI/Options/knob");
+    if (engine::Input::touchScreen()) {
+        options.touchPanel = art("Sprites/UI/Options/panel_touch");
+    }
     options.sortingLayer = LAYER_GUI;
     options.controlOrder = OPTIONS_CONTROL_ORDER;
     return panel;

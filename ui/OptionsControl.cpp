@@ -18,21 +18,32 @@
 
 namespace {
 
-// Columns on the panel (local units).
-constexpr float MINUS_X = -0.30f;
-constexpr float TRACK_X = 0.22f;
 constexpr float TRACK_HALF = 0.38f;  // from the track's middle to its first and last stops
-constexpr float PLUS_X = 0.74f;
-constexpr float VALUE_X = 0.98f;
-constexpr float SPEED_X0 = -0.30f;
-constexpr float SPEED_STEP = 0.40f;
-constexpr float MOTION_X = -0.30f;
-constexpr float CUES_X = 0.90f;
 constexpr float KEY_X = -0.25f;
 constexpr float PAD_X = 0.45f;
 constexpr float RESET_X = -0.25f;
-constexpr float CREDITS_X = 0.45f;
-constexpr engine::Vec3 BACK_AT{1.0f, -0.68f, 0};
+
+// Where the controls sit on the panel (local units), in the rows its art
+// labels: the panel for a mouse and keys, and the one for a finger on a touch
+// screen, with its rows further apart, larger minus and plus buttons and no
+// keys' rows (there is no keyboard to give keys of).
+struct Layout {
+    float rowMusic, rowEffects, rowSpeed, rowMotion, rowBottom;
+    float minusX, trackX, plusX, valueX;
+    float speedX0, speedStep, motionX, cuesX, creditsX;
+    engine::Vec3 backAt;
+    float stepScale;  // the minus and plus buttons' size
+    bool keys;
+};
+constexpr Layout DESK{OptionsControl::ROW_MUSIC, OptionsControl::ROW_EFFECTS, OptionsControl::ROW_SPEED,
+                      OptionsControl::ROW_MOTION, OptionsControl::ROW_BOTTOM,
+                      -0.30f, 0.22f, 0.74f, 0.98f,
+                      -0.30f, 0.40f, -0.30f, 0.90f, 0.45f,
+                      {1.0f, -0.68f, 0}, 1.0f, true};
+constexpr Layout TOUCH{0.52f, 0.24f, -0.04f, -0.32f, -0.66f,
+                       -0.40f, 0.24f, 0.88f, 1.14f,
+                       -0.42f, 0.47f, -0.42f, 0.99f, 0.15f,
+                       {1.0f, -0.70f, 0}, 1.5f, false};
 // The panel's picture, half its size, for fitting it to the screen.
 constexpr float HALF_W = 1.33f;
 constexpr float HALF_H = 0.98f;
@@ -134,12 +145,17 @@ void OptionsControl::start() {
     GameController* gc = GameController::find(scene());
     _fromPause = gc != nullptr && gc->isPaused;
     GameOptions::panelOpen = true;
+    _forFingers = engine::Input::touchScreen();
+    if (auto* sr = gameObject().getComponent<engine::SpriteRenderer>(); sr != nullptr && _forFingers && touchPanel) {
+        sr->sprite = touchPanel;
+    }
+    const Layout& l = _forFingers ? TOUCH : DESK;
     fitToScreen();
 
-    for (const auto& [what, row] : {std::pair{What::MusicDown, ROW_MUSIC}, std::pair{What::EffectsDown, ROW_EFFECTS}}) {
+    for (const auto& [what, row] : {std::pair{What::MusicDown, l.rowMusic}, std::pair{What::EffectsDown, l.rowEffects}}) {
         const bool music = what == What::MusicDown;
-        add(what, minusPF, {MINUS_X, row, 0}, false);
-        Control& track = add(music ? What::MusicTrack : What::EffectsTrack, trackPF, {TRACK_X, row, 0}, false);
+        add(what, minusPF, {l.minusX, row, 0}, false);
+        Control& track = add(music ? What::MusicTrack : What::EffectsTrack, trackPF, {l.trackX, row, 0}, false);
         if (engine::GameObject* t = track.object.get()) {
             engine::GameObject& k = scene().createObject("OptionsKnob", t);
             auto& sr = k.addComponent<engine::SpriteRenderer>();
@@ -148,35 +164,66 @@ void OptionsControl::start() {
             sr.sortingOrder = controlOrder + 1;
             track.knobObject = &k;
         }
-        add(music ? What::MusicUp : What::EffectsUp, plusPF, {PLUS_X, row, 0}, false);
-        engine::GameObject& value = addText({VALUE_X, row, 0}, nullptr, VALUE_PIXELS);
+        add(music ? What::MusicUp : What::EffectsUp, plusPF, {l.plusX, row, 0}, false);
+        engine::GameObject& value = addText({l.valueX, row, 0}, nullptr, VALUE_PIXELS);
         value.getComponent<engine::TextMesh>()->color = VALUE_COLOUR;
         (music ? _musicValue : _effectsValue) = &value;
     }
     for (std::size_t i = 0; i < GameOptions::GAME_SPEEDS.size(); ++i) {
-        add(What::Speed, choicePF, {SPEED_X0 + SPEED_STEP * static_cast<float>(i), ROW_SPEED, 0}, true).speed =
+        add(What::Speed, choicePF, {l.speedX0 + l.speedStep * static_cast<float>(i), l.rowSpeed, 0}, true).speed =
             GameOptions::GAME_SPEEDS[i];
     }
-    add(What::Motion, choicePF, {MOTION_X, ROW_MOTION, 0}, true);
-    if (engine::GameObject* t = add(What::Cues, choicePF, {CUES_X, ROW_MOTION, 0}, true).text.get()) {
+    add(What::Motion, choicePF, {l.motionX, l.rowMotion, 0}, true);
+    if (engine::GameObject* t = add(What::Cues, choicePF, {l.cuesX, l.rowMotion, 0}, true).text.get()) {
         t->getComponent<engine::TextMesh>()->fontSize = SMALL_WORD_PIXELS;
     }
     using Action = GameOptions::Action;
     using Device = GameOptions::Device;
     for (const auto& [action, row] : {std::pair{Action::Jump, ROW_JUMP}, std::pair{Action::Pause, ROW_PAUSE}}) {
         for (const auto& [device, x] : {std::pair{Device::Keyboard, KEY_X}, std::pair{Device::Gamepad, PAD_X}}) {
+            if (!l.keys) {
+                break;
+            }
             Control& c = add(What::Key, keyPF, {x, row, 0}, true);
             c.action = action;
             c.device = device;
         }
     }
-    add(What::Reset, resetPF, {RESET_X, ROW_BOTTOM, 0}, false);
+    if (l.keys) {
+        add(What::Reset, resetPF, {RESET_X, l.rowBottom, 0}, false);
+    }
     // Over a paused run the credits wait for the menus.
     if (!_fromPause) {
-        add(What::Credits, creditsPF, {CREDITS_X, ROW_BOTTOM, 0}, false);
+        add(What::Credits, creditsPF, {l.creditsX, l.rowBottom, 0}, false);
     }
-    add(What::Back, backPF, BACK_AT, false);
+    add(What::Back, backPF, l.backAt, false);
+    for (const Control& c : _controls) {
+        engine::GameObject* o = c.object.get();
+        if (o != nullptr && (c.what == What::MusicDown || c.what == What::MusicUp || c.what == What::EffectsDown ||
+                             c.what == What::EffectsUp)) {
+            o->transform().localScale = {l.stepScale, l.stepScale, 1};
+        }
+    }
+    fitFingers();
     refresh();
+}
+
+void OptionsControl::fitFingers() {
+    if (!_forFingers) {
+        return;
+    }
+    // A finger's size on the panel as drawn: where a narrow screen (a tablet's
+    // 4:3) shrinks the panel, the hit areas shrink with it and never meet.
+    const float scale = std::max(transform().lossyScale().x, 0.01f);
+    for (const Control& c : _controls) {
+        const engine::GameObject* o = c.object.get();
+        auto* b = o != nullptr ? o->getComponent<BasicButton>() : nullptr;
+        const auto* sr = o != nullptr ? o->getComponent<engine::SpriteRenderer>() : nullptr;
+        if (b != nullptr && sr != nullptr) {
+            const engine::Vec2 size = sr->bounds().size() * (1.0f / scale);
+            b->hitMargin = std::max(0.0f, (BasicButton::MIN_TAP_SIZE - std::min(size.x, size.y)) * 0.5f) * scale;
+        }
+    }
 }
 
 void OptionsControl::onDestroy() {
@@ -188,6 +235,7 @@ void OptionsControl::onDestroy() {
 
 void OptionsControl::onScreenResize() {
     fitToScreen();
+    fitFingers();
     for (auto* fill : gameObject().getComponentsInChildren<ScreenFill>(true)) {
         fill->onScreenResize();
     }

@@ -50,6 +50,8 @@ public:
     std::string creditsPF;
     std::string backPF;
     std::shared_ptr<engine::Sprite> knob;
+    // The panel's picture on a touch screen, its rows laid out for a finger.
+    std::shared_ptr<engine::Sprite> touchPanel;
     std::string sortingLayer;
     int controlOrder = 0;  // the buttons; their words and the knobs draw one above
 
@@ -92,6 +94,8 @@ private:
     engine::GameObject& addText(engine::Vec3 at, engine::GameObject* parent, int pixels);
     void refresh();
     void fitToScreen();
+    // On a touch screen: every control's hit area a finger's size, as the panel is scaled now.
+    void fitFingers();
     void setFromTrack(const Control& c, float worldX);
     void finishWaiting();
 
@@ -99,6 +103,7 @@ private:
     engine::Ref<engine::GameObject> _musicValue;
     engine::Ref<engine::GameObject> _effectsValue;
     bool _fromPause = false;  // opened over a paused run: no credits from here
+    bool _forFingers = false; // laid out for a touch screen
     int _waiting = -1;        // the control whose key is being asked for
     float _refusedFor = 0;    // seconds the refusal stays in the box
     std::string _refusal;

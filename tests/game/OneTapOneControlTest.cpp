@@ -6,6 +6,7 @@
 // overlapping.
 
 #include "engine/Assets.h"
+#include "engine/Input.h"
 #include "engine/Sprite.h"
 #include "engine/platform/Backends.h"
 #include "game/RunViewer.h"
@@ -63,9 +64,12 @@ KeptRuns keptRuns;
 struct ScreenCase {
     const char* name;
     void (*open)(Screens& t);
-    // Its controls are sized for a finger on a phone (the options panel's rows
-    // are not yet; it is looked at once they are).
+    // Its controls are sized for a finger on a phone: all but the options
+    // panel for a mouse and keys (a touch screen gets the panel for a finger).
     bool fingerSized = true;
+    // It shrinks on screens narrower than a phone held sideways (16:9 and
+    // wider), a tablet's, where a world unit is far more than 180 CSS pixels.
+    bool shrinksOffPhones = false;
 };
 
 void PrintTo(const ScreenCase& c, std::ostream* os) {
@@ -126,6 +130,11 @@ public:
     void options() {
         OptionsControl::open(scene());
         step(60);
+    }
+    // The same where the player has a touch screen.
+    void optionsByTouch() {
+        engine::Input::setTouchScreen(true);
+        options();
     }
     // The name field of the score table in use: its on-screen keyboard comes up.
     void typeName() {
@@ -534,10 +543,13 @@ TEST_P(Screens, EveryControlIsLargeEnoughForAFinger) {
     constexpr float CSS_PIXELS_PER_UNIT = 360.0f / 2.0f;
     constexpr float FINGER = 44.0f / CSS_PIXELS_PER_UNIT;
     if (!GetParam().fingerSized) {
-        GTEST_SKIP() << "the options panel's rows are not yet sized for a finger";
+        GTEST_SKIP() << "the options panel for a mouse and keys: a touch screen gets the one for a finger";
     }
     for (const Shape& shape : SHAPES) {
         SCOPED_TRACE(shape.name);
+        if (GetParam().shrinksOffPhones && shape.w * 9 < shape.h * 16) {
+            continue;
+        }
         openAt(shape);
         if (HasFatalFailure()) {
             return;
@@ -664,6 +676,18 @@ INSTANTIATE_TEST_SUITE_P(
                                      screen.options();
                                  },
                                  false},
+                      ScreenCase{"OptionsOnATouchScreen",
+                                 [](Screens& screen) {
+                                     screen.title();
+                                     screen.optionsByTouch();
+                                 },
+                                 true, true},
+                      ScreenCase{"OptionsOverAPausedRunOnATouchScreen",
+                                 [](Screens& screen) {
+                                     screen.pause();
+                                     screen.optionsByTouch();
+                                 },
+                                 true, true},
                       ScreenCase{"OptionsOverTheGameOverMenu",
                                  [](Screens& screen) {
                                      screen.gameOver();

@@ -499,8 +499,7 @@ try {
       await answers(c, 'opens its screen');
       await p.waitForTimeout(900);
       const screen = await controls();
-      // (The options panel over the cog's screen is not yet sized for a finger.)
-      if (name === 'shop') measure(screen);
+      measure(screen);
       // In the shop each control (selecting a bear starts a run); over the
       // cog's screen (the player's settings) only their size, and back.
       const mayTap = name === 'shop' ? screen.filter((x) => x.name && !['home', 'Cog', 'shop_selected'].includes(x.name)) : [];

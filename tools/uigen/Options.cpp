@@ -28,6 +28,13 @@ constexpr double ROW_JUMP = -0.35;
 constexpr double ROW_PAUSE = -0.54;
 constexpr double LABEL_LEFT = -1.2;
 constexpr double LABEL_SIZE = 0.07;
+// The panel on a touch screen: fewer rows, further apart, for a finger (the
+// keys' rows are left out: there is no keyboard to give keys of).
+constexpr double TOUCH_MUSIC = 0.52;
+constexpr double TOUCH_EFFECTS = 0.24;
+constexpr double TOUCH_SPEED = -0.04;
+constexpr double TOUCH_MOTION = -0.32;
+constexpr double TOUCH_LABEL_SIZE = 0.065;
 
 void label(cairo_t* cr, const std::string& text, double leftX, double rowY, double size = LABEL_SIZE) {
     double w = 0;
@@ -106,6 +113,19 @@ void drawOptions(Output& out) {
                             cairo_stroke(cr);
                         }),
              o + "panel");
+    out.save(paintUnits(2.66, 1.96,
+                        [](cairo_t* cr) {
+                            CardStyle st;
+                            st.seed = 53;
+                            card(cr, 0, 0, 2.6, 1.9, st);
+                            letters(cr, "OPTIONS", 0, -0.8, 0.1, bigStyle(0.1));
+                            label(cr, "MUSIC", LABEL_LEFT, TOUCH_MUSIC, TOUCH_LABEL_SIZE);
+                            label(cr, "EFFECTS", LABEL_LEFT, TOUCH_EFFECTS, TOUCH_LABEL_SIZE);
+                            label(cr, "GAME SPEED", LABEL_LEFT, TOUCH_SPEED, TOUCH_LABEL_SIZE);
+                            label(cr, "LESS MOTION", LABEL_LEFT, TOUCH_MOTION, TOUCH_LABEL_SIZE);
+                            label(cr, "SOUND CUES", 0.1, TOUCH_MOTION, 0.055);
+                        }),
+             o + "panel_touch");
     out.save(paintUnits(0.5, 0.5, [](cairo_t* cr) {
                  cairo_rectangle(cr, -0.25, -0.25, 0.5, 0.5);
                  cairo_set_source_rgba(cr, 0.05, 0.08, 0.2, 0.55);
