@@ -39,6 +39,7 @@
 #include "ui/TapTarget.h"
 #include "replay/ReplayDirector.h"
 #include "replay/RunRecorder.h"
+#include "replay/RunWatch.h"
 #include "web/PageReplay.h"
 
 #include <emscripten.h>
@@ -201,6 +202,8 @@ struct Running {
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<ServicesInstallation> services;
     std::unique_ptr<replay::RunRecorder> recorder;
+    // After the recorder, so that it goes first.
+    std::unique_ptr<replay::RunWatch> runWatch;
     std::unique_ptr<replay::ReplayDirector> director;
     app::Options options;
     page::AddressReplay watched;
@@ -228,6 +231,7 @@ void finish(int code) {
         g_run.prefs->flush();
     }
     g_run.director.reset();
+    g_run.runWatch.reset();
     g_run.recorder.reset();
     g_run.services.reset();
     g_run.engine.reset();
@@ -487,6 +491,8 @@ int startGame() {
     if (!o.headless) {
         g_run.recorder->keepLastRunIn(page::replayInLocalStorage(LAST_RUN_KEY));
     }
+    // The menus' watch buttons: the run just played, and the best run kept.
+    g_run.runWatch = std::make_unique<replay::RunWatch>(*g_run.engine, *g_run.recorder, std::string(), std::string());
     if (!g_run.engine->loadScene(content::FIRST_SCENE)) {
         return 1;
     }
