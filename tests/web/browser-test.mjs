@@ -285,6 +285,29 @@ try {
         'the run ends with the game-over menu');
   const scores = events(log, 'score');
   console.log(`     the run scored ${scores.length ? scores[scores.length - 1].score : 0}`);
+  // The run just played can be watched from the game-over menu, and left at any moment.
+  {
+    const watchButton = async () => (await page.evaluate(() => Module.sbControls())).find((c) => c.name === 'watch');
+    let button = null;
+    for (let waited = 0; waited < 10000 && !button; waited += 250) {
+      button = await watchButton();
+      if (!button) await page.waitForTimeout(250);
+    }
+    check(!!button, 'the game-over menu offers the run just played to watch');
+    if (button) {
+      await page.waitForTimeout(1500);  // the menu settles before its buttons take a tap
+      button = (await watchButton()) || button;
+      const box = await page.evaluate(() => { const r = Module.canvas.getBoundingClientRect(); return { x: r.left, y: r.top }; });
+      await tap(page, box.x + button.x + button.w / 2, box.y + button.y + button.h / 2);
+      check(await waitFor(page, 'the watch', () => events(log, 'watch').length > 0, 10000), 'a tap on WATCH plays the run again');
+      await page.waitForTimeout(1500);
+      await page.keyboard.press('Escape');
+      const over = await waitFor(page, 'the watch to end', () => events(log, 'watchOver').length > 0, 10000);
+      const ended = over ? events(log, 'watchOver')[0].ended : 'not at all';
+      check(over && ended === 'left', `Escape leaves the watch (it ended ${ended})`);
+      check(log.errors.length === 0, `no script errors after the watch (${log.errors.join('; ')})`);
+    }
+  }
   check(events(log, 'spawn').length > 0, 'obstacles were spawned');
   check(events(log, 'sfx').length > 10 && events(log, 'music').length > 0, 'sound effects and music were requested');
   const audio = await page.evaluate(() => (typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx.state : 'none'));
