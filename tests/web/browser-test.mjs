@@ -15,8 +15,11 @@
 // 4. The online score table against the reference score server on loopback
 //    (--score-server-exe; skipped when it is not built): a scripted headless
 //    run sets a new best, opens the table from the game-over menu, types a name
-//    and sends it; the server answers 200, the table shows the name with its
+//    and sends it with the run's replay; the server, which takes only scores
+//    their replays prove, answers 200, the table shows the name with its
 //    score, and a fresh load of the page shows it again on the first page.
+//    Runs played in a real canvas (one with the processor slowed) are proven
+//    by the same server from their replays (verified-scores.mjs).
 // 5. A phone (playwright's Pixel 7, touch): held upright the page asks to be
 //    turned, with a drawn hint over the game; turned, the game fills the
 //    screen and plays; every control of the title, its drop-down column, the
@@ -42,6 +45,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import { replayChecks } from './replays.mjs';
+import { verifiedScoreChecks } from './verified-scores.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, '../..');
@@ -141,7 +145,8 @@ function startServer(extra = []) {
 // "skellow-score-server: listening on 127.0.0.1:P, ...".
 function startScoreServer(db) {
   return new Promise((resolve, reject) => {
-    const child = spawn(scoreServerExe, ['--port', '0', '--db', db], { stdio: ['ignore', 'pipe', 'inherit'] });
+    const child = spawn(scoreServerExe, ['--port', '0', '--db', db, '--verify', 'require'],
+                        { stdio: ['ignore', 'pipe', 'inherit'] });
     let banner = '';
     child.stdout.on('data', (chunk) => {
       banner += String(chunk);
@@ -647,6 +652,8 @@ try {
           `after a reload the first page of the table shows it again (${JSON.stringify(firstTable)})`);
     check(errors.length === 0, `no script errors in the score table's page (${errors.join('; ')})`);
     await scored.close();
+    await verifiedScoreChecks({ browser, url: server.url, serverUrl: scoreServer.url, work: scoreWork, check,
+                                load: path.join(path.dirname(scoreServerExe), 'skellow-score-load') });
   }
 } finally {
   await browser.close();
