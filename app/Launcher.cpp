@@ -6,6 +6,7 @@
 #include "replay/ReplayDirector.h"
 #include "replay/RunRecorder.h"
 #include "replay/RunWatch.h"
+#include "content/AssetsPlace.h"
 #include "content/BuildSettings.h"
 #include "content/Content.h"
 #include "services/ServicesInstallation.h"
@@ -42,24 +43,6 @@ std::string defaultDataDir() {
 }
 
 namespace {
-std::string findAssets(const std::string& executablePath) {
-    std::error_code ec;
-    fs::path exe = fs::canonical("/proc/self/exe", ec);
-    if (ec) {
-        exe = fs::absolute(executablePath, ec);
-    }
-    const fs::path beside = exe.parent_path() / "assets";
-    if (fs::is_directory(beside, ec)) {
-        return beside.string();
-    }
-    // An installed copy finds its assets from its own prefix, wherever that was put (bin/../share/...).
-    const fs::path installed = exe.parent_path() / SB_ASSETS_FROM_BINDIR;
-    if (fs::is_directory(installed, ec)) {
-        return installed.lexically_normal().string();
-    }
-    return content::build::INSTALLED_ASSETS;
-}
-
 constexpr const char* BEST_RUN_FILE = "best.replay";
 
 // --export-best: the best run's file, copied out.
@@ -148,7 +131,7 @@ int launch(const std::vector<std::string>& args, const std::string& executablePa
 
     if (watching && o.headless) {
         // As fast as the machine allows, nothing drawn: the run's trace and whether it played as recorded.
-        engine::Assets::setRoot(o.assetsDir.empty() ? findAssets(executablePath) : o.assetsDir);
+        engine::Assets::setRoot(o.assetsDir.empty() ? content::findAssets(executablePath) : o.assetsDir);
         const replay::ReplayCheck check = replay::playHeadless(watched, engine::platform::createSdlDecoders());
         engine::Trace::close();
         if (!check.valid) {
@@ -182,7 +165,7 @@ int launch(const std::vector<std::string>& args, const std::string& executablePa
     SaveProblemNotice::attach(prefs);
     engine::Preferences::setActive(&prefs);
 
-    const std::string assetsRoot = o.assetsDir.empty() ? findAssets(executablePath) : o.assetsDir;
+    const std::string assetsRoot = o.assetsDir.empty() ? content::findAssets(executablePath) : o.assetsDir;
     engine::Assets::setRoot(assetsRoot);
     // Window and sound.
     std::unique_ptr<engine::platform::Window> window;

@@ -61,9 +61,10 @@ sb_floor(content   USES sb_scores sb_ui sb_player sb_obstacles sb_game sb_progre
 sb_floor(autoplay  USES sb_player sb_obstacles sb_ui sb_game sb_services engine)
 sb_floor(replay    USES sb_content engine)
 sb_floor(verify    USES sb_replay sb_content sb_game engine)
-# An installed score server finds the game's assets from its own prefix, as the game does.
-file(RELATIVE_PATH sb_verify_assets ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/skellow-brumb/assets)
-target_compile_definitions(sb_verify PRIVATE SB_ASSETS_FROM_BINDIR="${sb_verify_assets}")
+# An installed game, or score server, finds the assets from its own prefix
+# (content/AssetsPlace), wherever the install put it.
+file(RELATIVE_PATH sb_assets_from_bindir ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/skellow-brumb/assets)
+target_compile_definitions(sb_content PRIVATE SB_ASSETS_FROM_BINDIR="${sb_assets_from_bindir}")
 
 # The whole game, as the launcher, the browser page, the tests and the
 # benchmarks link it.

@@ -18,13 +18,6 @@ namespace {
 using verifywire::Kind;
 using verifywire::Verdict;
 
-Verdict verdict(Kind kind, std::string why) {
-    Verdict v;
-    v.kind = kind;
-    v.why = std::move(why);
-    return v;
-}
-
 // A pipe end moved out of the way of the descriptors a checker reads and writes (3 and 4).
 int highDescriptor(int fd) {
     const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 10);
@@ -88,7 +81,7 @@ void VerifyPool::stop() {
     }
     _wake.notify_all();
     for (Job& job : waiting) {
-        job.done(verdict(Kind::Unchecked, "the server is stopping"));
+        job.done(verifywire::unproven(Kind::Unchecked, "the server is stopping"));
     }
     for (std::thread& t : _threads) {
         if (t.joinable()) {
@@ -132,7 +125,7 @@ Verdict VerifyPool::run(Worker& w, const std::string& replay) {
     bool sent = false;
     for (int attempt = 0; attempt < 2 && !sent; ++attempt) {
         if (w.pid < 0 && !spawn(w)) {
-            return verdict(Kind::Unchecked, "the replay checker could not be started");
+            return verifywire::unproven(Kind::Unchecked, "the replay checker could not be started");
         }
         sent = verifywire::writeFrame(w.toChecker, replay);
         if (!sent) {
@@ -140,7 +133,7 @@ Verdict VerifyPool::run(Worker& w, const std::string& replay) {
         }
     }
     if (!sent) {
-        return verdict(Kind::Unchecked, "the replay checker does not take replays");
+        return verifywire::unproven(Kind::Unchecked, "the replay checker does not take replays");
     }
     std::string line;
     const int waitMillis = (_settings.cpuSeconds * 2 + 5) * 1000;
@@ -151,15 +144,15 @@ Verdict VerifyPool::run(Worker& w, const std::string& replay) {
     }
     const std::string ended = reap(w, true);
     if (stopping()) {
-        return verdict(Kind::Unchecked, "the server is stopping");
+        return verifywire::unproven(Kind::Unchecked, "the server is stopping");
     }
     const std::string limit = std::to_string(_settings.cpuSeconds) + " s";
     if (r == verifywire::ReadResult::TimedOut || ended == "cpu") {
-        return verdict(Kind::DoesNotMatch, "checking it took longer than " + limit);
+        return verifywire::unproven(Kind::DoesNotMatch, "checking it took longer than " + limit);
     }
     std::fprintf(stderr, "skellow-score-server: a replay checker %s while checking a replay; it is started again\n",
                  ended.c_str());
-    return verdict(Kind::DoesNotMatch, "the replay stopped the checker (" + ended + ")");
+    return verifywire::unproven(Kind::DoesNotMatch, "the replay stopped the checker (" + ended + ")");
 }
 
 bool VerifyPool::spawn(Worker& w) {

@@ -1,5 +1,6 @@
 #include "verify/ReplayVerifier.h"
 
+#include "content/AssetsPlace.h"
 #include "content/BuildSettings.h"
 #include "engine/platform/Backends.h"
 #include "game/GameOptions.h"
@@ -16,13 +17,6 @@ namespace {
 
 using verifywire::Kind;
 using verifywire::Verdict;
-
-Verdict refused(Kind kind, std::string why) {
-    Verdict v;
-    v.kind = kind;
-    v.why = std::move(why);
-    return v;
-}
 
 // Whether a step is one the loop's frame grid gives (a whole number of 1/1920 s).
 bool onGrid(float seconds) {
@@ -44,14 +38,14 @@ std::size_t maxReplayText(const SubmitLimits& limits) {
 
 Verdict readSubmittedReplay(const std::string& text, engine::Recording& out, const SubmitLimits& limits) {
     if (text.empty()) {
-        return refused(Kind::DoesNotMatch, "the replay is empty");
+        return verifywire::unproven(Kind::DoesNotMatch, "the replay is empty");
     }
     if (text.size() > maxReplayText(limits)) {
-        return refused(Kind::DoesNotMatch, "the replay is larger than " + std::to_string(limits.maxBytes / 1024) + " KB");
+        return verifywire::unproven(Kind::DoesNotMatch, "the replay is larger than " + std::to_string(limits.maxBytes / 1024) + " KB");
     }
     std::string bytes;
     if (!engine::ReplayFile::fromBase64Url(text, bytes, limits.maxBytes)) {
-        return refused(Kind::DoesNotMatch, "the replay is not base64url text");
+        return verifywire::unproven(Kind::DoesNotMatch, "the replay is not base64url text");
     }
     engine::ReplayLimits read;
     read.maxFileBytes = limits.maxBytes;
@@ -60,38 +54,38 @@ Verdict readSubmittedReplay(const std::string& text, engine::Recording& out, con
     read.maxFrameSeconds = 60.0f;
     std::string why;
     if (!engine::ReplayFile::decode(bytes, out, &why, read)) {
-        return refused(Kind::DoesNotMatch, "the replay cannot be read: " + why);
+        return verifywire::unproven(Kind::DoesNotMatch, "the replay cannot be read: " + why);
     }
     if (out.gameVersion != content::build::VERSION || out.buildDigest != replay::buildDigest()) {
         replay::playableHere(out, &why);
-        return refused(Kind::OtherVersion, why);
+        return verifywire::unproven(Kind::OtherVersion, why);
     }
     if (out.gameSpeed != GameOptions::FULL_SPEED) {
-        return refused(Kind::DoesNotMatch, "the run was played at " + std::to_string(out.gameSpeed) +
+        return verifywire::unproven(Kind::DoesNotMatch, "the run was played at " + std::to_string(out.gameSpeed) +
                                                " % of the pace; a slower run goes to no table");
     }
     if (out.frames.empty()) {
-        return refused(Kind::DoesNotMatch, "the replay has no frames");
+        return verifywire::unproven(Kind::DoesNotMatch, "the replay has no frames");
     }
     const double seconds = out.seconds();
     if (seconds > limits.maxSeconds) {
-        return refused(Kind::DoesNotMatch, "the replay holds " + secondsText(seconds) + " s of play, more than " +
+        return verifywire::unproven(Kind::DoesNotMatch, "the replay holds " + secondsText(seconds) + " s of play, more than " +
                                                secondsText(limits.maxSeconds) + " s");
     }
     for (std::size_t i = 0; i < out.frames.size(); ++i) {
         const float s = out.frames[i].seconds;
         if (s >= 0 && s < limits.minStepSeconds && onGrid(s)) {
-            return refused(Kind::DoesNotMatch, "frame " + std::to_string(i) + " steps " + secondsText(s) +
+            return verifywire::unproven(Kind::DoesNotMatch, "frame " + std::to_string(i) + " steps " + secondsText(s) +
                                                    " s, shorter than the game's frame loops make: a run slowed down");
         }
         if (!(s >= limits.minStepSeconds && s <= limits.maxStepSeconds) || !onGrid(s)) {
-            return refused(Kind::DoesNotMatch, "frame " + std::to_string(i) + " steps " + secondsText(s) +
+            return verifywire::unproven(Kind::DoesNotMatch, "frame " + std::to_string(i) + " steps " + secondsText(s) +
                                                    " s, a time step no frame loop of the game makes");
         }
     }
     const double mean = seconds / static_cast<double>(out.frames.size());
     if (mean < limits.minMeanStepSeconds) {
-        return refused(Kind::DoesNotMatch, "the time steps average " + secondsText(mean) +
+        return verifywire::unproven(Kind::DoesNotMatch, "the time steps average " + secondsText(mean) +
                                                " s, shorter than any frame loop of the game: a run slowed down");
     }
     Verdict v;
@@ -134,20 +128,7 @@ Verdict verifySubmittedReplay(const std::string& text, const SubmitLimits& limit
 }
 
 std::string findGameAssets() {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path exe = fs::canonical("/proc/self/exe", ec);
-    if (!ec) {
-        const fs::path beside = exe.parent_path() / "assets";
-        if (fs::is_directory(beside, ec)) {
-            return beside.string();
-        }
-        const fs::path installed = exe.parent_path() / SB_ASSETS_FROM_BINDIR;
-        if (fs::is_directory(installed, ec)) {
-            return installed.lexically_normal().string();
-        }
-    }
-    return content::build::INSTALLED_ASSETS;
+    return content::findAssets();
 }
 
 }  // namespace verify

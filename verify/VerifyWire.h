@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace verifywire {
 
@@ -36,6 +37,14 @@ struct Verdict {
     double seconds = 0;   // seconds of play
     std::string why;      // for anything but proven
 };
+
+// A verdict that proves nothing, and why.
+inline Verdict unproven(Kind kind, std::string why) {
+    Verdict v;
+    v.kind = kind;
+    v.why = std::move(why);
+    return v;
+}
 
 inline const char* kindName(Kind k) {
     switch (k) {
