@@ -1,8 +1,7 @@
 // Every button template says which command it runs: the kind is set where the
 // button is built, whatever its object is called or later renamed to.
-#include "support/EngineFixture.h"
+#include "game/GameSceneFixture.h"
 
-#include "content/Content.h"
 #include "engine/Scene.h"
 #include "ui/BasicButton.h"
 
@@ -12,20 +11,7 @@
 
 namespace {
 
-class ButtonTemplates : public testsupport::EngineFixture {
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        content::resetLaunchState();
-        content::registerAll();
-        ASSERT_TRUE(engine_->loadScene("Game"));
-        step(3);
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        content::resetLaunchState();
-    }
-};
+class ButtonTemplates : public testsupport::GameSceneFixture {};
 
 }  // namespace
 

@@ -1,9 +1,8 @@
 // Every obstacle template says what it is: the kind the bear's fall, the ride
 // round the ball and the hints switch over comes from the template, whatever
 // its object is called.
-#include "support/EngineFixture.h"
+#include "game/GameSceneFixture.h"
 
-#include "content/Content.h"
 #include "engine/Scene.h"
 #include "game/ObsticalKind.h"
 #include "player/ObsticalContact.h"
@@ -14,20 +13,7 @@
 
 namespace {
 
-class ObsticalTemplates : public testsupport::EngineFixture {
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        content::resetLaunchState();
-        content::registerAll();
-        ASSERT_TRUE(engine_->loadScene("Game"));
-        step(3);
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        content::resetLaunchState();
-    }
-};
+class ObsticalTemplates : public testsupport::GameSceneFixture {};
 
 }  // namespace
 
