@@ -76,7 +76,13 @@ std::string rendererEvent(const std::string& display, const std::string& args, c
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path trace = dir / "trace.jsonl";
-    const std::string command = std::string("DISPLAY=") + display + " SDL_VIDEODRIVER=x11 " + environment + " " +
+    // The launched game's real window brings the system's D-Bus library and the
+    // GL driver, which keep blocks for good (the driver is let go at run time, so
+    // a leak report could not even name it): the sanitizer build checks this
+    // launch for bad accesses, not for leaks. Three frames take a second; a
+    // launch that has not ended in two minutes has hung, and fails here.
+    const std::string command = std::string("DISPLAY=") + display + " SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 " +
+                                environment + " timeout -k 5 120 " +
                                 SB_EXECUTABLE + " --frames 3 --data-dir " + (dir / "data").string() + " --trace " +
                                 trace.string() + " " + args + " >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
@@ -92,12 +98,6 @@ std::string rendererEvent(const std::string& display, const std::string& args, c
 }
 
 TEST(RendererChoice, TheTraceSaysWhichRendererDrawsAndWhy) {
-#ifdef SB_LEAK_CHECKED
-    // The launched game's real window brings the system's D-Bus library and the
-    // GL driver, which keep blocks for good (the driver is let go at run time, so
-    // the leak report cannot even name it): the release suite runs this one.
-    GTEST_SKIP() << "a real window's system libraries fail the sanitizer build's leak check; the release suite runs this";
-#endif
     OwnXServer server;
     if (server.display.empty()) {
         GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh --tests installs it)";
