@@ -81,6 +81,32 @@ BearMotion standingAt(float ground) {
     return b;
 }
 
+// Sorts a step's blocked ranges and merges those that overlap. A range
+// with nothing in it (or NaN at an end) touches no height and is dropped.
+void mergeRanges(std::vector<Autoplayer::Range>& ranges) {
+    std::size_t kept = 0;
+    for (const Autoplayer::Range& r : ranges) {
+        if (r.lo <= r.hi) {
+            ranges[kept++] = r;
+        }
+    }
+    ranges.resize(kept);
+    if (kept < 2) {
+        return;
+    }
+    std::sort(ranges.begin(), ranges.end(),
+              [](const Autoplayer::Range& a, const Autoplayer::Range& b) { return a.lo < b.lo; });
+    std::size_t last = 0;
+    for (std::size_t i = 1; i < ranges.size(); ++i) {
+        if (ranges[i].lo <= ranges[last].hi) {
+            ranges[last].hi = std::max(ranges[last].hi, ranges[i].hi);
+        } else {
+            ranges[++last] = ranges[i];
+        }
+    }
+    ranges.resize(last + 1);
+}
+
 bool sameMotion(const BearMotion& a, const BearMotion& b) {
     return a.y == b.y && a.vy == b.vy && a.forceUp == b.forceUp && a.onGround == b.onGround && a.jumped == b.jumped &&
            a.doubleJumped == b.doubleJumped;
@@ -339,7 +365,7 @@ bool Autoplayer::watch() {
         ranges.clear();
     }
     _mustFly.assign(static_cast<std::size_t>(_horizon + 1), 0);
-    _continuations.clear();
+    _continuations.assign(static_cast<std::size_t>(_horizon + 2), -1);
 
     const float gs = gc->speed;
     const float slope = gc->slopeRatio;
@@ -458,6 +484,11 @@ bool Autoplayer::touches(int step, float y, bool onGround) const {
 
 void Autoplayer::prepare() {
     const auto steps = static_cast<std::size_t>(_horizon + 2);
+    // Overlapping ranges of a step touch the same heights as their union:
+    // merged, a height is tested against each step's few ranges in order.
+    for (std::vector<Range>& ranges : _blocked) {
+        mergeRanges(ranges);
+    }
     // Without a press.
     _unpressed.resize(steps);
     _unpressed[0] = _bear;
@@ -476,11 +507,33 @@ void Autoplayer::prepare() {
         _nextStandingHit[static_cast<std::size_t>(j)] =
             touches(j, _ground, true) ? j : _nextStandingHit[static_cast<std::size_t>(j + 1)];
     }
-    _nextBusy.assign(steps + 1, _horizon + 1);
-    for (int j = _horizon; j >= 1; --j) {
+    _busy.clear();
+    _busyRanges.clear();
+    _busyFrom.assign(steps + 1, 0);
+    for (int j = 1; j <= _horizon; ++j) {
         const auto idx = static_cast<std::size_t>(j);
-        _nextBusy[idx] = _mustFly[idx] != 0 || !_blocked[idx].empty() ? j : _nextBusy[idx + 1];
+        _busyFrom[idx] = static_cast<int>(_busy.size());
+        const std::vector<Range>& ranges = _blocked[idx];
+        if (_mustFly[idx] == 0 && ranges.empty()) {
+            continue;
+        }
+        Busy busy;
+        busy.step = j;
+        // Merged and in order: the first range starts lowest, the last ends highest.
+        busy.lo = ranges.empty() ? std::numeric_limits<float>::infinity() : ranges.front().lo;
+        busy.hi = ranges.empty() ? -std::numeric_limits<float>::infinity() : ranges.back().hi;
+        busy.first = static_cast<int>(_busyRanges.size());
+        busy.count = static_cast<int>(ranges.size());
+        busy.mustFly = _mustFly[idx] != 0;
+        if (ranges.size() > 1) {
+            _busyRanges.insert(_busyRanges.end(), ranges.begin(), ranges.end());
+        }
+        _busy.push_back(busy);
     }
+    for (std::size_t idx = static_cast<std::size_t>(_horizon + 1); idx <= steps; ++idx) {
+        _busyFrom[idx] = static_cast<int>(_busy.size());
+    }
+    _busyFrom[0] = 0;
     _hits.assign(steps * CHOICES, Hit{});
     _airPaths.assign(steps, AirPath{});
     // The jumps from standing change only when the ground, the step or the tuning do.
@@ -503,6 +556,17 @@ void Autoplayer::prepare() {
                 break;  // down after the last press: it stands from here on
             }
         }
+    }
+    // A double jump is the single one until its second press: that much of
+    // its walk is the single jump's.
+    const Jump& single = _jumps[0];
+    for (Jump& jump : _jumps) {
+        std::size_t same = 0;
+        while (same < jump.y.size() && same < single.y.size() && jump.y[same] == single.y[same] &&
+               jump.onGround[same] == single.onGround[same]) {
+            ++same;
+        }
+        jump.sameAsSingle = static_cast<int>(same);
     }
     _jumpsGround = _ground;
     _jumpsDt = _dt;
@@ -605,14 +669,48 @@ Autoplayer::Hit Autoplayer::fromStanding(int press, int d) {
     const Jump& jump = _jumps[static_cast<std::size_t>(d)];
     const int length = static_cast<int>(jump.y.size());
     const int landing = press + length - 1;
+    const int end = std::min(landing, _horizon);
+    int from = press;
+    if (d > 0 && jump.sameAsSingle > 0) {
+        // Up to its second press it flies the single jump's path: a touch
+        // there is the single jump's first one.
+        const Hit single = fromStanding(press, 0);
+        const int sharedEnd = press + jump.sameAsSingle - 1;
+        if (single.at <= std::min(sharedEnd, _horizon)) {
+            h.landed = 0;
+            h.at = single.at;
+            return h;
+        }
+        from = sharedEnd + 1;
+    }
     h.landed = 0;
     // Only the steps with something to touch need looking at.
-    const int end = std::min(landing, _horizon);
-    for (int j = _nextBusy[static_cast<std::size_t>(press)]; j <= end; j = _nextBusy[static_cast<std::size_t>(j + 1)]) {
+    const auto busyCount = static_cast<int>(_busy.size());
+    for (int b = _busyFrom[static_cast<std::size_t>(std::min(from, _horizon + 1))]; b < busyCount; ++b) {
+        const Busy& busy = _busy[static_cast<std::size_t>(b)];
+        const int j = busy.step;
+        if (j > end) {
+            break;
+        }
         const auto i = static_cast<std::size_t>(j - press);
-        if (touches(j, jump.y[i], jump.onGround[i] != 0)) {
+        if (busy.mustFly && jump.onGround[i] != 0) {
             h.at = j;
             return h;
+        }
+        const float y = jump.y[i];
+        if (!(y >= busy.lo && y <= busy.hi)) {
+            continue;  // above or below all of them
+        }
+        if (busy.count == 1) {
+            h.at = j;
+            return h;
+        }
+        const Range* r = _busyRanges.data() + busy.first;
+        for (int k = 0; k < busy.count; ++k) {
+            if (y >= r[k].lo && y <= r[k].hi) {
+                h.at = j;
+                return h;
+            }
         }
     }
     if (landing > _horizon) {
@@ -626,8 +724,9 @@ Autoplayer::Hit Autoplayer::fromStanding(int press, int d) {
 }
 
 int Autoplayer::continuation(int landedAt) {
-    if (auto it = _continuations.find(landedAt); it != _continuations.end()) {
-        return it->second;
+    const bool kept = landedAt >= 0 && landedAt < static_cast<int>(_continuations.size());
+    if (kept && _continuations[static_cast<std::size_t>(landedAt)] >= 0) {
+        return _continuations[static_cast<std::size_t>(landedAt)];
     }
     // Standing from the landing on, then one more jump (with or without a double).
     const int standingHit = _nextStandingHit[static_cast<std::size_t>(std::min(landedAt + 1, _horizon + 1))];
@@ -641,7 +740,9 @@ int Autoplayer::continuation(int landedAt) {
             }
         }
     }
-    _continuations[landedAt] = best;
+    if (kept) {
+        _continuations[static_cast<std::size_t>(landedAt)] = best;
+    }
     return best;
 }
 
@@ -689,7 +790,8 @@ void Autoplayer::inGame(std::vector<engine::platform::InputEvent>& out) {
     const int clearSingle = (_horizon + 1) * 4 + 3;
     const int clearDouble = (_horizon + 1) * 4 + 2;
     const int framesAhead = static_cast<int>(_pressStep.size());
-    std::vector<int> best(static_cast<std::size_t>(framesAhead), -1);
+    std::vector<int>& best = _best;
+    best.assign(static_cast<std::size_t>(framesAhead), -1);
     int bestAll = -1;
     for (int w = 0; w < framesAhead; ++w) {
         const int k = _pressStep[static_cast<std::size_t>(w)];
@@ -700,6 +802,11 @@ void Autoplayer::inGame(std::vector<engine::platform::InputEvent>& out) {
         // left to know is where that window ends, if it starts now.
         if (bestAll == clearSingle && (best[0] != clearSingle || best[static_cast<std::size_t>(w - 1)] != clearSingle)) {
             break;
+        }
+        if (w > 0 && k == _pressStep[static_cast<std::size_t>(w - 1)]) {
+            // Seen on the same step as the frame before: the same press.
+            best[static_cast<std::size_t>(w)] = best[static_cast<std::size_t>(w - 1)];
+            continue;
         }
         int v = valueOf(k, 0) + 1;
         // No double jump beats a single one that clears, nor another that clears.

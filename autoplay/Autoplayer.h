@@ -24,7 +24,6 @@
 #include "obstacles/ObsticalMotion.h"
 #include "player/BearMotion.h"
 
-#include <map>
 #include <optional>
 #include <memory>
 #include <vector>
@@ -128,20 +127,33 @@ private:
     std::vector<std::vector<Range>> _blocked;  // index: step 1 .. horizon
     std::vector<char> _mustFly;                // the rolling snowball arrives at this step
     std::vector<int> _pressStep;               // index: frames ahead; the step a press then is first seen
-    std::map<int, int> _continuations;         // landing step -> best value from there
+    std::vector<int> _continuations;           // index: landing step; the best value from there (-1: not worked out)
 
     // Shared by every press choice of one look.
     std::vector<BearMotion> _unpressed;  // index: step; the bear after it without a press (0: now)
     int _waiting = 0;                    // the first touch without a press
     std::vector<int> _nextStandingHit;   // index: step; the first touch from there on, standing
     std::vector<Hit> _hits;              // index: press step * choices + d; jumps from standing
-    std::vector<int> _nextBusy;          // index: step; the first from there with anything to touch
+    // The steps with anything to touch, in order, each with its ranges in
+    // _busyRanges: a jump walks only these.
+    struct Busy {
+        int step = 0;
+        float lo = 0;   // the lowest and highest height its ranges touch:
+        float hi = 0;   // with one range, that range
+        int first = 0;  // its ranges in _busyRanges, when more than one
+        int count = 0;
+        bool mustFly = false;
+    };
+    std::vector<Busy> _busy;
+    std::vector<Range> _busyRanges;
+    std::vector<int> _busyFrom;          // index: step; the first of _busy at or after it
     std::vector<AirPath> _airPaths;      // index: press step
     // The jumps from standing, one per double-jump choice: heights and ground
     // contact from the press step until the landing after the last press.
     struct Jump {
         std::vector<float> y;
         std::vector<char> onGround;
+        int sameAsSingle = 0;  // steps from the press on that are the single jump's, height for height
     };
     std::vector<Jump> _jumps;
     float _jumpsGround = 0;
@@ -154,6 +166,7 @@ private:
     std::vector<float> _xs;
     std::vector<LocalBox> _boxes;
     std::vector<int> _frameOfStep;
+    std::vector<int> _best;  // index: frames ahead; the best outcome of a press then
 
     // The earliest frame of the press window being waited for, while one is open.
     long _windowStart = -1;
