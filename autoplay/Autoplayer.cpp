@@ -18,7 +18,9 @@
 #include "ui/MenuControl.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -257,21 +259,27 @@ void Autoplayer::atGameOver(std::vector<engine::platform::InputEvent>& out) {
 // ---------------------------------------------------------------------------
 // Watching the slope
 
-void Autoplayer::addBlocked(int step, const std::vector<LocalBox>& boxes, const Pose& pose) {
+void Autoplayer::addBlocked(int step, std::vector<LocalBox>& boxes, const Pose& pose) {
     if (!pose.live) {
         return;
     }
     const float bw = _bearHalf.x;
     const float bh = _bearHalf.y;
     const float m = BOX_MARGIN;
-    for (const LocalBox& box : boxes) {
+    for (LocalBox& box : boxes) {
         // Too far along to touch however it is turned: no need to turn it.
         if (std::fabs(pose.pos.x - _bearX) > bw + box.reach + m) {
             continue;
         }
-        const engine::Vec2 c = pose.pos + rotated(box.center, pose.rot);
-        const float angle = (pose.rot + box.axisAngle) * engine::DEG2RAD;
-        const engine::Vec2 ax{engine::portable::cos(angle), engine::portable::sin(angle)};
+        if (!box.turned || std::bit_cast<std::uint32_t>(box.turnedBy) != std::bit_cast<std::uint32_t>(pose.rot)) {
+            box.turnedCenter = rotated(box.center, pose.rot);
+            const float angle = (pose.rot + box.axisAngle) * engine::DEG2RAD;
+            box.turnedAxis = {engine::portable::cos(angle), engine::portable::sin(angle)};
+            box.turned = true;
+            box.turnedBy = pose.rot;
+        }
+        const engine::Vec2 c = pose.pos + box.turnedCenter;
+        const engine::Vec2 ax = box.turnedAxis;
         const engine::Vec2 ay{-ax.y, ax.x};
         const float dx = c.x - _bearX;
         if (std::fabs(dx) > bw + box.half.x * std::fabs(ax.x) + box.half.y * std::fabs(ay.x) + m) {
@@ -373,6 +381,9 @@ bool Autoplayer::watch() {
     _poses.resize(static_cast<std::size_t>(frames + 1));
     _xs.resize(_poses.size());
 
+    for (Foresight& f : _foresight) {
+        f.seen = false;
+    }
     for (const auto& held : scene.objects()) {
         engine::GameObject* ob = held.get();
         // Obstacles carry the tag; the rolling snowball need not, but its name
@@ -443,7 +454,7 @@ bool Autoplayer::watch() {
                 _poses[f] = {{_xs[f], pos.y}, rot, true};
             }
         } else if (basic != nullptr) {
-            basic->motion().ahead(basic->slopeNow(), gc->state == GameController::IN_GAME, rot, dt, _poses);
+            foresee(ob->id(), basic->motion(), basic->slopeNow(), gc->state == GameController::IN_GAME, rot, dt);
         } else {
             // Something that only lies on the slope and scrolls with it.
             engine::Vec2 at = pos;
@@ -457,7 +468,49 @@ bool Autoplayer::watch() {
             addBlocked(j, _boxes, _poses[static_cast<std::size_t>(_frameOfStep[static_cast<std::size_t>(j)])]);
         }
     }
+    // What has gone from the slope is forgotten.
+    std::erase_if(_foresight, [](const Foresight& f) { return !f.seen; });
     return true;
+}
+
+void Autoplayer::foresee(std::uint64_t id, const ObsticalMotion& motion, const ObsticalMotion::Slope& slope,
+                         bool canPickUp, float rot, float dt) {
+    const long now = engine::Time::frameCount();
+    auto it = std::find_if(_foresight.begin(), _foresight.end(), [id](const Foresight& f) { return f.id == id; });
+    if (it == _foresight.end()) {
+        it = _foresight.insert(_foresight.end(), Foresight{});
+        it->id = id;
+    }
+    Foresight& f = *it;
+    f.seen = true;
+    // The motion is the game's own, step for step: if the obstacle stands
+    // where the last look put it by now, at the same slope, the rest of
+    // that look ahead is what a fresh one would give.
+    const long since = now - f.frame;
+    bool carriedOn = !f.ahead.empty() && since >= 0 && since < static_cast<long>(f.ahead.size()) && f.slope == slope &&
+                     f.canPickUp == canPickUp && std::bit_cast<std::uint32_t>(f.dt) == std::bit_cast<std::uint32_t>(dt);
+    if (carriedOn) {
+        const ObsticalMotion::Ahead& then = f.ahead[static_cast<std::size_t>(since)];
+        carriedOn = !then.thrown && std::bit_cast<std::uint32_t>(then.rot) == std::bit_cast<std::uint32_t>(rot) &&
+                    then.motion.movesAs(motion);
+    }
+    if (carriedOn) {
+        f.ahead.erase(f.ahead.begin(), f.ahead.begin() + since);
+    } else {
+        f.ahead.assign(1, ObsticalMotion::Ahead{motion, rot, false});
+        f.slope = slope;
+        f.canPickUp = canPickUp;
+        f.dt = dt;
+    }
+    f.frame = now;
+    while (f.ahead.size() < _poses.size()) {
+        ObsticalMotion::Ahead next = f.ahead.back();
+        next.next(slope, canPickUp, dt);
+        f.ahead.push_back(next);
+    }
+    for (std::size_t i = 0; i < _poses.size(); ++i) {
+        _poses[i] = f.ahead[i].pose();
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -24,6 +24,7 @@
 #include "obstacles/ObsticalMotion.h"
 #include "player/BearMotion.h"
 
+#include <cstdint>
 #include <optional>
 #include <memory>
 #include <vector>
@@ -59,6 +60,22 @@ private:
         engine::Vec2 half;
         float axisAngle = 0;  // degrees of the box's x axis relative to the object's rotation
         float reach = 0;      // how far the box reaches from the object's origin, turned any way
+        // The box turned as the object was last turned, for the steps it keeps that turn.
+        bool turned = false;
+        float turnedBy = 0;
+        engine::Vec2 turnedCenter;
+        engine::Vec2 turnedAxis;
+    };
+    // An obstacle's look ahead, kept from look to look: while it moves as
+    // foreseen, the frames already stepped stand, shifted by the frames since.
+    struct Foresight {
+        std::uint64_t id = 0;
+        long frame = 0;  // the frame it was looked at last
+        ObsticalMotion::Slope slope;
+        bool canPickUp = false;
+        float dt = 0;
+        std::vector<ObsticalMotion::Ahead> ahead;  // index: frames after that one
+        bool seen = false;
     };
     using Pose = ObsticalMotion::Pose;
     // Where a jump from standing ends up: the first touch, and the landing before it.
@@ -77,7 +94,10 @@ private:
     engine::GameObject* tagged(engine::Ref<engine::GameObject>& held, const char* tag);
     // Fills the blocked heights and the steps the bear must be off the ball; false without a bear.
     bool watch();
-    void addBlocked(int step, const std::vector<LocalBox>& boxes, const Pose& pose);
+    void addBlocked(int step, std::vector<LocalBox>& boxes, const Pose& pose);
+    // Fills _poses with where a ground obstacle will be, carrying on its last look ahead where it can.
+    void foresee(std::uint64_t id, const ObsticalMotion& motion, const ObsticalMotion::Slope& slope, bool canPickUp,
+                 float rot, float dt);
     // Works out, once per look, what every press choice shares: the bear's path
     // without a press, where standing is touched, and the jumps from standing.
     void prepare();
@@ -163,6 +183,7 @@ private:
 
     // Reused from look to look.
     std::vector<Pose> _poses;
+    std::vector<Foresight> _foresight;
     std::vector<float> _xs;
     std::vector<LocalBox> _boxes;
     std::vector<int> _frameOfStep;

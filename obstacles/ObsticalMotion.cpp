@@ -3,12 +3,29 @@
 #include "engine/PortableMath.h"
 #include "game/Utils.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 // A sliding obstacle loses this much of its extra speed per second.
 constexpr float SLIDE_DECAY = 4;
+
+bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool sameBits(engine::Vec2 a, engine::Vec2 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y); }
 }  // namespace
+
+bool ObsticalMotion::Slope::operator==(const Slope& other) const {
+    return sameBits(speed, other.speed) && sameBits(slopeRatio, other.slopeRatio) &&
+           sameBits(spinRatio, other.spinRatio) && sameBits(ballCentre, other.ballCentre) && hasBall == other.hasBall;
+}
+
+bool ObsticalMotion::movesAs(const ObsticalMotion& other) const {
+    return kind == other.kind && looping == other.looping && sameBits(ballX, other.ballX) &&
+           sameBits(ballRadius, other.ballRadius) && sameBits(h, other.h) && sameBits(pos, other.pos) &&
+           sameBits(angle, other.angle) && carried == other.carried && sliding == other.sliding &&
+           sameBits(slideSpeed, other.slideSpeed) && numLoops == other.numLoops;
+}
 
 bool ObsticalMotion::slideUp(const Slope& slope, bool canPickUp, float dt) {
     const float speed = slope.speed;
@@ -85,23 +102,29 @@ float ObsticalMotion::carriedRotation() const {
     return angle;
 }
 
-void ObsticalMotion::ahead(const Slope& slope, bool canPickUp, float rot, float dt, std::vector<Pose>& poses) const {
-    ObsticalMotion m = *this;
-    bool thrown = false;
-    for (std::size_t f = 0; f < poses.size(); ++f) {
-        if (f > 0 && !thrown) {
-            if (m.carried && slope.hasBall) {
-                m.carry(slope, dt);
-                rot = m.carriedRotation();
-                // Placed at the end of the turn, then on to the next one or thrown off.
-                if (m.turnOver() && !m.nextTurn()) {
-                    thrown = true;
-                }
-            } else {
-                // The picture keeps its rotation on the frame it is picked up.
-                m.slideUp(slope, canPickUp, dt);
-            }
+void ObsticalMotion::Ahead::next(const Slope& slope, bool canPickUp, float dt) {
+    if (thrown) {
+        return;
+    }
+    if (motion.carried && slope.hasBall) {
+        motion.carry(slope, dt);
+        rot = motion.carriedRotation();
+        // Placed at the end of the turn, then on to the next one or thrown off.
+        if (motion.turnOver() && !motion.nextTurn()) {
+            thrown = true;
         }
-        poses[f] = {m.pos, rot, !thrown};
+    } else {
+        // The picture keeps its rotation on the frame it is picked up.
+        motion.slideUp(slope, canPickUp, dt);
+    }
+}
+
+void ObsticalMotion::ahead(const Slope& slope, bool canPickUp, float rot, float dt, std::vector<Pose>& poses) const {
+    Ahead a{*this, rot, false};
+    for (std::size_t f = 0; f < poses.size(); ++f) {
+        if (f > 0) {
+            a.next(slope, canPickUp, dt);
+        }
+        poses[f] = a.pose();
     }
 }

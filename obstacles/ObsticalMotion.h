@@ -24,6 +24,8 @@ struct ObsticalMotion final {
         float spinRatio = 0;
         engine::Vec2 ballCentre;
         bool hasBall = true;  // without the ball a carried obstacle drops back onto the slope
+
+        bool operator==(const Slope& other) const;  // bit for bit
     };
     // Where the obstacle is on one coming frame.
     struct Pose {
@@ -47,6 +49,10 @@ struct ObsticalMotion final {
     int numLoops = 0;
     engine::Vec2 velocity;  // on the slope
 
+    // True when the two go on exactly alike: every field the steps below
+    // read, bit for bit (the velocity is only ever written before it is read).
+    bool movesAs(const ObsticalMotion& other) const;
+
     // Up the slope by one frame. `canPickUp`: the ball takes what crosses its x
     // (only during play). True when the ball picked it up on this frame: then
     // it stands at the pick-up line at the bottom of the ball (angle -180).
@@ -68,4 +74,17 @@ struct ObsticalMotion final {
     // poses[f] after f more frames at this slope. Stops being live when it
     // would be thrown off behind the ball.
     void ahead(const Slope& slope, bool canPickUp, float rot, float dt, std::vector<Pose>& poses) const;
+
+    // The same look ahead one frame at a time, so that it can be carried on
+    // from where it was left: ahead() is a row of these.
+    struct Ahead;
+};
+
+struct ObsticalMotion::Ahead {
+    ObsticalMotion motion;
+    float rot = 0;
+    bool thrown = false;
+
+    void next(const Slope& slope, bool canPickUp, float dt);
+    Pose pose() const { return {motion.pos, rot, !thrown}; }
 };
