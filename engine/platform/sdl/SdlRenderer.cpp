@@ -18,6 +18,11 @@ void setDrawColor(SDL_Renderer* renderer, Color color) {
     SDL_SetRenderDrawColor(renderer, channel(color.r), channel(color.g), channel(color.b), channel(color.a));
 }
 
+// The layouts SoftwareFrame reads and writes: 0xAARRGGBB words, the top byte alpha or unused.
+bool ownFormat(Uint32 format) {
+    return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : _renderer(renderer), _surface(surface) {
@@ -54,6 +59,12 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : _render
             if (info.texture_formats[i] == target && SDL_BYTESPERPIXEL(target) == 4) {
                 _opaqueFormat = target;
             }
+        }
+        // In a window SDL's software renderer turns, flips and stretches each
+        // picture through temporary surfaces, call by call; our own drawing
+        // does each pixel once and on several cores.
+        if (software && _surface == nullptr && ownFormat(target) && ownFormat(_format) && ownFormat(_opaqueFormat)) {
+            _ownDrawing = std::make_unique<SoftwareFrame>(SoftwareFrame::threadsForThisMachine());
         }
     }
     Image white;
@@ -94,7 +105,9 @@ SDL_Texture* SdlRenderer::createSdlTexture(const Image& image) {
         return nullptr;
     }
     const Uint32 format = image.opaque ? _opaqueFormat : _format;
-    SDL_Texture* texture = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    // Our own drawing reads the pixels of a locked texture, which SDL allows only for streaming ones.
+    const int access = _ownDrawing ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    SDL_Texture* texture = SDL_CreateTexture(_renderer, format, access, image.width, image.height);
     if (texture == nullptr) {
         logLine("renderer: could not create a %dx%d texture (SDL: %s)", image.width, image.height, SDL_GetError());
         return nullptr;
@@ -122,10 +135,10 @@ TextureId SdlRenderer::createTexture(const Image& image) {
         return 0;
     }
     TextureId id = _nextTexture++;
-    Texture entry{texture, image.opaque, true, image.width, image.height, {}};
+    Texture entry{texture, image.opaque, true, image.width, image.height, {}, {}};
     // SDL's software renderer blits whole pictures on its own fast paths and
-    // draws geometry by another rule; only GL takes the parts.
-    if (!_software) {
+    // draws geometry by another rule; GL and our own drawing take the parts.
+    if (!_software || _ownDrawing) {
         entry.parts = image.parts;
     }
     _textures.emplace(id, std::move(entry));
@@ -161,7 +174,9 @@ int SdlRenderer::outputHeight() const {
 void SdlRenderer::beginFrame(Color bars, Color background, int viewX, int viewY, int viewW, int viewH) {
     _start = FrameStart{bars, background, SDL_Rect{viewX, viewY, std::max(viewW, 0), std::max(viewH, 0)}};
     _frame.clear();
-    clear(_start);
+    if (!_ownDrawing) {
+        clear(_start);
+    }
 }
 
 void SdlRenderer::clear(const FrameStart& start) {
@@ -189,7 +204,9 @@ void SdlRenderer::drawQuad(const Quad& quad) {
     if (_surface == nullptr) {
         _frame.push_back(quad);
     }
-    draw(quad);
+    if (!_ownDrawing) {
+        draw(quad);
+    }
 }
 
 void SdlRenderer::draw(const Quad& quad) {
@@ -318,6 +335,9 @@ bool SdlRenderer::drawParts(Texture& entry, const Quad& quad, const SDL_FRect& d
 }
 
 void SdlRenderer::endFrame() {
+    if (_ownDrawing) {
+        drawOwnFrame();
+    }
     if (_surface == nullptr) {
         _lastStart = _start;
         _lastFrame.swap(_frame);
@@ -328,7 +348,95 @@ void SdlRenderer::endFrame() {
 }
 
 bool SdlRenderer::readPixels(Image& out) {
+    if (_ownDrawing) {
+        return readOwnFrame(out);
+    }
     return _surface != nullptr ? readSurface(out) : readByReplay(out);
+}
+
+SDL_Surface* SdlRenderer::ownTarget() {
+    SDL_Window* window = SDL_RenderGetWindow(_renderer);
+    // The window's surface is made again after a resize; SDL hands back the current one.
+    SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+    if (surface == nullptr || !ownFormat(surface->format->format)) {
+        if (!_loggedTargetFailure) {
+            _loggedTargetFailure = true;
+            logLine("renderer: the window has no surface to draw into (SDL: %s)",
+                    surface == nullptr ? SDL_GetError() : SDL_GetPixelFormatName(surface->format->format));
+        }
+        return nullptr;
+    }
+    return surface;
+}
+
+void SdlRenderer::drawOwnFrame() {
+    SDL_Surface* surface = ownTarget();
+    if (surface == nullptr) {
+        return;
+    }
+    _ownQuads.clear();
+    _locked.clear();
+    for (const Quad& quad : _frame) {
+        if (quad.texture == 0) {
+            _ownQuads.push_back(SoftwareQuad{nullptr, quad});
+            continue;
+        }
+        auto found = _textures.find(quad.texture);
+        if (found == _textures.end() || found->second.texture == nullptr) {
+            continue;
+        }
+        Texture& entry = found->second;
+        if (entry.picture.pixels == nullptr) {
+            void* pixels = nullptr;
+            int pitch = 0;
+            Uint32 format = 0;
+            if (SDL_QueryTexture(entry.texture, &format, nullptr, nullptr, nullptr) != 0 || !ownFormat(format) ||
+                SDL_LockTexture(entry.texture, nullptr, &pixels, &pitch) != 0) {
+                if (!_loggedDrawFailure) {
+                    _loggedDrawFailure = true;
+                    logLine("renderer: drawing failed (SDL: %s)", SDL_GetError());
+                }
+                continue;
+            }
+            _locked.push_back(&entry);
+            entry.picture = SoftwarePicture{static_cast<const std::uint32_t*>(pixels), pitch / 4, entry.width,
+                                            entry.height, format == SDL_PIXELFORMAT_ARGB8888, entry.parts.data(),
+                                            entry.parts.size()};
+        }
+        _ownQuads.push_back(SoftwareQuad{&entry.picture, quad});
+    }
+    if (SDL_MUSTLOCK(surface)) {
+        SDL_LockSurface(surface);
+    }
+    const PixelRows target{static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4, surface->w, surface->h};
+    _ownDrawing->draw(target, _start.bars, _start.background, _start.view.x, _start.view.y, _start.view.w,
+                      _start.view.h, _ownQuads);
+    if (SDL_MUSTLOCK(surface)) {
+        SDL_UnlockSurface(surface);
+    }
+    for (Texture* entry : _locked) {
+        SDL_UnlockTexture(entry->texture);
+        entry->picture.pixels = nullptr;
+    }
+}
+
+bool SdlRenderer::readOwnFrame(Image& out) {
+    SDL_Surface* surface = ownTarget();
+    if (surface == nullptr) {
+        return false;
+    }
+    out.width = surface->w;
+    out.height = surface->h;
+    out.rgba.assign(size_t(out.width) * size_t(out.height) * 4, 0);
+    if (SDL_MUSTLOCK(surface)) {
+        SDL_LockSurface(surface);
+    }
+    const int result = SDL_ConvertPixels(out.width, out.height, surface->format->format, surface->pixels,
+                                         surface->pitch, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4);
+    if (SDL_MUSTLOCK(surface)) {
+        SDL_UnlockSurface(surface);
+    }
+    return result == 0;
 }
 
 bool SdlRenderer::readSurface(Image& out) {

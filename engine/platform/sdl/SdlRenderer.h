@@ -2,9 +2,11 @@
 // Only the SDL backend includes this header: it names SDL types.
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/sdl/SoftwareFrame.h"
 
 #include <SDL.h>
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +20,10 @@ namespace engine::platform {
 // buffer is undefined after presenting. So a window renderer remembers the
 // last frame's quads (cheap) and, when asked, draws them again into a target
 // texture and reads that. A surface renderer simply reads its surface.
+//
+// SDL's software renderer in a window only opens the window: the frame is
+// drawn by SoftwareFrame straight into the window's surface when it ends, so
+// that surface holds the last frame until the next one ends.
 class SdlRenderer final : public Renderer {
 public:
     // Takes ownership of renderer and (when not null) of the surface it draws into.
@@ -53,6 +59,7 @@ private:
         int width = 0;
         int height = 0;
         std::vector<ImagePart> parts;  // where it shows (see Image::parts); empty: drawn whole
+        SoftwarePicture picture;       // its pixels while a frame of our own is drawn
     };
     // Draws only a texture's parts, for a quad that shows it upright at its own size; false if it cannot.
     bool drawParts(Texture& entry, const Quad& quad, const SDL_FRect& dst, bool flipX, bool flipY);
@@ -64,6 +71,10 @@ private:
     void clear(const FrameStart& start);
     void draw(const Quad& quad);
     bool readSurface(Image& out);
+    // A frame of our own into the window's surface, and reading it back.
+    void drawOwnFrame();
+    SDL_Surface* ownTarget();
+    bool readOwnFrame(Image& out);
     bool readByReplay(Image& out);
 
     SDL_Renderer* _renderer = nullptr;
@@ -87,6 +98,11 @@ private:
     FrameStart _lastStart;
     std::vector<Quad> _lastFrame;
     bool _hasLastFrame = false;
+    // Set where the frame is drawn by our own code (SDL's software renderer in a window).
+    std::unique_ptr<SoftwareFrame> _ownDrawing;
+    std::vector<SoftwareQuad> _ownQuads;
+    std::vector<Texture*> _locked;  // textures locked for this frame (map entries stay put)
+    bool _loggedTargetFailure = false;
 };
 
 }  // namespace engine::platform
