@@ -160,6 +160,19 @@ TEST(SoftwareFrame, AStretchedPictureIsFilteredBetweenItsTexels) {
         const int expected = int(std::lround(255.0 * t));
         EXPECT_NEAR(int(target.at(x, 0) & 0xFF), expected, 1) << "pixel " << x;
     }
+
+    // The same the other way, from a picture of one-colour rows (a sky) stretched wide too.
+    std::vector<std::uint32_t> rows = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    const SoftwarePicture sky{rows.data(), 3, 3, 2, false, nullptr, 0};
+    Target tall(50, 8);
+    SoftwareFrame(1).draw(tall.rows(), BARS, BARS, 0, 0, 50, 8, {{&sky, quadAt(25, 4, 50, 8)}});
+    for (int y = 0; y < 8; ++y) {
+        const double t = std::clamp((y + 0.5) / 4.0 - 0.5, 0.0, 1.0);
+        const int expected = int(std::lround(255.0 * t));
+        for (int x = 0; x < 50; ++x) {
+            ASSERT_NEAR(int(tall.at(x, y) & 0xFF), expected, 1) << "pixel " << x << "," << y;
+        }
+    }
 }
 
 TEST(SoftwareFrame, NothingOfTheFrameBeforeShowsUnderAWholeViewSky) {

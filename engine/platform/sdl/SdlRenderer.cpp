@@ -421,7 +421,8 @@ void SdlRenderer::drawOwnFrame() {
 }
 
 bool SdlRenderer::readOwnFrame(Image& out) {
-    SDL_Surface* surface = ownTarget();
+    // Before the first frame the surface holds whatever the window came with.
+    SDL_Surface* surface = _hasLastFrame ? ownTarget() : nullptr;
     if (surface == nullptr) {
         return false;
     }

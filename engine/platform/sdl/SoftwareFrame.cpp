@@ -528,6 +528,23 @@ void SoftwareFrame::drawUpright(const Prepared& p, int y0, int y1, std::vector<C
         const std::uint32_t* bottom =
             picture.pixels + std::ptrdiff_t(std::clamp<std::int64_t>(ty + 1, 0, lastY)) * picture.pitch;
         const Column* column = columns.data() + (from - p.x0);
+        // A row of one colour (a sky's gradient runs top to bottom) is that
+        // colour all along: filled, as the filtering would give it to the bit.
+        const int lo = std::min(column->left, column[to - from - 1].left);
+        const int hi = std::max(column->right, column[to - from - 1].right);
+        if (std::all_of(top + lo, top + hi + 1, [&top, lo](std::uint32_t t) { return t == top[lo]; }) &&
+            (wy == 0 ||
+             std::all_of(bottom + lo, bottom + hi + 1, [&bottom, lo](std::uint32_t t) { return t == bottom[lo]; }))) {
+            const std::uint32_t colour = shade<SHADED>(p, wy == 0 ? top[lo] : between(top[lo], bottom[lo], wy));
+            if ((colour >> 24) == 255) {
+                std::fill(out + from, out + to, colour);
+            } else {
+                for (int x = from; x < to; ++x) {
+                    put(out[x], colour);
+                }
+            }
+            continue;
+        }
         if (wy == 0) {
             for (int x = from; x < to; ++x, ++column) {
                 put(out[x], shade<SHADED>(p, between(top[column->left], top[column->right], column->weight)));
