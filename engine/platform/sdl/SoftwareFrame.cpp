@@ -400,21 +400,15 @@ std::uint32_t* SoftwareFrame::row(int y) const {
 }
 
 void SoftwareFrame::drawRect(const Prepared& p, int y0, int y1) const {
-    for (int y = y0; y < y1; ++y) {
-        int from = 0;
-        int to = 0;
-        if (!span(p, y, from, to)) {
-            continue;
-        }
-        std::uint32_t* out = row(y);
+    eachRow(p, y0, y1, [&]([[maybe_unused]] int y, int from, int to, std::uint32_t* out) {
         if ((p.colour >> 24) == 255) {
             std::fill(out + from, out + to, p.colour);
-            continue;
+            return;
         }
         for (int x = from; x < to; ++x) {
             put(out[x], p.colour);
         }
-    }
+    });
 }
 
 // The tint and the alpha on a texel (a picture without alpha made opaque first).
@@ -437,23 +431,17 @@ template <bool SHADED>
 void SoftwareFrame::drawExact(const Prepared& p, int y0, int y1) const {
     const SoftwarePicture& picture = *p.picture;
     const int step = p.ux > 0 ? 1 : -1;
-    for (int y = y0; y < y1; ++y) {
-        int from = 0;
-        int to = 0;
-        if (!span(p, y, from, to)) {
-            continue;
-        }
-        std::uint32_t* out = row(y);
+    eachRow(p, y0, y1, [&]([[maybe_unused]] int y, int from, int to, std::uint32_t* out) {
         const std::uint32_t* in = picture.pixels + std::ptrdiff_t(texelRow(p, y)) * picture.pitch;
         int tx = texelColumn(p, y, from);
         if (!SHADED && !picture.hasAlpha && step == 1) {
             std::copy(in + tx, in + tx + (to - from), out + from);
-            continue;
+            return;
         }
         for (int x = from; x < to; ++x, tx += step) {
             put(out[x], shade<SHADED>(p, in[tx]));
         }
-    }
+    });
 }
 
 template <bool SHADED>
@@ -462,13 +450,7 @@ void SoftwareFrame::drawParts(const Prepared& p, int y0, int y1) const {
     // behind them, the rest of the picture is clear and leaves it as it was.
     const SoftwarePicture& picture = *p.picture;
     const int step = p.ux > 0 ? 1 : -1;
-    for (int y = y0; y < y1; ++y) {
-        int from = 0;
-        int to = 0;
-        if (!span(p, y, from, to)) {
-            continue;
-        }
-        std::uint32_t* out = row(y);
+    eachRow(p, y0, y1, [&]([[maybe_unused]] int y, int from, int to, std::uint32_t* out) {
         const int ty = texelRow(p, y);
         const std::uint32_t* in = picture.pixels + std::ptrdiff_t(ty) * picture.pitch;
         const int tx = texelColumn(p, y, from);
@@ -495,7 +477,7 @@ void SoftwareFrame::drawParts(const Prepared& p, int y0, int y1) const {
                 }
             }
         }
-    }
+    });
 }
 
 template <bool SHADED>
@@ -513,13 +495,7 @@ void SoftwareFrame::drawUpright(const Prepared& p, int y0, int y1, std::vector<C
         column.weight = std::uint32_t((pu >> 8) & 0xFF);
         pu += p.ux;
     }
-    for (int y = y0; y < y1; ++y) {
-        int from = 0;
-        int to = 0;
-        if (!span(p, y, from, to)) {
-            continue;
-        }
-        std::uint32_t* out = row(y);
+    eachRow(p, y0, y1, [&]([[maybe_unused]] int y, int from, int to, std::uint32_t* out) {
         const std::int64_t pv = p.v + std::int64_t(y) * p.vy - HALF;
         const std::int64_t ty = pv >> FRACTION_BITS;
         const std::uint32_t wy = std::uint32_t((pv >> 8) & 0xFF);
@@ -543,20 +519,20 @@ void SoftwareFrame::drawUpright(const Prepared& p, int y0, int y1, std::vector<C
                     put(out[x], colour);
                 }
             }
-            continue;
+            return;
         }
         if (wy == 0) {
             for (int x = from; x < to; ++x, ++column) {
                 put(out[x], shade<SHADED>(p, between(top[column->left], top[column->right], column->weight)));
             }
-            continue;
+            return;
         }
         for (int x = from; x < to; ++x, ++column) {
             const std::uint32_t upper = between(top[column->left], top[column->right], column->weight);
             const std::uint32_t lower = between(bottom[column->left], bottom[column->right], column->weight);
             put(out[x], shade<SHADED>(p, between(upper, lower, wy)));
         }
-    }
+    });
 }
 
 template <bool SHADED>
@@ -564,13 +540,7 @@ void SoftwareFrame::drawTurned(const Prepared& p, int y0, int y1) const {
     const SoftwarePicture& picture = *p.picture;
     const int lastX = picture.width - 1;
     const int lastY = picture.height - 1;
-    for (int y = y0; y < y1; ++y) {
-        int from = 0;
-        int to = 0;
-        if (!span(p, y, from, to)) {
-            continue;
-        }
-        std::uint32_t* out = row(y);
+    eachRow(p, y0, y1, [&]([[maybe_unused]] int y, int from, int to, std::uint32_t* out) {
         std::int64_t pu = p.u + std::int64_t(y) * p.uy + std::int64_t(from) * p.ux - HALF;
         std::int64_t pv = p.v + std::int64_t(y) * p.vy + std::int64_t(from) * p.vx - HALF;
         for (int x = from; x < to; ++x, pu += p.ux, pv += p.vx) {
@@ -586,7 +556,7 @@ void SoftwareFrame::drawTurned(const Prepared& p, int y0, int y1) const {
             const std::uint32_t* bottom = picture.pixels + std::ptrdiff_t(std::min(ty + 1, lastY)) * picture.pitch;
             put(out[x], shade<SHADED>(p, between(between(top[a], top[b], wx), between(bottom[a], bottom[b], wx), wy)));
         }
-    }
+    });
 }
 
 int SoftwareFrame::texelRow(const Prepared& p, int y) {

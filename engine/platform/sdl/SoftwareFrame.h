@@ -88,6 +88,17 @@ private:
     template <bool SHADED>
     static std::uint32_t shade(const Prepared& p, std::uint32_t texel);
     std::uint32_t* row(int y) const;
+    // Calls draw(y, from, to, row) for each row of [y0, y1) that the quad covers.
+    template <class Draw>
+    void eachRow(const Prepared& p, int y0, int y1, Draw&& draw) const {
+        for (int y = y0; y < y1; ++y) {
+            int from = 0;
+            int to = 0;
+            if (span(p, y, from, to)) {
+                draw(y, from, to, row(y));
+            }
+        }
+    }
     void drawRect(const Prepared& p, int y0, int y1) const;
     template <bool SHADED>
     void drawExact(const Prepared& p, int y0, int y1) const;
