@@ -44,9 +44,17 @@ function passOn(req, res) {
 }
 
 function serveFile(req, res) {
-  const url = new URL(req.url, 'http://localhost');
-  let file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
-  if (!file.startsWith(root)) {
+  // An address that does not parse ("//x", a broken %-escape) is refused, not a stopped server.
+  let file;
+  try {
+    const url = new URL(req.url, 'http://localhost');
+    file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
+  } catch {
+    res.writeHead(400, { 'content-type': 'text/plain' }).end('bad address');
+    return;
+  }
+  // Only inside the folder: not a neighbour whose name begins with the folder's ("site-old").
+  if (file !== root && !file.startsWith(root + path.sep)) {
     res.writeHead(403).end();
     return;
   }
