@@ -321,6 +321,10 @@ namespace {
 constexpr long HTTP_HOLD_FRAMES = 30;
 // How long a frame waits for pictures still being decoded before it is drawn without them.
 constexpr auto LATE_PICTURE_WAIT = std::chrono::milliseconds(6);
+// A frame held for pictures being decoded (holdForLatePictures) is drawn
+// without them once it has waited this long: a picture that never comes
+// does not stop the game.
+constexpr auto LATE_PICTURE_HOLD_LIMIT = std::chrono::milliseconds(500);
 // The frame loop of a window out of sight: ten frames a second, each as long
 // as a frame's time step may be, so the music's place and the network's
 // timeouts keep up with the clock. The run itself is paused meanwhile.
@@ -549,17 +553,35 @@ void Engine::draw() {
     }
     _drawList.clear();
     _heldForFiles = false;
+    const bool wasHeld = !_latePictures.empty();
+    _latePictures.clear();
     for (Renderable* r : _scene->renderables()) {
         if (r->isActiveAndEnabled() && r->color.a > 0.0f) {
             _drawList.push_back(r);
-            if (const auto* sr = dynamic_cast<const SpriteRenderer*>(r);
-                sr != nullptr && sr->sprite && sr->sprite->texture->awaitingFile) {
+            const auto* sr = dynamic_cast<const SpriteRenderer*>(r);
+            if (sr == nullptr || !sr->sprite || !sr->sprite->texture->pending) {
+                continue;
+            }
+            if (sr->sprite->texture->awaitingFile) {
                 _heldForFiles = true;
+            } else if (_config.holdForLatePictures && _notWaitedFor.count(sr->sprite->path) == 0) {
+                _latePictures.push_back(sr->sprite);
             }
         }
     }
     if (_heldForFiles) {
+        _latePictures.clear();
         return;  // the frame before stays on the screen
+    }
+    if (!_latePictures.empty()) {
+        if (!wasHeld) {
+            _heldSince = PictureStore::Clock::now();
+        }
+        if (!finishLatePictures(PictureStore::Clock::now() + LATE_PICTURE_WAIT)) {
+            logDetail("frame %ld waits for %zu picture(s) being decoded (\"%s\")", Time::frameCount(),
+                      _latePictures.size(), _latePictures.front()->path.c_str());
+            return;  // the frame before stays on the screen
+        }
     }
     renderer.beginFrame({0, 0, 0, 1}, cam->backgroundColor, int(fitX + cam->viewX * fit), int(fitY + cam->viewY * fit),
                         int(std::lround(cam->viewW * fit)), int(std::lround(cam->viewH * fit)));
@@ -634,6 +656,29 @@ void Engine::draw() {
         ++_framesDrawnWithout;
         logDetail("frame %ld was drawn without a picture (%ld such frames)", Time::frameCount(), _framesDrawnWithout);
     }
+}
+
+bool Engine::finishLatePictures(PictureStore::Clock::time_point until) {
+    std::erase_if(_latePictures, [&](const std::shared_ptr<Sprite>& sprite) {
+        if (sprite->texture->pending && PictureStore::Clock::now() < until) {
+            _pictures->late(*sprite, until, true);
+        }
+        return !sprite->texture->pending;
+    });
+    if (_latePictures.empty()) {
+        return true;
+    }
+    if (PictureStore::Clock::now() - _heldSince < LATE_PICTURE_HOLD_LIMIT) {
+        return false;
+    }
+    // Held this long, a picture is not coming soon: frames are drawn without it from now on.
+    for (const auto& sprite : _latePictures) {
+        logLine("picture \"%s\" is not decoded after %lld ms; frames are drawn without it", sprite->path.c_str(),
+                static_cast<long long>(LATE_PICTURE_HOLD_LIMIT.count()));
+        _notWaitedFor.insert(sprite->path);
+    }
+    _latePictures.clear();
+    return true;
 }
 
 void Engine::present(platform::Renderer& renderer) {

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,11 @@ struct EngineConfig {
     // Aspect ratios outside this range are letterboxed.
     float minAspect = 4.0f / 3.0f;
     float maxAspect = 2.4f;
+    // Where pictures are decoded in the frame loop itself (the page, which has
+    // no thread for them), a frame that shows one still undecoded after the
+    // short wait is not drawn: the screen keeps the frame before while
+    // finishLatePictures decodes it, a slice a display frame.
+    bool holdForLatePictures = false;
 };
 
 class Engine final {
@@ -149,6 +155,11 @@ public:
     // frame before; whoever runs the frames waits for the files (pictures().
     // finishArrived) before the next one.
     bool heldForFiles() const { return _heldForFiles; }
+    // The last frame was not drawn: a picture it shows is still being decoded
+    // (holdForLatePictures). Whoever runs the frames calls finishLatePictures
+    // before the next one; true once the held frame has them all.
+    bool heldForPictures() const { return !_latePictures.empty(); }
+    bool finishLatePictures(PictureStore::Clock::time_point until);
     long framesRun() const { return _framesRun; }
     bool screenshotWritten() const { return _screenshotWritten; }
 
@@ -187,6 +198,11 @@ private:
     std::unique_ptr<SoundStore> _sounds;
     long _framesDrawnWithout = 0;
     bool _heldForFiles = false;
+    // The pictures a held frame waits for, and since when it has waited.
+    std::vector<std::shared_ptr<Sprite>> _latePictures;
+    PictureStore::Clock::time_point _heldSince{};
+    // Pictures held for that long once: no frame waits for them again.
+    std::set<std::string> _notWaitedFor;
     std::unique_ptr<Scene> _scene;
     std::optional<InputScript> _script;
     std::vector<std::function<void()>> _frameHooks;

@@ -525,7 +525,7 @@ void PictureStore::pump() {
     submitWanted();
 }
 
-bool PictureStore::late(const Sprite& sprite, Clock::time_point until) {
+bool PictureStore::late(const Sprite& sprite, Clock::time_point until, bool frameWaits) {
     if (sprite.texture->awaitingFile) {
         return false;  // nothing to decode yet: the frame is held for it (Engine)
     }
@@ -549,7 +549,7 @@ bool PictureStore::late(const Sprite& sprite, Clock::time_point until) {
     } else if (_renderer != nullptr || _decoding != Decoding::Beside) {
         decodeInCall(*wanted);
     }
-    if (wanted->texture->pending && _reportedLate.insert(wanted->path).second) {
+    if (wanted->texture->pending && !frameWaits && _reportedLate.insert(wanted->path).second) {
         logLine("picture \"%s\" is not decoded yet; the frame is drawn without it", wanted->path.c_str());
     }
     return !wanted->texture->pending;

@@ -89,8 +89,9 @@ public:
     void pump();
     // The drawing found this picture still on its way: it jumps the queue and
     // is waited for until `until`. False when it is still not there; the first
-    // time, a log line says so.
-    bool late(const Sprite& sprite, Clock::time_point until);
+    // time, a log line says the frame is drawn without it (unless the frame
+    // waits for it instead: `frameWaits`).
+    bool late(const Sprite& sprite, Clock::time_point until, bool frameWaits = false);
     // Pictures asked for and not yet textures (for tests and benchmarks).
     std::size_t pending() const;
     // Pictures asked for whose files have not come yet (see Assets::mayArrive):

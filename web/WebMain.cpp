@@ -84,10 +84,13 @@ EM_JS(void, sb_launch_error, (const char* text), {
     Module.sbLaunchError = message;
     if (typeof Module.onLaunchError === 'function') Module.onLaunchError(message);
 });
-// How many frames the game has run, for the page (and its tests) to read as Module.sbFrames.
-EM_JS(void, sb_frames, (int frames), {
+// How many frames the game has run, for the page (and its tests) to read as
+// Module.sbFrames, and how many of them were drawn without a picture they show
+// (Module.sbDrawnWithout).
+EM_JS(void, sb_frames, (int frames, int drawnWithout), {
     if (!Module.sbFrames && frames > 0) Module.sbFirstFrameMs = performance.now();
     Module.sbFrames = frames;
+    Module.sbDrawnWithout = drawnWithout;
 });
 // When each scene is first drawn whole, every picture it shows there, for the
 // page's tests to read as Module.sbShownMs (the title: Module.sbShownMs.Game).
@@ -121,6 +124,9 @@ constexpr const char* SCRIPT_FILE = "/tmp/input-script.txt";
 constexpr const char* ALL_FILES_MARK = "all-files-here";
 // While the frame is held for files, the ones that came are decoded this long each tick.
 constexpr double ARRIVED_DECODE_MS = 12.0;
+// While the frame is held for pictures being decoded, they are decoded this
+// long each display frame, which then runs the next frame of the game.
+constexpr double HELD_DECODE_MS = 8.0;
 // Headless frames per display frame: fast, yet the page stays responsive.
 constexpr int HEADLESS_FRAMES_PER_TICK = 240;
 constexpr double HEADLESS_TICK_BUDGET_MS = 12.0;
@@ -291,7 +297,7 @@ void tick() {
                 break;
             }
         }
-        sb_frames(int(g_run.engine->framesRun()));
+        sb_frames(int(g_run.engine->framesRun()), 0);
         return;
     }
     // A frame that shows a picture whose file has not come waits for it, with the page's bar.
@@ -304,6 +310,16 @@ void tick() {
         }
         sb_waiting(0);
         g_run.lastMs = 0;  // the wait is no time in the game
+    }
+    // A frame that shows a picture still being decoded waits for it too, a
+    // slice a display frame (no bar: that is a few frames).
+    if (g_run.engine->heldForPictures()) {
+        const auto until = engine::PictureStore::Clock::now() +
+                           std::chrono::microseconds(static_cast<long>(HELD_DECODE_MS * 1000.0));
+        if (!g_run.engine->finishLatePictures(until)) {
+            return;
+        }
+        g_run.lastMs = 0;
     }
     // The display may run faster than the game means to: skip the extra ticks.
     const double now = emscripten_get_now();
@@ -322,13 +338,13 @@ void tick() {
         return;
     }
     const long without = g_run.engine->framesDrawnWithout();
-    if (!g_run.engine->heldForFiles() && without == g_run.drawnWithout &&
+    if (!g_run.engine->heldForFiles() && !g_run.engine->heldForPictures() && without == g_run.drawnWithout &&
         g_run.engine->scene().name() != g_run.shownScene) {
         g_run.shownScene = g_run.engine->scene().name();
         sb_scene_shown(g_run.shownScene.c_str());
     }
     g_run.drawnWithout = without;
-    sb_frames(int(g_run.engine->framesRun()));
+    sb_frames(int(g_run.engine->framesRun()), int(without));
 }
 
 int launch() {
@@ -453,6 +469,8 @@ int startGame() {
     engine::EngineConfig config;
     config.headless = o.headless;
     config.maxFrames = o.frames;
+    // No thread decodes pictures here: a frame waits for its pictures rather than be drawn without them.
+    config.holdForLatePictures = true;
     g_run.headless = o.headless;
     g_run.engine = std::make_unique<engine::Engine>(std::move(window), std::move(audio),
                                                     engine::platform::createWebDecoders(), config);

@@ -5,6 +5,8 @@
 // late one, so a picture that was not asked for ahead shows up as a frame
 // drawn without it.
 
+#include "engine/Camera.h"
+#include "engine/Log.h"
 #include "engine/PictureStore.h"
 #include "engine/platform/Backends.h"
 #include "engine/platform/Headless.h"
@@ -13,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -136,6 +140,117 @@ TEST_F(ScreensFirstFrame, EveryScreenOpensWithItsPictures) {
     EXPECT_EQ(without(), atTitle) << "the pause panel";
     gc()->pauseToggle();
     play(10);
+}
+
+
+// The title's pictures and the slope's decode slower than a frame waits for a
+// late one, as on the page, where pictures are decoded in the frame loop itself.
+class SlowTitleDecoders final : public engine::platform::Decoders {
+public:
+    bool decodeImage(const std::string& path, engine::platform::Image& out) override {
+        if (path.find("/UI/Title/") != std::string::npos || path.find("/World/") != std::string::npos) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(12));
+        }
+        return _inner->decodeImage(path, out);
+    }
+    bool encodePng(const std::string& path, const engine::platform::Image& image) override {
+        return _inner->encodePng(path, image);
+    }
+    bool renderText(const std::string& text, int pixelSize, bool bold, engine::platform::Image& out) override {
+        return _inner->renderText(text, pixelSize, bold, out);
+    }
+
+private:
+    std::unique_ptr<engine::platform::Decoders> _inner = engine::platform::createSdlDecoders();
+};
+
+class HeldForLatePictures : public titletest::GameScene {
+protected:
+    void makeEngine(bool hold) {
+        engine_.reset();
+        engine::Application::reset();
+        engine::EngineConfig config;
+        config.headless = true;
+        config.drawEveryFrame = true;
+        config.holdForLatePictures = hold;
+        auto window = std::make_unique<engine::platform::HeadlessWindow>(1280, 720);
+        window_ = window.get();
+        engine_ = std::make_unique<engine::Engine>(
+            std::move(window), engine::platform::makeSilentAudioDevice(), engine::platform::createSdlDecoders(),
+            config,
+            std::make_unique<engine::PictureStore>(std::make_unique<SlowTitleDecoders>(),
+                                                   engine::PictureStore::Decoding::Beside));
+    }
+    // Display frames at about 60 a second, as the page runs them: a held frame
+    // is given a slice of decoding before the next frame of the game.
+    void display(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            if (engine_->heldForPictures() &&
+                !engine_->finishLatePictures(engine::PictureStore::Clock::now() + std::chrono::milliseconds(8))) {
+                ++held;
+            } else {
+                step();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(8));
+        }
+    }
+    // The intro is tapped away at its second frame, and the title shows a second.
+    void tapThroughToTheTitle() {
+        ASSERT_TRUE(engine_->loadScene("Intro"));
+        display(2);
+        tap({0, 0}, 2);
+        for (int i = 0; i < 600 && (gc() == nullptr || gc()->state != GameController::START_MENU); ++i) {
+            display(1);
+        }
+        ASSERT_NE(gc(), nullptr);
+        ASSERT_EQ(gc()->state, GameController::START_MENU);
+        display(60);
+    }
+    long held = 0;
+};
+
+TEST_F(HeldForLatePictures, TheTitleTappedToAtOnceWaitsForItsPicturesInsteadOfDrawingWithoutThem) {
+    struct Case {
+        bool hold;
+        bool drawnWithout;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}}) {
+        SCOPED_TRACE(c.hold ? "held for late pictures" : "drawn without them");
+        makeEngine(c.hold);
+        held = 0;
+        tapThroughToTheTitle();
+        EXPECT_EQ(engine_->framesDrawnWithout() > 0, c.drawnWithout);
+        EXPECT_EQ(held > 0, c.hold) << "display frames that kept the frame before";
+        EXPECT_FALSE(engine_->heldForPictures());
+    }
+}
+
+TEST_F(HeldForLatePictures, APictureThatNeverComesHoldsTheFrameHalfASecondThenIsDrawnWithout) {
+    makeEngine(true);
+    engine::Scenes::add("Orphan", [](engine::Scene& scene) {
+        auto& cam = scene.createObject("cam");
+        cam.tag = "MainCamera";
+        cam.addComponent<engine::Camera>();
+        // Its decoding was dropped (no store knows it): it will never come.
+        auto sprite = engine::pictures().fromImage(engine::platform::Image{1, 1, {255, 255, 255, 255}}, "Pics/never");
+        sprite->texture->pending = true;
+        scene.createObject("never").addComponent<engine::SpriteRenderer>().sprite = sprite;
+    });
+    ASSERT_TRUE(engine_->loadScene("Orphan"));
+    static std::vector<std::string> lines;
+    lines.clear();
+    engine::setLogSink([](const char* line) { lines.emplace_back(line); });
+    display(150);
+    engine::setLogSink(nullptr);
+    // Held about half a second (at least 16 ms a held display frame), then the game goes on without it.
+    EXPECT_GE(held, 5);
+    EXPECT_LE(held, 75);
+    EXPECT_GE(engine_->framesDrawnWithout(), 50);
+    EXPECT_FALSE(engine_->heldForPictures());
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+                  return l.find("\"Pics/never\" is not decoded after 500 ms") != std::string::npos;
+              }),
+              1);
 }
 
 }  // namespace

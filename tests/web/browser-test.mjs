@@ -40,6 +40,7 @@
 import { spawn, execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -262,6 +263,10 @@ try {
   await tap(page, 640, 360);
   check(await waitFor(page, 'the title', () => lastState(log) === 'START_MENU', 15000), 'a click leads to the title');
   await page.waitForTimeout(800);
+  // Tapped away at once, the intro hands over to a title whose pictures are still being decoded: it waits for them.
+  const without = (l) => events(l, 'log').filter((e) => /drawn without/.test(e.text)).map((e) => e.text);
+  check(await page.evaluate(() => Module.sbDrawnWithout) === 0 && without(log).length === 0,
+        `no frame of the title is drawn without a picture it shows (${without(log).slice(0, 2).join('; ')})`);
   await tap(page, 640, 360);
   check(await waitFor(page, 'the run', () => lastState(log) === 'IN_GAME', 15000), 'a click starts a run');
   // The bear jumps from the ball's top; a click while it is still in the air only counts as the double jump.
@@ -385,6 +390,8 @@ try {
     await slowPage.waitForTimeout(1500);
     const stats = pictureStats(decodePng(await slowPage.screenshot({ path: shotFile })));
     check(stats.colours > 50 && stats.litShare > 0.5, `on a slow line the run is drawn whole (${shotFile})`);
+    check(await slowPage.evaluate(() => Module.sbDrawnWithout) === 0,
+          'on a slow line no frame of the intro, the title or the run is drawn without a picture it shows');
     await slow.close();
   }
 
@@ -420,6 +427,26 @@ try {
     walk(site);
     console.log(`     the site is ${(bytes / 1e6).toFixed(1)} MB, ${(sent / 1e6).toFixed(1)} MB as sent`);
     check(bytes < 12 * 1024 * 1024, 'the whole site is under 12 MB');
+  }
+
+  // 2d. The page's server answers addresses it cannot serve and stays up: one that
+  // does not parse, a broken escape, a neighbouring folder reached through an escaped slash.
+  {
+    const neighbour = `${site}-neighbour`;
+    fs.mkdirSync(neighbour, { recursive: true });
+    fs.writeFileSync(path.join(neighbour, 'secret.txt'), 'not the page');
+    const status = (address) => new Promise((resolve) => {
+      const u = new URL(server.url);
+      http.get({ host: u.hostname, port: u.port, path: address }, (r) => { r.resume(); resolve(r.statusCode); })
+        .on('error', () => resolve(0));
+    });
+    const answers = [];
+    for (const address of ['//?seed=7', '/%E0%A4%A', `/..%2F${path.basename(neighbour)}%2Fsecret.txt`]) {
+      answers.push(`${address} ${await status(address)}`);
+    }
+    fs.rmSync(neighbour, { recursive: true, force: true });
+    check(answers.every((a) => / 40[034]$/.test(a)) && await status('/') === 200,
+          `the page's server refuses bad addresses and keeps serving (${answers.join(', ')})`);
   }
 
   // 5. A phone, held upright and then turned.
