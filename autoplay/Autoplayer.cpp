@@ -18,7 +18,6 @@
 #include "ui/MenuControl.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -271,7 +270,7 @@ void Autoplayer::addBlocked(int step, std::vector<LocalBox>& boxes, const Pose& 
         if (std::fabs(pose.pos.x - _bearX) > bw + box.reach + m) {
             continue;
         }
-        if (!box.turned || std::bit_cast<std::uint32_t>(box.turnedBy) != std::bit_cast<std::uint32_t>(pose.rot)) {
+        if (!box.turned || engine::portable::bitsOf(box.turnedBy) != engine::portable::bitsOf(pose.rot)) {
             box.turnedCenter = rotated(box.center, pose.rot);
             const float angle = (pose.rot + box.axisAngle) * engine::DEG2RAD;
             box.turnedAxis = {engine::portable::cos(angle), engine::portable::sin(angle)};
@@ -488,10 +487,10 @@ void Autoplayer::foresee(std::uint64_t id, const ObsticalMotion& motion, const O
     // that look ahead is what a fresh one would give.
     const long since = now - f.frame;
     bool carriedOn = !f.ahead.empty() && since >= 0 && since < static_cast<long>(f.ahead.size()) && f.slope == slope &&
-                     f.canPickUp == canPickUp && std::bit_cast<std::uint32_t>(f.dt) == std::bit_cast<std::uint32_t>(dt);
+                     f.canPickUp == canPickUp && engine::portable::bitsOf(f.dt) == engine::portable::bitsOf(dt);
     if (carriedOn) {
         const ObsticalMotion::Ahead& then = f.ahead[static_cast<std::size_t>(since)];
-        carriedOn = !then.thrown && std::bit_cast<std::uint32_t>(then.rot) == std::bit_cast<std::uint32_t>(rot) &&
+        carriedOn = !then.thrown && engine::portable::bitsOf(then.rot) == engine::portable::bitsOf(rot) &&
                     then.motion.movesAs(motion);
     }
     if (carriedOn) {

@@ -14,7 +14,18 @@
 //
 // Drawing may go on using <cmath>: only what the rules read must come from here.
 
+#include <cstdint>
+#include <cstring>
+
 namespace engine::portable {
+
+// A float's bits, for telling two results apart exactly (-0 from +0, one NaN
+// from another). The page's C++ library has no std::bit_cast.
+inline std::uint32_t bitsOf(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 
 // Radians. Exact range reduction for |radians| below 1.6 million (any angle a
 // run can build up); beyond that the result is still the same in every build,

@@ -3,7 +3,6 @@
 #include "engine/PortableMath.h"
 #include "game/Utils.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -11,7 +10,7 @@ namespace {
 // A sliding obstacle loses this much of its extra speed per second.
 constexpr float SLIDE_DECAY = 4;
 
-bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool sameBits(float a, float b) { return engine::portable::bitsOf(a) == engine::portable::bitsOf(b); }
 bool sameBits(engine::Vec2 a, engine::Vec2 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y); }
 }  // namespace
 
