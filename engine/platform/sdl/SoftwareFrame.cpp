@@ -6,6 +6,10 @@
 
 #include <sched.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine::platform {
 
 namespace {
@@ -38,6 +42,28 @@ std::uint32_t between(std::uint32_t p, std::uint32_t q, std::uint32_t w) {
     const std::uint32_t rb = ((p & 0x00FF00FFu) * (256 - w) + (q & 0x00FF00FFu) * w + 0x00800080u) >> 8;
     const std::uint32_t ag = (((p >> 8) & 0x00FF00FFu) * (256 - w) + ((q >> 8) & 0x00FF00FFu) * w + 0x00800080u) >> 8;
     return (rb & 0x00FF00FFu) | ((ag & 0x00FF00FFu) << 8);
+}
+
+// Between four texels: first down by wy/256 in each column, then across by
+// wx/256. With SSE2 all four channels of both columns go at once, to the same bits.
+std::uint32_t bilinear(std::uint32_t topLeft, std::uint32_t topRight, std::uint32_t bottomLeft,
+                       std::uint32_t bottomRight, std::uint32_t wx, std::uint32_t wy) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(0x80);
+    const __m128i top = _mm_unpacklo_epi8(_mm_cvtsi64_si128(std::int64_t(topLeft) | std::int64_t(topRight) << 32), zero);
+    const __m128i bottom =
+        _mm_unpacklo_epi8(_mm_cvtsi64_si128(std::int64_t(bottomLeft) | std::int64_t(bottomRight) << 32), zero);
+    __m128i down = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - wy))),
+                                 _mm_mullo_epi16(bottom, _mm_set1_epi16(short(wy))));
+    down = _mm_srli_epi16(_mm_add_epi16(down, half), 8);
+    __m128i across = _mm_add_epi16(_mm_mullo_epi16(down, _mm_set1_epi16(short(256 - wx))),
+                                   _mm_mullo_epi16(_mm_srli_si128(down, 8), _mm_set1_epi16(short(wx))));
+    across = _mm_srli_epi16(_mm_add_epi16(across, half), 8);
+    return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(across, zero)));
+#else
+    return between(between(topLeft, bottomLeft, wy), between(topRight, bottomRight, wy), wx);
+#endif
 }
 
 // c over d by c's alpha a (1..254): c * a + d * (1 - a), each channel rounded.
@@ -528,9 +554,8 @@ void SoftwareFrame::drawUpright(const Prepared& p, int y0, int y1, std::vector<C
             return;
         }
         for (int x = from; x < to; ++x, ++column) {
-            const std::uint32_t upper = between(top[column->left], top[column->right], column->weight);
-            const std::uint32_t lower = between(bottom[column->left], bottom[column->right], column->weight);
-            put(out[x], shade<SHADED>(p, between(upper, lower, wy)));
+            put(out[x], shade<SHADED>(p, bilinear(top[column->left], top[column->right], bottom[column->left],
+                                                  bottom[column->right], column->weight, wy)));
         }
     });
 }
@@ -538,6 +563,7 @@ void SoftwareFrame::drawUpright(const Prepared& p, int y0, int y1, std::vector<C
 template <bool SHADED>
 void SoftwareFrame::drawTurned(const Prepared& p, int y0, int y1) const {
     const SoftwarePicture& picture = *p.picture;
+    const bool alpha = picture.hasAlpha;
     const int lastX = picture.width - 1;
     const int lastY = picture.height - 1;
     eachRow(p, y0, y1, [&]([[maybe_unused]] int y, int from, int to, std::uint32_t* out) {
@@ -554,7 +580,11 @@ void SoftwareFrame::drawTurned(const Prepared& p, int y0, int y1) const {
             const int b = std::min(tx + 1, lastX);
             const std::uint32_t* top = picture.pixels + std::ptrdiff_t(std::clamp(ty, 0, lastY)) * picture.pitch;
             const std::uint32_t* bottom = picture.pixels + std::ptrdiff_t(std::min(ty + 1, lastY)) * picture.pitch;
-            put(out[x], shade<SHADED>(p, between(between(top[a], top[b], wx), between(bottom[a], bottom[b], wx), wy)));
+            // Four clear texels make a clear pixel, which changes nothing (the ball's corners).
+            if (alpha && ((top[a] | top[b] | bottom[a] | bottom[b]) >> 24) == 0) {
+                continue;
+            }
+            put(out[x], shade<SHADED>(p, bilinear(top[a], top[b], bottom[a], bottom[b], wx, wy)));
         }
     });
 }
