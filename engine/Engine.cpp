@@ -499,6 +499,10 @@ bool Engine::runFrame(float seconds, bool drawIt) {
 int Engine::run() {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
+    // When the next frame is due: on a grid of whole frames, so that a wake-up
+    // that comes late (the processor busy elsewhere) is made up by the next
+    // frame instead of putting off every frame after it.
+    auto due = last;
     float seconds = _config.headless ? _config.headlessFrameTime : 1.0f / 60.0f;
     FrameSteps steps;
     while (_feed != nullptr && !_config.headless && _window->paced() ? playbackTick(seconds) : stepFrame(seconds)) {
@@ -507,13 +511,23 @@ int Engine::run() {
         }
         if (_window->minimized()) {
             _window->waitEvents(OUT_OF_SIGHT_FRAME_SECONDS);
+            due = clock::now();
         } else {
             // Pace to the target rate ourselves: some drivers ignore vsync.
             const int fps = std::max(1, Application::targetFrameRate());
-            const auto frameLength = std::chrono::duration<double>(1.0 / fps);
-            const auto target = last + std::chrono::duration_cast<clock::duration>(frameLength);
-            if (clock::now() < target) {
-                std::this_thread::sleep_until(target);
+            const auto frameLength =
+                std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            due += frameLength;
+            // A late frame is made up by waiting less, but never for less than
+            // three quarters of a frame: shorter steps are none that a frame
+            // loop of the game makes (a replay with them proves nothing).
+            const auto wake = std::max(due, last + frameLength * 3 / 4);
+            const auto now = clock::now();
+            if (now < wake) {
+                std::this_thread::sleep_until(wake);
+            } else if (now - due > frameLength) {
+                // More than a frame behind (a long frame, a stall): the grid starts again from here.
+                due = now;
             }
         }
         const auto now = clock::now();
