@@ -10,6 +10,9 @@ namespace engine::platform {
 
 namespace {
 
+// The most that textures let go during a frame hold until it is out.
+constexpr std::size_t MOST_RETIRED_BYTES = std::size_t(32) << 20;
+
 Uint8 channel(float value) {
     return Uint8(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
 }
@@ -77,6 +80,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : _render
 }
 
 SdlRenderer::~SdlRenderer() {
+    destroyRetired();
     for (auto& [id, texture] : _textures) {
         SDL_DestroyTexture(texture.texture);
     }
@@ -152,9 +156,29 @@ void SdlRenderer::destroyTexture(TextureId texture) {
     if (found == _textures.end()) {
         return;
     }
-    SDL_DestroyTexture(found->second.texture);
-    _textureBytes -= std::size_t(found->second.width) * std::size_t(found->second.height) * 4;
+    const std::size_t bytes = std::size_t(found->second.width) * std::size_t(found->second.height) * 4;
+    _textureBytes -= bytes;
+    if (found->second.texture != nullptr) {
+        // In a window, freed once the frame is out: giving back a large
+        // picture's pixels (a whole screen of the intro) takes about a
+        // millisecond, which the frame being made would otherwise wait for.
+        // A window that draws nothing for a while (paused, minimised) holds
+        // on to no more than a few such pictures.
+        _retired.push_back(found->second.texture);
+        _retiredBytes += bytes;
+        if (_surface != nullptr || _retiredBytes > MOST_RETIRED_BYTES) {
+            destroyRetired();
+        }
+    }
     _textures.erase(found);
+}
+
+void SdlRenderer::destroyRetired() {
+    for (SDL_Texture* texture : _retired) {
+        SDL_DestroyTexture(texture);
+    }
+    _retired.clear();
+    _retiredBytes = 0;
 }
 
 int SdlRenderer::outputWidth() const {
@@ -345,6 +369,7 @@ void SdlRenderer::endFrame() {
         _hasLastFrame = true;
     }
     SDL_RenderPresent(_renderer);
+    destroyRetired();
 }
 
 bool SdlRenderer::readPixels(Image& out) {

@@ -103,6 +103,10 @@ private:
     std::vector<SoftwareQuad> _ownQuads;
     std::vector<Texture*> _locked;  // textures locked for this frame (map entries stay put)
     bool _loggedTargetFailure = false;
+    // Textures let go during a frame, destroyed when it is out.
+    std::vector<SDL_Texture*> _retired;
+    std::size_t _retiredBytes = 0;
+    void destroyRetired();
 };
 
 }  // namespace engine::platform
