@@ -18,11 +18,15 @@
 #include "ui/MenuControl.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -106,6 +110,19 @@ void mergeRanges(std::vector<Autoplayer::Range>& ranges) {
         }
     }
     ranges.resize(last + 1);
+}
+
+// The scene is walked every look, and most of it is snow: its tags and
+// names are told apart with compares of a known length.
+constexpr std::string_view OBSTICAL_TAG = tags::OBSTICAL;
+
+template <std::size_t N>
+bool startsWith(const std::string& text, const char (&start)[N]) {
+    return text.size() >= N - 1 && std::memcmp(text.data(), start, N - 1) == 0;
+}
+
+bool startsWith(const std::string& text, std::string_view start) {
+    return text.size() >= start.size() && std::memcmp(text.data(), start.data(), start.size()) == 0;
 }
 
 bool sameMotion(const BearMotion& a, const BearMotion& b) {
@@ -388,8 +405,8 @@ bool Autoplayer::watch() {
         // Obstacles carry the tag; the rolling snowball need not, but its name
         // begins with its kind like every obstacle's. Names and tags first: the
         // scene is mostly snow.
-        const bool obstacle = ob->tag == tags::OBSTICAL;
-        if ((!obstacle && ob->name.compare(0, 4, "Ball") != 0) || ob->isDestroyed() || !ob->activeInHierarchy()) {
+        const bool obstacle = startsWith(ob->tag, OBSTICAL_TAG) && ob->tag.size() == OBSTICAL_TAG.size();
+        if ((!obstacle && !startsWith(ob->name, "Ball")) || ob->isDestroyed() || !ob->activeInHierarchy()) {
             continue;
         }
         const bool rollingBall = ob->getComponent<BallObsticalControl>() != nullptr;
@@ -463,8 +480,17 @@ bool Autoplayer::watch() {
                 at.y = at.y + slope * gs * dt;
             }
         }
+        // Steps at which it is too far along for its furthest reaching box need no look at its boxes.
+        float reach = 0;
+        for (const LocalBox& box : _boxes) {
+            reach = std::max(reach, box.reach);
+        }
+        const float far = _bearHalf.x + reach + BOX_MARGIN;
         for (int j = 1; j <= _horizon; ++j) {
-            addBlocked(j, _boxes, _poses[static_cast<std::size_t>(_frameOfStep[static_cast<std::size_t>(j)])]);
+            const Pose& pose = _poses[static_cast<std::size_t>(_frameOfStep[static_cast<std::size_t>(j)])];
+            if (pose.live && std::fabs(pose.pos.x - _bearX) <= far) {
+                addBlocked(j, _boxes, pose);
+            }
         }
     }
     // What has gone from the slope is forgotten.
@@ -586,14 +612,23 @@ void Autoplayer::prepare() {
         _busyFrom[idx] = static_cast<int>(_busy.size());
     }
     _busyFrom[0] = 0;
-    _hits.assign(steps * CHOICES, Hit{});
     _airPaths.assign(steps, AirPath{});
+    readyJumps();
+    if (!_jumpTable) {
+        _hits.assign(steps * CHOICES, Hit{});
+    }
+    touchesFromStanding();
+}
+
+void Autoplayer::readyJumps() {
     // The jumps from standing change only when the ground, the step or the tuning do.
     if (_jumpsReady && _jumpsGround == _ground && _jumpsDt == _dt && _jumpsTuning.spring == _tuning.spring &&
         _jumpsTuning.jumpDecay == _tuning.jumpDecay && _jumpsTuning.gravity == _tuning.gravity) {
         return;
     }
     _jumps.resize(CHOICES);
+    std::size_t longest = 0;
+    bool allNumbers = true;
     for (int d = 0; d < CHOICES; ++d) {
         const int second = secondPress(d);
         Jump& jump = _jumps[static_cast<std::size_t>(d)];
@@ -604,10 +639,12 @@ void Autoplayer::prepare() {
             s.step(i == 0 || i == second, _ground, _dt, _tuning);
             jump.y.push_back(s.y);
             jump.onGround.push_back(s.onGround ? 1 : 0);
+            allNumbers = allNumbers && !std::isnan(s.y);
             if (i > std::max(0, second) && s.onGround) {
                 break;  // down after the last press: it stands from here on
             }
         }
+        longest = std::max(longest, jump.y.size());
     }
     // A double jump is the single one until its second press: that much of
     // its walk is the single jump's.
@@ -620,10 +657,170 @@ void Autoplayer::prepare() {
         }
         jump.sameAsSingle = static_cast<int>(same);
     }
+
+    // Every height of every jump in one row from low to high. For each
+    // place in that row and each jump, the jump's steps (counted back from
+    // the end of a row of _jumpWords words, so that a step further into the
+    // jump is a press further back) whose heights come before that place:
+    // the steps of a jump inside a range of heights are then the difference
+    // of two of these.
+    _jumpTable = allNumbers;
+    _jumpWords = static_cast<int>((longest + 63) / 64);
+    const auto words = static_cast<std::size_t>(_jumpWords);
+    const std::size_t span = words * 64;
+    struct Height {
+        float y;
+        int d;
+        int i;
+    };
+    std::vector<Height> row;
+    for (int d = 0; d < CHOICES; ++d) {
+        const Jump& jump = _jumps[static_cast<std::size_t>(d)];
+        for (std::size_t i = 0; i < jump.y.size(); ++i) {
+            row.push_back({jump.y[i], d, static_cast<int>(i)});
+        }
+    }
+    if (_jumpTable) {
+        std::sort(row.begin(), row.end(), [](const Height& a, const Height& b) { return a.y < b.y; });
+    }
+    _heights.resize(row.size());
+    const std::size_t perPlace = static_cast<std::size_t>(CHOICES) * words;
+    _below.assign((row.size() + 1) * perPlace, 0);
+    for (std::size_t r = 0; r < row.size(); ++r) {
+        _heights[r] = row[r].y;
+        std::copy_n(_below.begin() + static_cast<std::ptrdiff_t>(r * perPlace), perPlace,
+                    _below.begin() + static_cast<std::ptrdiff_t>((r + 1) * perPlace));
+        const std::size_t bit = span - 1 - static_cast<std::size_t>(row[r].i);
+        _below[(r + 1) * perPlace + static_cast<std::size_t>(row[r].d) * words + bit / 64] |= std::uint64_t{1}
+                                                                                              << (bit % 64);
+    }
+    _onGroundSteps.assign(perPlace, 0);
+    for (int d = 0; d < CHOICES; ++d) {
+        const Jump& jump = _jumps[static_cast<std::size_t>(d)];
+        for (std::size_t i = 0; i < jump.y.size(); ++i) {
+            if (jump.onGround[i] != 0) {
+                const std::size_t bit = span - 1 - i;
+                _onGroundSteps[static_cast<std::size_t>(d) * words + bit / 64] |= std::uint64_t{1} << (bit % 64);
+            }
+        }
+    }
     _jumpsGround = _ground;
     _jumpsDt = _dt;
     _jumpsTuning = _tuning;
     _jumpsReady = true;
+}
+
+namespace {
+
+// Bits [from, from + 64) of a row of words, nothing outside it.
+std::uint64_t bitsFrom(const std::uint64_t* row, int words, int from) {
+    if (from <= -64 || from >= words * 64) {
+        return 0;
+    }
+    if (from < 0) {
+        return row[0] << static_cast<unsigned>(-from);
+    }
+    const int w = from / 64;
+    const int r = from % 64;
+    std::uint64_t bits = row[w] >> static_cast<unsigned>(r);
+    if (r != 0 && w + 1 < words) {
+        bits |= row[w + 1] << static_cast<unsigned>(64 - r);
+    }
+    return bits;
+}
+
+}  // namespace
+
+void Autoplayer::touchesFromStanding() {
+    _firstTouch.assign(static_cast<std::size_t>(_horizon + 2) * CHOICES, 0);
+    if (!_jumpTable) {
+        return;
+    }
+    // Every press from 1 to the horizon, as bits, for each jump: those whose first touch is still to find.
+    static_assert(HORIZON_STEPS >= 64 && HORIZON_STEPS < 128);
+    std::uint64_t open[CHOICES][2];
+    for (auto& presses : open) {
+        presses[0] = ~std::uint64_t{1};
+        presses[1] = (std::uint64_t{1} << static_cast<unsigned>(_horizon + 1 - 64)) - 1;
+    }
+    const auto words = static_cast<std::size_t>(_jumpWords);
+    const std::size_t perPlace = static_cast<std::size_t>(CHOICES) * words;
+    const int span = _jumpWords * 64;
+    _touching.resize(perPlace);
+    std::uint64_t* steps = _touching.data();  // the steps of each jump that touch this step's ranges
+    for (const Busy& busy : _busy) {
+        bool any = busy.mustFly;
+        std::fill_n(steps, perPlace, 0);
+        const Range* ranges = busy.count > 1 ? _busyRanges.data() + busy.first : nullptr;
+        for (int k = 0; k < busy.count; ++k) {
+            const float lo = ranges != nullptr ? ranges[k].lo : busy.lo;
+            const float hi = ranges != nullptr ? ranges[k].hi : busy.hi;
+            // The heights h with lo <= h <= hi.
+            const auto from = static_cast<std::size_t>(std::lower_bound(_heights.begin(), _heights.end(), lo) - _heights.begin());
+            const auto to = static_cast<std::size_t>(std::upper_bound(_heights.begin(), _heights.end(), hi) - _heights.begin());
+            if (from >= to) {
+                continue;  // no jump gets there
+            }
+            any = true;
+            const std::uint64_t* below = _below.data() + from * perPlace;
+            const std::uint64_t* upTo = _below.data() + to * perPlace;
+            for (std::size_t w = 0; w < perPlace; ++w) {
+                steps[w] |= upTo[w] & ~below[w];
+            }
+        }
+        if (!any) {
+            continue;
+        }
+        if (busy.mustFly) {
+            for (std::size_t w = 0; w < perPlace; ++w) {
+                steps[w] |= _onGroundSteps[w];
+            }
+        }
+        // A jump's step i touches here when pressed at busy.step - i.
+        const int shift = busy.step - span + 1;
+        if (words == 1) {
+            // Every jump in one word: the same two shifts for all of them.
+            const int from0 = -shift;
+            const int from1 = 64 - shift;
+            for (int d = 0; d < CHOICES; ++d) {
+                const std::uint64_t row = steps[d];
+                std::uint64_t* presses = open[d];
+                std::uint64_t hit0 = from0 >= 0 ? (from0 < 64 ? row >> static_cast<unsigned>(from0) : 0)
+                                                : (from0 > -64 ? row << static_cast<unsigned>(-from0) : 0);
+                std::uint64_t hit1 = from1 >= 0 ? (from1 < 64 ? row >> static_cast<unsigned>(from1) : 0)
+                                                : (from1 > -64 ? row << static_cast<unsigned>(-from1) : 0);
+                hit0 &= presses[0];
+                hit1 &= presses[1];
+                presses[0] &= ~hit0;
+                presses[1] &= ~hit1;
+                for (; hit0 != 0; hit0 &= hit0 - 1) {
+                    const int press = std::countr_zero(hit0);
+                    _firstTouch[static_cast<std::size_t>(press) * CHOICES + static_cast<std::size_t>(d)] = busy.step;
+                }
+                for (; hit1 != 0; hit1 &= hit1 - 1) {
+                    const int press = 64 + std::countr_zero(hit1);
+                    _firstTouch[static_cast<std::size_t>(press) * CHOICES + static_cast<std::size_t>(d)] = busy.step;
+                }
+            }
+            continue;
+        }
+        for (int d = 0; d < CHOICES; ++d) {
+            std::uint64_t* presses = open[d];
+            if ((presses[0] | presses[1]) == 0) {
+                continue;
+            }
+            const std::uint64_t* row = steps + static_cast<std::size_t>(d) * words;
+            for (int half = 0; half < 2; ++half) {
+                std::uint64_t hit = presses[half] & bitsFrom(row, _jumpWords, half * 64 - shift);
+                presses[half] &= ~hit;
+                while (hit != 0) {
+                    const int press = half * 64 + std::countr_zero(hit);
+                    hit &= hit - 1;
+                    _firstTouch[static_cast<std::size_t>(press) * CHOICES + static_cast<std::size_t>(d)] = busy.step;
+                }
+            }
+        }
+    }
 }
 
 Autoplayer::Hit Autoplayer::jumpHit(int press, int d) {
@@ -713,7 +910,29 @@ const Autoplayer::AirPath& Autoplayer::airPath(int press) {
     return air;
 }
 
-Autoplayer::Hit Autoplayer::fromStanding(int press, int d) {
+inline Autoplayer::Hit Autoplayer::fromStanding(int press, int d) {
+    if (!_jumpTable) {
+        return walkFromStanding(press, d);
+    }
+    Hit h;
+    h.landed = 0;
+    const int touch = _firstTouch[static_cast<std::size_t>(press) * CHOICES + static_cast<std::size_t>(d)];
+    if (touch > 0) {
+        h.at = touch;
+        return h;
+    }
+    const int landing = press + static_cast<int>(_jumps[static_cast<std::size_t>(d)].y.size()) - 1;
+    if (landing > _horizon) {
+        h.at = _horizon + 1;
+        return h;
+    }
+    // Down after its last press, and standing from there.
+    h.landed = landing;
+    h.at = landing + 1 > _horizon ? _horizon + 1 : _nextStandingHit[static_cast<std::size_t>(landing + 1)];
+    return h;
+}
+
+Autoplayer::Hit Autoplayer::walkFromStanding(int press, int d) {
     Hit& h = _hits[static_cast<std::size_t>(press) * CHOICES + static_cast<std::size_t>(d)];
     if (h.at >= 0) {
         return h;
@@ -726,7 +945,7 @@ Autoplayer::Hit Autoplayer::fromStanding(int press, int d) {
     if (d > 0 && jump.sameAsSingle > 0) {
         // Up to its second press it flies the single jump's path: a touch
         // there is the single jump's first one.
-        const Hit single = fromStanding(press, 0);
+        const Hit single = walkFromStanding(press, 0);
         const int sharedEnd = press + jump.sameAsSingle - 1;
         if (single.at <= std::min(sharedEnd, _horizon)) {
             h.landed = 0;

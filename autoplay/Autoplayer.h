@@ -101,12 +101,18 @@ private:
     // Works out, once per look, what every press choice shares: the bear's path
     // without a press, where standing is touched, and the jumps from standing.
     void prepare();
+    // The jumps from standing, when the ground, the step or the tuning changed.
+    void readyJumps();
+    // The first step each jump from standing touches, for every press step at once.
+    void touchesFromStanding();
     bool touches(int step, float y, bool onGround) const;
     // The first step (1-based) at which the bear touches something when pressed
     // at step `press` (and again `second`[d] steps later), or the horizon + 1.
     Hit jumpHit(int press, int d);
     // The same for a bear standing on the ground before the press.
     Hit fromStanding(int press, int d);
+    // The same worked out by walking the busy steps, for heights the table cannot sort.
+    Hit walkFromStanding(int press, int d);
     // A press in the air, down to the landing: shared by every choice pressed then.
     struct AirPath {
         bool worked = false;
@@ -176,6 +182,15 @@ private:
         int sameAsSingle = 0;  // steps from the press on that are the single jump's, height for height
     };
     std::vector<Jump> _jumps;
+    // All their heights from low to high, and for each place in that row
+    // which steps of each jump lie below it, as bits (see readyJumps).
+    bool _jumpTable = false;
+    int _jumpWords = 1;
+    std::vector<float> _heights;
+    std::vector<std::uint64_t> _below;
+    std::vector<std::uint64_t> _onGroundSteps;
+    std::vector<std::uint64_t> _touching;
+    std::vector<int> _firstTouch;  // index: press step * choices + d; the first step touched, 0: none
     float _jumpsGround = 0;
     float _jumpsDt = 0;
     BearMotion::Tuning _jumpsTuning;
