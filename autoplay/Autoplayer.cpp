@@ -729,6 +729,37 @@ std::uint64_t bitsFrom(const std::uint64_t* row, int words, int from) {
     return bits;
 }
 
+// The first place in a row of heights from low to high whose height is not
+// below `h` (std::lower_bound's answer), and the first above it
+// (std::upper_bound's), without branches to mispredict.
+std::size_t firstNotBelow(const std::vector<float>& row, float h) {
+    const float* base = row.data();
+    std::size_t n = row.size();
+    if (n == 0) {
+        return 0;
+    }
+    while (n > 1) {
+        const std::size_t half = n / 2;
+        base = base[half - 1] < h ? base + half : base;
+        n -= half;
+    }
+    return static_cast<std::size_t>(base - row.data()) + (*base < h ? 1 : 0);
+}
+
+std::size_t firstAbove(const std::vector<float>& row, float h) {
+    const float* base = row.data();
+    std::size_t n = row.size();
+    if (n == 0) {
+        return 0;
+    }
+    while (n > 1) {
+        const std::size_t half = n / 2;
+        base = h < base[half - 1] ? base : base + half;
+        n -= half;
+    }
+    return static_cast<std::size_t>(base - row.data()) + (h < *base ? 0 : 1);
+}
+
 }  // namespace
 
 void Autoplayer::touchesFromStanding() {
@@ -749,32 +780,41 @@ void Autoplayer::touchesFromStanding() {
     _touching.resize(perPlace);
     std::uint64_t* steps = _touching.data();  // the steps of each jump that touch this step's ranges
     for (const Busy& busy : _busy) {
-        bool any = busy.mustFly;
-        std::fill_n(steps, perPlace, 0);
+        bool any = false;  // any step of any jump touches here
         const Range* ranges = busy.count > 1 ? _busyRanges.data() + busy.first : nullptr;
         for (int k = 0; k < busy.count; ++k) {
             const float lo = ranges != nullptr ? ranges[k].lo : busy.lo;
             const float hi = ranges != nullptr ? ranges[k].hi : busy.hi;
+            if (_heights.empty() || hi < _heights.front() || lo > _heights.back()) {
+                continue;  // above or below every jump
+            }
             // The heights h with lo <= h <= hi.
-            const auto from = static_cast<std::size_t>(std::lower_bound(_heights.begin(), _heights.end(), lo) - _heights.begin());
-            const auto to = static_cast<std::size_t>(std::upper_bound(_heights.begin(), _heights.end(), hi) - _heights.begin());
+            const std::size_t from = firstNotBelow(_heights, lo);
+            const std::size_t to = firstAbove(_heights, hi);
             if (from >= to) {
                 continue;  // no jump gets there
             }
-            any = true;
+            if (!any) {
+                std::fill_n(steps, perPlace, 0);
+                any = true;
+            }
             const std::uint64_t* below = _below.data() + from * perPlace;
             const std::uint64_t* upTo = _below.data() + to * perPlace;
             for (std::size_t w = 0; w < perPlace; ++w) {
                 steps[w] |= upTo[w] & ~below[w];
             }
         }
-        if (!any) {
-            continue;
-        }
         if (busy.mustFly) {
+            if (!any) {
+                std::fill_n(steps, perPlace, 0);
+                any = true;
+            }
             for (std::size_t w = 0; w < perPlace; ++w) {
                 steps[w] |= _onGroundSteps[w];
             }
+        }
+        if (!any) {
+            continue;
         }
         // A jump's step i touches here when pressed at busy.step - i.
         const int shift = busy.step - span + 1;
@@ -784,6 +824,9 @@ void Autoplayer::touchesFromStanding() {
             const int from1 = 64 - shift;
             for (int d = 0; d < CHOICES; ++d) {
                 const std::uint64_t row = steps[d];
+                if (row == 0) {
+                    continue;
+                }
                 std::uint64_t* presses = open[d];
                 std::uint64_t hit0 = from0 >= 0 ? (from0 < 64 ? row >> static_cast<unsigned>(from0) : 0)
                                                 : (from0 > -64 ? row << static_cast<unsigned>(-from0) : 0);
