@@ -397,8 +397,8 @@ bool Autoplayer::watch() {
     _poses.resize(static_cast<std::size_t>(frames + 1));
     _xs.resize(_poses.size());
 
-    for (Foresight& f : _foresight) {
-        f.seen = false;
+    for (Watched& w : _watched) {
+        w.seen = false;
     }
     for (const auto& held : scene.objects()) {
         engine::GameObject* ob = held.get();
@@ -409,7 +409,8 @@ bool Autoplayer::watch() {
         if ((!obstacle && !startsWith(ob->name, "Ball")) || ob->isDestroyed() || !ob->activeInHierarchy()) {
             continue;
         }
-        const bool rollingBall = ob->getComponent<BallObsticalControl>() != nullptr;
+        Watched& w = watched(*ob);
+        const bool rollingBall = w.rolling != nullptr;
         if (!rollingBall && !obstacle) {
             continue;
         }
@@ -435,7 +436,7 @@ bool Autoplayer::watch() {
         }
 
         // Thrown off behind the ball, or going: nothing more to fear from it.
-        ObsticalBasic* basic = ob->getComponent<ObsticalBasic>();
+        ObsticalBasic* basic = w.basic;
         if (basic != nullptr && (basic->exiting || basic->isFading())) {
             continue;
         }
@@ -445,13 +446,17 @@ bool Autoplayer::watch() {
                 continue;
             }
             LocalBox lb;
-            engine::Vec2 c = col->bounds().center();
-            engine::Vec2 h = col->bounds().extents();
+            engine::Vec2 c;
+            engine::Vec2 h;
             float axisAngle = 0;
             if (auto* box = dynamic_cast<engine::BoxCollider2D*>(col)) {
                 engine::Vec2 ax, ay;
                 box->worldBox(c, h, ax, ay);
                 axisAngle = engine::portable::atan2(ax.y, ax.x) * engine::RAD2DEG - rot;
+            } else {
+                const engine::Bounds bounds = col->bounds();
+                c = bounds.center();
+                h = bounds.extents();
             }
             lb.center = rotated(c - pos, -rot);
             lb.half = h;
@@ -464,13 +469,13 @@ bool Autoplayer::watch() {
             continue;  // nothing to touch
         }
 
-        if (auto* bird = ob->getComponent<BirdControl>()) {
+        if (BirdControl* bird = w.bird) {
             bird->motion().ahead(gs, dt, _xs);
             for (std::size_t f = 0; f < _poses.size(); ++f) {
                 _poses[f] = {{_xs[f], pos.y}, rot, true};
             }
         } else if (basic != nullptr) {
-            foresee(ob->id(), basic->motion(), basic->slopeNow(), gc->state == GameController::IN_GAME, rot, dt);
+            foresee(w, basic->motion(), basic->slopeNow(), gc->state == GameController::IN_GAME, rot, dt);
         } else {
             // Something that only lies on the slope and scrolls with it.
             engine::Vec2 at = pos;
@@ -494,20 +499,46 @@ bool Autoplayer::watch() {
         }
     }
     // What has gone from the slope is forgotten.
-    std::erase_if(_foresight, [](const Foresight& f) { return !f.seen; });
+    std::erase_if(_watched, [](const Watched& w) { return !w.seen; });
     return true;
 }
 
-void Autoplayer::foresee(std::uint64_t id, const ObsticalMotion& motion, const ObsticalMotion::Slope& slope,
-                         bool canPickUp, float rot, float dt) {
-    const long now = engine::Time::frameCount();
-    auto it = std::find_if(_foresight.begin(), _foresight.end(), [id](const Foresight& f) { return f.id == id; });
-    if (it == _foresight.end()) {
-        it = _foresight.insert(_foresight.end(), Foresight{});
+Autoplayer::Watched& Autoplayer::watched(const engine::GameObject& ob) {
+    const std::uint64_t id = ob.id();
+    auto it = std::find_if(_watched.begin(), _watched.end(), [id](const Watched& w) { return w.id == id; });
+    if (it == _watched.end()) {
+        it = _watched.insert(_watched.end(), Watched{});
         it->id = id;
     }
-    Foresight& f = *it;
-    f.seen = true;
+    Watched& w = *it;
+    w.seen = true;
+    // The same components, in the same order, none of them gone or destroyed
+    // since: getComponent would find the same parts. (A live weak handle
+    // means the component at that address is still the one it was.)
+    const auto& components = ob.components();
+    bool same = w.held.size() == components.size();
+    for (std::size_t i = 0; same && i < components.size(); ++i) {
+        same = components[i].get() == w.heldAt[i] && !w.held[i].expired() &&
+               (components[i]->isDestroyed() ? 1 : 0) == w.heldDestroyed[i];
+    }
+    if (!same) {
+        w.held.assign(components.begin(), components.end());
+        w.heldAt.clear();
+        w.heldDestroyed.clear();
+        for (const auto& c : components) {
+            w.heldAt.push_back(c.get());
+            w.heldDestroyed.push_back(c->isDestroyed() ? 1 : 0);
+        }
+        w.rolling = ob.getComponent<BallObsticalControl>();
+        w.basic = ob.getComponent<ObsticalBasic>();
+        w.bird = ob.getComponent<BirdControl>();
+    }
+    return w;
+}
+
+void Autoplayer::foresee(Watched& f, const ObsticalMotion& motion, const ObsticalMotion::Slope& slope,
+                         bool canPickUp, float rot, float dt) {
+    const long now = engine::Time::frameCount();
     // The motion is the game's own, step for step: if the obstacle stands
     // where the last look put it by now, at the same slope, the rest of
     // that look ahead is what a fresh one would give.

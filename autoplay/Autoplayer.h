@@ -29,6 +29,10 @@
 #include <memory>
 #include <vector>
 
+class BallObsticalControl;
+class BirdControl;
+class ObsticalBasic;
+
 class Autoplayer final {
 public:
     // Fixed steps a jump (and a double jump `doubleAfter` steps after it, or
@@ -66,16 +70,26 @@ private:
         engine::Vec2 turnedCenter;
         engine::Vec2 turnedAxis;
     };
-    // An obstacle's look ahead, kept from look to look: while it moves as
-    // foreseen, the frames already stepped stand, shifted by the frames since.
-    struct Foresight {
+    // What the player keeps of an object on the slope from look to look.
+    struct Watched {
         std::uint64_t id = 0;
+        bool seen = false;
+        // Its parts, as getComponent finds them, while its components stay the
+        // same ones (each still alive, none destroyed since): the lookups walk
+        // every component with a dynamic_cast.
+        std::vector<std::weak_ptr<engine::Component>> held;
+        std::vector<const engine::Component*> heldAt;
+        std::vector<char> heldDestroyed;
+        BallObsticalControl* rolling = nullptr;
+        ObsticalBasic* basic = nullptr;
+        BirdControl* bird = nullptr;
+        // Its look ahead: while it moves as foreseen, the frames already
+        // stepped stand, shifted by the frames since.
         long frame = 0;  // the frame it was looked at last
         ObsticalMotion::Slope slope;
         bool canPickUp = false;
         float dt = 0;
         std::vector<ObsticalMotion::Ahead> ahead;  // index: frames after that one
-        bool seen = false;
     };
     using Pose = ObsticalMotion::Pose;
     // Where a jump from standing ends up: the first touch, and the landing before it.
@@ -96,8 +110,10 @@ private:
     bool watch();
     void addBlocked(int step, std::vector<LocalBox>& boxes, const Pose& pose);
     // Fills _poses with where a ground obstacle will be, carrying on its last look ahead where it can.
-    void foresee(std::uint64_t id, const ObsticalMotion& motion, const ObsticalMotion::Slope& slope, bool canPickUp,
+    void foresee(Watched& w, const ObsticalMotion& motion, const ObsticalMotion::Slope& slope, bool canPickUp,
                  float rot, float dt);
+    // The object's entry, its parts looked up again if its components changed.
+    Watched& watched(const engine::GameObject& ob);
     // Works out, once per look, what every press choice shares: the bear's path
     // without a press, where standing is touched, and the jumps from standing.
     void prepare();
@@ -198,7 +214,7 @@ private:
 
     // Reused from look to look.
     std::vector<Pose> _poses;
-    std::vector<Foresight> _foresight;
+    std::vector<Watched> _watched;
     std::vector<float> _xs;
     std::vector<LocalBox> _boxes;
     std::vector<int> _frameOfStep;
