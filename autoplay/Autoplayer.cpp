@@ -42,6 +42,7 @@ constexpr long RETAP_FRAMES = 90;
 // How far ahead the plan looks, in fixed steps, and how many frames ahead a
 // press may be put off.
 constexpr int HORIZON_STEPS = 100;
+static_assert(HORIZON_STEPS <= JumpTouches::LONGEST_LOOK);
 constexpr int PRESS_FRAMES_AHEAD = 50;
 // Frames between looks while nothing is coming: anything new appears at the
 // far end of the look ahead, well over a second before it needs a press.
@@ -658,8 +659,6 @@ void Autoplayer::readyJumps() {
         return;
     }
     _jumps.resize(CHOICES);
-    std::size_t longest = 0;
-    bool allNumbers = true;
     for (int d = 0; d < CHOICES; ++d) {
         const int second = secondPress(d);
         Jump& jump = _jumps[static_cast<std::size_t>(d)];
@@ -670,12 +669,10 @@ void Autoplayer::readyJumps() {
             s.step(i == 0 || i == second, _ground, _dt, _tuning);
             jump.y.push_back(s.y);
             jump.onGround.push_back(s.onGround ? 1 : 0);
-            allNumbers = allNumbers && !std::isnan(s.y);
             if (i > std::max(0, second) && s.onGround) {
                 break;  // down after the last press: it stands from here on
             }
         }
-        longest = std::max(longest, jump.y.size());
     }
     // A double jump is the single one until its second press: that much of
     // its walk is the single jump's.
@@ -689,211 +686,22 @@ void Autoplayer::readyJumps() {
         jump.sameAsSingle = static_cast<int>(same);
     }
 
-    // Every height of every jump in one row from low to high. For each
-    // place in that row and each jump, the jump's steps (counted back from
-    // the end of a row of _jumpWords words, so that a step further into the
-    // jump is a press further back) whose heights come before that place:
-    // the steps of a jump inside a range of heights are then the difference
-    // of two of these.
-    _jumpTable = allNumbers;
-    _jumpWords = static_cast<int>((longest + 63) / 64);
-    const auto words = static_cast<std::size_t>(_jumpWords);
-    const std::size_t span = words * 64;
-    struct Height {
-        float y;
-        int d;
-        int i;
-    };
-    std::vector<Height> row;
-    for (int d = 0; d < CHOICES; ++d) {
-        const Jump& jump = _jumps[static_cast<std::size_t>(d)];
-        for (std::size_t i = 0; i < jump.y.size(); ++i) {
-            row.push_back({jump.y[i], d, static_cast<int>(i)});
-        }
+    std::vector<std::vector<float>> heights;
+    std::vector<std::vector<char>> onGround;
+    for (const Jump& jump : _jumps) {
+        heights.push_back(jump.y);
+        onGround.push_back(jump.onGround);
     }
-    if (_jumpTable) {
-        std::sort(row.begin(), row.end(), [](const Height& a, const Height& b) { return a.y < b.y; });
-    }
-    _heights.resize(row.size());
-    const std::size_t perPlace = static_cast<std::size_t>(CHOICES) * words;
-    _below.assign((row.size() + 1) * perPlace, 0);
-    for (std::size_t r = 0; r < row.size(); ++r) {
-        _heights[r] = row[r].y;
-        std::copy_n(_below.begin() + static_cast<std::ptrdiff_t>(r * perPlace), perPlace,
-                    _below.begin() + static_cast<std::ptrdiff_t>((r + 1) * perPlace));
-        const std::size_t bit = span - 1 - static_cast<std::size_t>(row[r].i);
-        _below[(r + 1) * perPlace + static_cast<std::size_t>(row[r].d) * words + bit / 64] |= std::uint64_t{1}
-                                                                                              << (bit % 64);
-    }
-    _onGroundSteps.assign(perPlace, 0);
-    for (int d = 0; d < CHOICES; ++d) {
-        const Jump& jump = _jumps[static_cast<std::size_t>(d)];
-        for (std::size_t i = 0; i < jump.y.size(); ++i) {
-            if (jump.onGround[i] != 0) {
-                const std::size_t bit = span - 1 - i;
-                _onGroundSteps[static_cast<std::size_t>(d) * words + bit / 64] |= std::uint64_t{1} << (bit % 64);
-            }
-        }
-    }
+    _jumpTable = _touches.setJumps(heights, onGround);
     _jumpsGround = _ground;
     _jumpsDt = _dt;
     _jumpsTuning = _tuning;
     _jumpsReady = true;
 }
 
-namespace {
-
-// Bits [from, from + 64) of a row of words, nothing outside it.
-std::uint64_t bitsFrom(const std::uint64_t* row, int words, int from) {
-    if (from <= -64 || from >= words * 64) {
-        return 0;
-    }
-    if (from < 0) {
-        return row[0] << static_cast<unsigned>(-from);
-    }
-    const int w = from / 64;
-    const int r = from % 64;
-    std::uint64_t bits = row[w] >> static_cast<unsigned>(r);
-    if (r != 0 && w + 1 < words) {
-        bits |= row[w + 1] << static_cast<unsigned>(64 - r);
-    }
-    return bits;
-}
-
-// The first place in a row of heights from low to high whose height is not
-// below `h` (std::lower_bound's answer), and the first above it
-// (std::upper_bound's), without branches to mispredict.
-std::size_t firstNotBelow(const std::vector<float>& row, float h) {
-    const float* base = row.data();
-    std::size_t n = row.size();
-    if (n == 0) {
-        return 0;
-    }
-    while (n > 1) {
-        const std::size_t half = n / 2;
-        base = base[half - 1] < h ? base + half : base;
-        n -= half;
-    }
-    return static_cast<std::size_t>(base - row.data()) + (*base < h ? 1 : 0);
-}
-
-std::size_t firstAbove(const std::vector<float>& row, float h) {
-    const float* base = row.data();
-    std::size_t n = row.size();
-    if (n == 0) {
-        return 0;
-    }
-    while (n > 1) {
-        const std::size_t half = n / 2;
-        base = h < base[half - 1] ? base : base + half;
-        n -= half;
-    }
-    return static_cast<std::size_t>(base - row.data()) + (h < *base ? 0 : 1);
-}
-
-}  // namespace
-
 void Autoplayer::touchesFromStanding() {
-    _firstTouch.assign(static_cast<std::size_t>(_horizon + 2) * CHOICES, 0);
-    if (!_jumpTable) {
-        return;
-    }
-    // Every press from 1 to the horizon, as bits, for each jump: those whose first touch is still to find.
-    static_assert(HORIZON_STEPS >= 64 && HORIZON_STEPS < 128);
-    std::uint64_t open[CHOICES][2];
-    for (auto& presses : open) {
-        presses[0] = ~std::uint64_t{1};
-        presses[1] = (std::uint64_t{1} << static_cast<unsigned>(_horizon + 1 - 64)) - 1;
-    }
-    const auto words = static_cast<std::size_t>(_jumpWords);
-    const std::size_t perPlace = static_cast<std::size_t>(CHOICES) * words;
-    const int span = _jumpWords * 64;
-    _touching.resize(perPlace);
-    std::uint64_t* steps = _touching.data();  // the steps of each jump that touch this step's ranges
-    for (const Busy& busy : _busy) {
-        bool any = false;  // any step of any jump touches here
-        const Range* ranges = busy.count > 1 ? _busyRanges.data() + busy.first : nullptr;
-        for (int k = 0; k < busy.count; ++k) {
-            const float lo = ranges != nullptr ? ranges[k].lo : busy.lo;
-            const float hi = ranges != nullptr ? ranges[k].hi : busy.hi;
-            if (_heights.empty() || hi < _heights.front() || lo > _heights.back()) {
-                continue;  // above or below every jump
-            }
-            // The heights h with lo <= h <= hi.
-            const std::size_t from = firstNotBelow(_heights, lo);
-            const std::size_t to = firstAbove(_heights, hi);
-            if (from >= to) {
-                continue;  // no jump gets there
-            }
-            if (!any) {
-                std::fill_n(steps, perPlace, 0);
-                any = true;
-            }
-            const std::uint64_t* below = _below.data() + from * perPlace;
-            const std::uint64_t* upTo = _below.data() + to * perPlace;
-            for (std::size_t w = 0; w < perPlace; ++w) {
-                steps[w] |= upTo[w] & ~below[w];
-            }
-        }
-        if (busy.mustFly) {
-            if (!any) {
-                std::fill_n(steps, perPlace, 0);
-                any = true;
-            }
-            for (std::size_t w = 0; w < perPlace; ++w) {
-                steps[w] |= _onGroundSteps[w];
-            }
-        }
-        if (!any) {
-            continue;
-        }
-        // A jump's step i touches here when pressed at busy.step - i.
-        const int shift = busy.step - span + 1;
-        if (words == 1) {
-            // Every jump in one word: the same two shifts for all of them.
-            const int from0 = -shift;
-            const int from1 = 64 - shift;
-            for (int d = 0; d < CHOICES; ++d) {
-                const std::uint64_t row = steps[d];
-                if (row == 0) {
-                    continue;
-                }
-                std::uint64_t* presses = open[d];
-                std::uint64_t hit0 = from0 >= 0 ? (from0 < 64 ? row >> static_cast<unsigned>(from0) : 0)
-                                                : (from0 > -64 ? row << static_cast<unsigned>(-from0) : 0);
-                std::uint64_t hit1 = from1 >= 0 ? (from1 < 64 ? row >> static_cast<unsigned>(from1) : 0)
-                                                : (from1 > -64 ? row << static_cast<unsigned>(-from1) : 0);
-                hit0 &= presses[0];
-                hit1 &= presses[1];
-                presses[0] &= ~hit0;
-                presses[1] &= ~hit1;
-                for (; hit0 != 0; hit0 &= hit0 - 1) {
-                    const int press = std::countr_zero(hit0);
-                    _firstTouch[static_cast<std::size_t>(press) * CHOICES + static_cast<std::size_t>(d)] = busy.step;
-                }
-                for (; hit1 != 0; hit1 &= hit1 - 1) {
-                    const int press = 64 + std::countr_zero(hit1);
-                    _firstTouch[static_cast<std::size_t>(press) * CHOICES + static_cast<std::size_t>(d)] = busy.step;
-                }
-            }
-            continue;
-        }
-        for (int d = 0; d < CHOICES; ++d) {
-            std::uint64_t* presses = open[d];
-            if ((presses[0] | presses[1]) == 0) {
-                continue;
-            }
-            const std::uint64_t* row = steps + static_cast<std::size_t>(d) * words;
-            for (int half = 0; half < 2; ++half) {
-                std::uint64_t hit = presses[half] & bitsFrom(row, _jumpWords, half * 64 - shift);
-                presses[half] &= ~hit;
-                while (hit != 0) {
-                    const int press = half * 64 + std::countr_zero(hit);
-                    hit &= hit - 1;
-                    _firstTouch[static_cast<std::size_t>(press) * CHOICES + static_cast<std::size_t>(d)] = busy.step;
-                }
-            }
-        }
+    if (_jumpTable) {
+        _touches.firstTouches(_busy, _busyRanges, _horizon, _firstTouch);
     }
 }
 

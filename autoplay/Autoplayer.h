@@ -16,6 +16,7 @@
 // of the best window. It keeps no clock and draws no random numbers, so a
 // seeded run replays exactly.
 
+#include "autoplay/JumpTouches.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -52,10 +53,7 @@ public:
     int playTaps() const { return _playTaps; }
 
     // A range of bear heights (its position's y) that touch an obstacle.
-    struct Range {
-        float lo = 0;
-        float hi = 0;
-    };
+    using Range = JumpTouches::Range;
 
 private:
     // An obstacle's trigger box relative to its object, so the box can be moved with it.
@@ -178,14 +176,7 @@ private:
     std::vector<Hit> _hits;              // index: press step * choices + d; jumps from standing
     // The steps with anything to touch, in order, each with its ranges in
     // _busyRanges: a jump walks only these.
-    struct Busy {
-        int step = 0;
-        float lo = 0;   // the lowest and highest height its ranges touch:
-        float hi = 0;   // with one range, that range
-        int first = 0;  // its ranges in _busyRanges, when more than one
-        int count = 0;
-        bool mustFly = false;
-    };
+    using Busy = JumpTouches::Step;
     std::vector<Busy> _busy;
     std::vector<Range> _busyRanges;
     std::vector<int> _busyFrom;          // index: step; the first of _busy at or after it
@@ -198,14 +189,8 @@ private:
         int sameAsSingle = 0;  // steps from the press on that are the single jump's, height for height
     };
     std::vector<Jump> _jumps;
-    // All their heights from low to high, and for each place in that row
-    // which steps of each jump lie below it, as bits (see readyJumps).
-    bool _jumpTable = false;
-    int _jumpWords = 1;
-    std::vector<float> _heights;
-    std::vector<std::uint64_t> _below;
-    std::vector<std::uint64_t> _onGroundSteps;
-    std::vector<std::uint64_t> _touching;
+    JumpTouches _touches;
+    bool _jumpTable = false;       // false: heights it cannot sort, and every jump walks
     std::vector<int> _firstTouch;  // index: press step * choices + d; the first step touched, 0: none
     float _jumpsGround = 0;
     float _jumpsDt = 0;
