@@ -18,7 +18,6 @@
 #include "ui/MenuControl.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cmath>
 #include <cstdint>
