@@ -238,4 +238,35 @@ std::vector<platform::ImagePart> imageParts(const platform::Image& image) {
     return parts;
 }
 
+platform::ImagePart imageShown(const platform::Image& image) {
+    const int w = image.width;
+    const int h = image.height;
+    if (image.opaque || w <= 0 || h <= 0 || image.rgba.size() < std::size_t(w) * std::size_t(h) * 4) {
+        return {};
+    }
+    platform::ImagePart box{w, h, 0, 0, false};
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = image.rgba.data() + std::size_t(y) * std::size_t(w) * 4;
+        int first = 0;
+        while (first < w && row[std::size_t(first) * 4 + 3] == 0) {
+            ++first;
+        }
+        if (first == w) {
+            continue;
+        }
+        int last = w - 1;
+        while (row[std::size_t(last) * 4 + 3] == 0) {
+            --last;
+        }
+        box.x0 = std::min(box.x0, first);
+        box.x1 = std::max(box.x1, last + 1);
+        box.y0 = std::min(box.y0, y);
+        box.y1 = y + 1;
+    }
+    if (box.x1 <= box.x0 || (box.x0 == 0 && box.y0 == 0 && box.x1 == w && box.y1 == h)) {
+        return {};
+    }
+    return box;
+}
+
 }  // namespace engine

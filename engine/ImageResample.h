@@ -21,5 +21,8 @@ bool imageIsOpaque(const platform::Image& image);
 // The parts of a picture worth drawing apart (see Image::parts): empty for an
 // opaque or small picture, or one where splitting would save little.
 std::vector<platform::ImagePart> imageParts(const platform::Image& image);
+// Where a picture shows (see Image::shown): empty when all of it does, or when
+// nothing does.
+platform::ImagePart imageShown(const platform::Image& image);
 
 }  // namespace engine

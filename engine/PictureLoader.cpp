@@ -183,6 +183,7 @@ void PictureLoader::work() {
         // Where it shows, for a window's renderer to skip the rest: worked out here, not on the frame loop.
         if (done.ok) {
             done.image.parts = imageParts(done.image);
+            done.image.shown = imageShown(done.image);
         }
         done.job = std::move(job);
         lock.lock();

@@ -2,6 +2,7 @@
 
 #include "engine/Assets.h"
 #include "engine/ImageHeader.h"
+#include "engine/ImageResample.h"
 #include "engine/Log.h"
 #include "engine/PictureLoader.h"
 
@@ -250,6 +251,7 @@ void PictureStore::decodeInCall(Sprite& sprite) {
         sprite.texture->pending = false;
         return;
     }
+    image.shown = imageShown(image);
     setTexture(sprite, image);
 }
 

@@ -37,6 +37,11 @@ struct Image {
     // fully transparent. A renderer drawing the picture at its own size may
     // draw just these, the opaque ones without blending. Empty: draw it whole.
     std::vector<ImagePart> parts = {};
+    // Where any of it shows, when known: the smallest rectangle holding every
+    // pixel that is not fully transparent. A renderer may keep only that (and
+    // the ring of clear pixels around it, which filtering reads) and draw the
+    // rest as the nothing it is. Empty (x1 == 0): all of it.
+    ImagePart shown = {};
 };
 
 // Decoded sound: interleaved signed 16-bit samples.

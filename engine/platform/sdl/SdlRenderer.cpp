@@ -74,7 +74,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : _render
     white.width = 1;
     white.height = 1;
     white.rgba = {255, 255, 255, 255};
-    _white = createSdlTexture(white);
+    _white = createSdlTexture(white, SDL_Rect{0, 0, 1, 1});
     // The bars and background are opaque fills; quads blend over them.
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
 }
@@ -101,28 +101,25 @@ Uint32 SdlRenderer::targetFormat() const {
     return window != nullptr ? SDL_GetWindowPixelFormat(window) : Uint32(SDL_PIXELFORMAT_UNKNOWN);
 }
 
-SDL_Texture* SdlRenderer::createSdlTexture(const Image& image) {
-    if (image.width <= 0 || image.height <= 0 ||
-        image.rgba.size() < size_t(image.width) * size_t(image.height) * 4) {
-        logLine("renderer: texture of %dx%d with %zu bytes is not a picture; nothing drawn", image.width, image.height,
-                image.rgba.size());
-        return nullptr;
-    }
+SDL_Texture* SdlRenderer::createSdlTexture(const Image& image, const SDL_Rect& keep) {
     const Uint32 format = image.opaque ? _opaqueFormat : _format;
     // Our own drawing reads the pixels of a locked texture, which SDL allows only for streaming ones.
     const int access = _ownDrawing ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
-    SDL_Texture* texture = SDL_CreateTexture(_renderer, format, access, image.width, image.height);
+    SDL_Texture* texture = SDL_CreateTexture(_renderer, format, access, keep.w, keep.h);
     if (texture == nullptr) {
-        logLine("renderer: could not create a %dx%d texture (SDL: %s)", image.width, image.height, SDL_GetError());
+        logLine("renderer: could not create a %dx%d texture (SDL: %s)", keep.w, keep.h, SDL_GetError());
         return nullptr;
     }
+    // The rows of the rectangle kept, read in place.
+    const std::uint8_t* first =
+        image.rgba.data() + (std::size_t(keep.y) * std::size_t(image.width) + std::size_t(keep.x)) * 4;
     if (format == SDL_PIXELFORMAT_RGBA32) {
-        SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
+        SDL_UpdateTexture(texture, nullptr, first, image.width * 4);
     } else {
-        _converted.resize(image.rgba.size());
-        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4,
-                          format, _converted.data(), image.width * 4);
-        SDL_UpdateTexture(texture, nullptr, _converted.data(), image.width * 4);
+        _converted.resize(std::size_t(keep.w) * std::size_t(keep.h) * 4);
+        SDL_ConvertPixels(keep.w, keep.h, SDL_PIXELFORMAT_RGBA32, first, image.width * 4, format, _converted.data(),
+                          keep.w * 4);
+        SDL_UpdateTexture(texture, nullptr, _converted.data(), keep.w * 4);
         // Held only for the next upload's size; a large one is not kept around.
         if (_converted.size() > (std::size_t(1) << 20)) {
             std::vector<std::uint8_t>().swap(_converted);
@@ -134,19 +131,40 @@ SDL_Texture* SdlRenderer::createSdlTexture(const Image& image) {
 }
 
 TextureId SdlRenderer::createTexture(const Image& image) {
-    SDL_Texture* texture = createSdlTexture(image);
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() < size_t(image.width) * size_t(image.height) * 4) {
+        logLine("renderer: texture of %dx%d with %zu bytes is not a picture; nothing drawn", image.width, image.height,
+                image.rgba.size());
+        return 0;
+    }
+    // Only where it shows is kept, with a ring of its clear pixels: filtering
+    // reads one neighbour past the edge, which must be as clear as it was.
+    SDL_Rect keep{0, 0, image.width, image.height};
+    const ImagePart& shown = image.shown;
+    if (shown.x0 >= 0 && shown.y0 >= 0 && shown.x1 <= image.width && shown.y1 <= image.height &&
+        shown.x1 > shown.x0 && shown.y1 > shown.y0) {
+        const int x0 = std::max(0, shown.x0 - 1);
+        const int y0 = std::max(0, shown.y0 - 1);
+        keep = SDL_Rect{x0, y0, std::min(image.width, shown.x1 + 1) - x0, std::min(image.height, shown.y1 + 1) - y0};
+    }
+    SDL_Texture* texture = createSdlTexture(image, keep);
     if (texture == nullptr) {
         return 0;
     }
     TextureId id = _nextTexture++;
-    Texture entry{texture, image.opaque, true, image.width, image.height, {}, {}};
+    Texture entry{texture, image.opaque, true, keep.w, keep.h, {}, {}, keep.x, keep.y, image.width, image.height};
     // SDL's software renderer blits whole pictures on its own fast paths and
     // draws geometry by another rule; GL and our own drawing take the parts.
-    if (!_software || _ownDrawing) {
-        entry.parts = image.parts;
+    for (const ImagePart& p : _software && !_ownDrawing ? std::vector<ImagePart>{} : image.parts) {
+        // In the pixels kept; what is cut off of a part is clear.
+        ImagePart kept{std::max(p.x0, keep.x) - keep.x, std::max(p.y0, keep.y) - keep.y,
+                       std::min(p.x1, keep.x + keep.w) - keep.x, std::min(p.y1, keep.y + keep.h) - keep.y, p.opaque};
+        if (kept.x1 > kept.x0 && kept.y1 > kept.y0) {
+            entry.parts.push_back(kept);
+        }
     }
     _textures.emplace(id, std::move(entry));
-    _textureBytes += std::size_t(image.width) * std::size_t(image.height) * 4;
+    _textureBytes += std::size_t(keep.w) * std::size_t(keep.h) * 4;
     _peakTextureBytes = std::max(_peakTextureBytes, _textureBytes);
     return id;
 }
@@ -233,6 +251,63 @@ void SdlRenderer::drawQuad(const Quad& quad) {
     }
 }
 
+bool SdlRenderer::toKeptPixels(const Texture& entry, SDL_FRect& dst, SDL_Rect& src, bool flipX, bool flipY,
+                               SDL_FPoint& pivot) {
+    // The part of the source rectangle that is kept.
+    const int x0 = std::max(src.x, entry.offsetX);
+    const int y0 = std::max(src.y, entry.offsetY);
+    const int x1 = std::min(src.x + src.w, entry.offsetX + entry.width);
+    const int y1 = std::min(src.y + src.h, entry.offsetY + entry.height);
+    if (x1 <= x0 || y1 <= y0) {
+        return false;
+    }
+    const float kx = dst.w / float(src.w);
+    const float ky = dst.h / float(src.h);
+    // Where it lies in the whole, mirrored with the picture; the whole turns about its centre.
+    const float left = float(flipX ? src.x + src.w - x1 : x0 - src.x) * kx;
+    const float top = float(flipY ? src.y + src.h - y1 : y0 - src.y) * ky;
+    pivot = SDL_FPoint{dst.w * 0.5f - left, dst.h * 0.5f - top};
+    dst = SDL_FRect{dst.x + left, dst.y + top, float(x1 - x0) * kx, float(y1 - y0) * ky};
+    src = SDL_Rect{x0 - entry.offsetX, y0 - entry.offsetY, x1 - x0, y1 - y0};
+    return true;
+}
+
+void SdlRenderer::keepWhole(Texture& entry) {
+    // Into a texture of the whole picture, clear where nothing was kept: what
+    // the renderer reads there is as clear as the picture's own pixels were.
+    SDL_Texture* whole =
+        SDL_CreateTexture(_renderer, _format, SDL_TEXTUREACCESS_TARGET, entry.fullWidth, entry.fullHeight);
+    if (whole == nullptr) {
+        return;  // drawn from the pixels kept
+    }
+    SDL_Texture* target = SDL_GetRenderTarget(_renderer);
+    SDL_Rect clip{0, 0, 0, 0};
+    SDL_RenderGetClipRect(_renderer, &clip);
+    const bool clipped = SDL_RenderIsClipEnabled(_renderer) == SDL_TRUE;
+    SDL_SetRenderTarget(_renderer, whole);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(_renderer);
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(entry.texture, 255);
+    const SDL_Rect at{entry.offsetX, entry.offsetY, entry.width, entry.height};
+    SDL_RenderCopy(_renderer, entry.texture, nullptr, &at);
+    SDL_SetRenderTarget(_renderer, target);
+    SDL_RenderSetClipRect(_renderer, clipped ? &clip : nullptr);
+    SDL_DestroyTexture(entry.texture);
+    SDL_SetTextureBlendMode(whole, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(whole, SDL_ScaleModeLinear);
+    _textureBytes += (std::size_t(entry.fullWidth) * std::size_t(entry.fullHeight) -
+                      std::size_t(entry.width) * std::size_t(entry.height)) * 4;
+    _peakTextureBytes = std::max(_peakTextureBytes, _textureBytes);
+    entry.texture = whole;
+    entry.blending = true;
+    entry.width = entry.fullWidth;
+    entry.height = entry.fullHeight;
+    entry.offsetX = 0;
+    entry.offsetY = 0;
+}
+
 void SdlRenderer::draw(const Quad& quad) {
     SDL_Texture* texture = _white;
     Texture* entry = nullptr;
@@ -284,8 +359,35 @@ void SdlRenderer::draw(const Quad& quad) {
                        int(std::lround(quad.srcH))};
         srcRect = &src;
     }
+    // A picture whose clear margins were not kept draws the pixels kept, where they lie in the whole.
+    SDL_FPoint pivot{0, 0};
+    const SDL_FPoint* turnAbout = nullptr;
+    Quad keptQuad = quad;
+    if (entry != nullptr && (entry->width != entry->fullWidth || entry->height != entry->fullHeight)) {
+        if (srcRect == nullptr) {
+            src = SDL_Rect{0, 0, entry->fullWidth, entry->fullHeight};
+            srcRect = &src;
+        }
+        // SDL's software renderer stretches a part of a picture by another
+        // rule than the whole: a picture it has to stretch is kept whole from then on.
+        if (_software && (dst.w != float(src.w) || dst.h != float(src.h))) {
+            keepWhole(*entry);
+            texture = entry->texture;
+        }
+    }
+    if (entry != nullptr && (entry->width != entry->fullWidth || entry->height != entry->fullHeight)) {
+        if (!toKeptPixels(*entry, dst, src, flipX, flipY, pivot)) {
+            return;  // only its clear margin is asked for
+        } else {
+            turnAbout = &pivot;
+            keptQuad.srcX = float(src.x);
+            keptQuad.srcY = float(src.y);
+            keptQuad.srcW = float(src.w);
+            keptQuad.srcH = float(src.h);
+        }
+    }
 
-    if (entry != nullptr && !entry->parts.empty() && drawParts(*entry, quad, dst, flipX, flipY)) {
+    if (entry != nullptr && !entry->parts.empty() && drawParts(*entry, keptQuad, dst, flipX, flipY)) {
         return;
     }
 
@@ -293,7 +395,7 @@ void SdlRenderer::draw(const Quad& quad) {
     SDL_SetTextureAlphaMod(texture, channel(quad.tint.a));
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     double angle = std::isfinite(quad.angle) ? double(quad.angle) : 0.0;
-    if (SDL_RenderCopyExF(_renderer, texture, srcRect, &dst, angle, nullptr, SDL_RendererFlip(flip)) != 0 &&
+    if (SDL_RenderCopyExF(_renderer, texture, srcRect, &dst, angle, turnAbout, SDL_RendererFlip(flip)) != 0 &&
         !_loggedDrawFailure) {
         _loggedDrawFailure = true;
         logLine("renderer: drawing failed (SDL: %s)", SDL_GetError());
@@ -426,7 +528,8 @@ void SdlRenderer::drawOwnFrame() {
             _locked.push_back(&entry);
             entry.picture = SoftwarePicture{static_cast<const std::uint32_t*>(pixels), pitch / 4, entry.width,
                                             entry.height, format == SDL_PIXELFORMAT_ARGB8888, entry.parts.data(),
-                                            entry.parts.size()};
+                                            entry.parts.size(), entry.offsetX, entry.offsetY, entry.fullWidth,
+                                            entry.fullHeight};
         }
         _ownQuads.push_back(SoftwareQuad{&entry.picture, quad});
     }

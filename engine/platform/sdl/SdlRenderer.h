@@ -56,16 +56,31 @@ private:
         SDL_Texture* texture = nullptr;
         bool opaque = false;  // every pixel opaque: drawn without blending when untinted in alpha
         bool blending = true; // the blend mode set on it now
-        int width = 0;
+        int width = 0;  // the pixels kept
         int height = 0;
-        std::vector<ImagePart> parts;  // where it shows (see Image::parts); empty: drawn whole
+        std::vector<ImagePart> parts;  // where it shows (see Image::parts), in the pixels kept; empty: drawn whole
         SoftwarePicture picture;       // its pixels while a frame of our own is drawn
+        // Where the pixels kept lie in the picture, and the picture's own size:
+        // a picture's clear margins are not kept (see Image::shown).
+        int offsetX = 0;
+        int offsetY = 0;
+        int fullWidth = 0;
+        int fullHeight = 0;
     };
+    // From where a quad puts the whole picture (dst) and what of it it shows
+    // (src, in the picture's pixels): where the pixels kept that it shows go,
+    // which of them (in the texture's pixels) and the whole's centre from
+    // there, to turn about; false when it shows none of them.
+    static bool toKeptPixels(const Texture& entry, SDL_FRect& dst, SDL_Rect& src, bool flipX, bool flipY,
+                             SDL_FPoint& pivot);
+    // Makes the texture the whole picture again (for SDL's software renderer, to stretch it).
+    void keepWhole(Texture& entry);
     // Draws only a texture's parts, for a quad that shows it upright at its own size; false if it cannot.
     bool drawParts(Texture& entry, const Quad& quad, const SDL_FRect& dst, bool flipX, bool flipY);
     std::vector<SDL_Vertex> _partVertices;
 
-    SDL_Texture* createSdlTexture(const Image& image);
+    // A texture of `keep`, a rectangle of the image's pixels.
+    SDL_Texture* createSdlTexture(const Image& image, const SDL_Rect& keep);
     // The pixel format of what the renderer draws into (the window's, or the offscreen surface's).
     Uint32 targetFormat() const;
     void clear(const FrameStart& start);

@@ -232,14 +232,25 @@ void SoftwareFrame::prepare(const SoftwareQuad& in) {
     int sy = 0;
     int sw = 1;
     int sh = 1;
+    // The pixels held start this many texels into the picture the quad names.
+    int heldX = 0;
+    int heldY = 0;
+    bool part = false;
     if (picture != nullptr) {
-        sw = picture->width;
-        sh = picture->height;
+        part = picture->fullWidth > 0 && picture->offsetX >= 0 && picture->offsetY >= 0 &&
+                          picture->offsetX + picture->width <= picture->fullWidth &&
+                          picture->offsetY + picture->height <= picture->fullHeight;
+        const int wholeW = part ? picture->fullWidth : picture->width;
+        const int wholeH = part ? picture->fullHeight : picture->height;
+        heldX = part ? picture->offsetX : 0;
+        heldY = part ? picture->offsetY : 0;
+        sw = wholeW;
+        sh = wholeH;
         if (quad.srcW > 0 && quad.srcH > 0) {
-            const long left = std::clamp(std::lround(quad.srcX), 0L, long(picture->width));
-            const long top = std::clamp(std::lround(quad.srcY), 0L, long(picture->height));
-            const long right = std::clamp(std::lround(quad.srcX) + std::lround(quad.srcW), left, long(picture->width));
-            const long bottom = std::clamp(std::lround(quad.srcY) + std::lround(quad.srcH), top, long(picture->height));
+            const long left = std::clamp(std::lround(quad.srcX), 0L, long(wholeW));
+            const long top = std::clamp(std::lround(quad.srcY), 0L, long(wholeH));
+            const long right = std::clamp(std::lround(quad.srcX) + std::lround(quad.srcW), left, long(wholeW));
+            const long bottom = std::clamp(std::lround(quad.srcY) + std::lround(quad.srcH), top, long(wholeH));
             sx = int(left);
             sy = int(top);
             sw = int(right - left);
@@ -298,6 +309,20 @@ void SoftwareFrame::prepare(const SoftwareQuad& in) {
     p.u1 = std::int64_t(sx + sw) * ONE;
     p.v0 = std::int64_t(sy) * ONE;
     p.v1 = std::int64_t(sy + sh) * ONE;
+    if (part) {
+        // Into the pixels held, by whole texels, so that every pixel reads
+        // what it read in the whole; the clear rest draws nothing, and a
+        // read past the held edge repeats their ring of clear texels.
+        p.u -= std::int64_t(heldX) * ONE;
+        p.v -= std::int64_t(heldY) * ONE;
+        p.u0 = std::max<std::int64_t>(p.u0 - std::int64_t(heldX) * ONE, 0);
+        p.u1 = std::min<std::int64_t>(p.u1 - std::int64_t(heldX) * ONE, std::int64_t(picture->width) * ONE);
+        p.v0 = std::max<std::int64_t>(p.v0 - std::int64_t(heldY) * ONE, 0);
+        p.v1 = std::min<std::int64_t>(p.v1 - std::int64_t(heldY) * ONE, std::int64_t(picture->height) * ONE);
+        if (p.u1 <= p.u0 || p.v1 <= p.v0) {
+            return;
+        }
+    }
     p.red = std::uint32_t(channel(quad.tint.r));
     p.green = std::uint32_t(channel(quad.tint.g));
     p.blue = std::uint32_t(channel(quad.tint.b));

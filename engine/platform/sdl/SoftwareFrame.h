@@ -43,6 +43,13 @@ struct SoftwarePicture {
     bool hasAlpha = true;
     const ImagePart* parts = nullptr;
     std::size_t partCount = 0;
+    // Where these pixels lie in the whole picture, and its size, when its
+    // clear margins were not kept (fullWidth 0: they are the whole picture).
+    // Quads name the whole picture; what lies outside is clear.
+    int offsetX = 0;
+    int offsetY = 0;
+    int fullWidth = 0;
+    int fullHeight = 0;
 };
 
 // One quad of the frame; no picture draws a rectangle in the tint.
