@@ -33,9 +33,10 @@ std::vector<std::shared_ptr<engine::Sprite>> schemedFrames(const std::string& pr
 // out by day. File-system work: it may run beside the frame loop.
 std::vector<std::string> schemedPictures(const std::string& folder, bool night);
 // Asks for the shop's pictures ahead (the panel, the curtain, the names, the
-// bear in use on stage), so that the shop opens whole: called when a button
-// that opens it is made.
-void requestShopAhead();
+// bear in use on stage) while `button`, one that opens the shop, is up, so
+// that the shop opens whole; once no such button is (a run cannot open the
+// shop), they are let go.
+void requestShopAhead(engine::GameObject& button);
 
 // A drawer on `object` showing `sprite` on a sorting layer and order.
 engine::SpriteRenderer& addSprite(engine::GameObject& object, std::shared_ptr<engine::Sprite> sprite,

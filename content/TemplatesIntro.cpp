@@ -4,6 +4,7 @@
 
 #include "content/Builders.h"
 #include "engine/Assets.h"
+#include "engine/Input.h"
 #include "engine/PictureStore.h"
 #include "engine/SoundStore.h"
 #include "game/GameController.h"
@@ -34,18 +35,21 @@ constexpr int CREDITS_BUTTON_ORDER = 9;
 // What the game scene shows in its first minutes, decoded while the cartoon
 // plays: the scenery and the title first, then the menus and hints of a run,
 // the ball, the bear of this launch and what the first runs send. Pictures of
-// the other colour scheme and the other bears are not; the credits and the
+// the other colour scheme, the other bears and the other kind of input's
+// hints are not; the credits and the
 // pause panel come last, and the shop's pictures are asked for when its
 // button is up. The two music tracks (megabytes each) are read beside it.
 void preloadGameScene() {
     const bool night = GameSettings::colourScheme == GameSettings::SCHEME_NIGHT;
     const int bear = GameController::bearType();
+    // The hints show a hand where there is a touch screen, the mouse's caption elsewhere.
+    const std::string hints = engine::Input::touchScreen() ? "Sprites/UI/Hints/touch_" : "Sprites/UI/Hints/click_";
     // The title's music, and the run's that starts with the first run.
     engine::sounds().readAhead("Audio/Music/menu_music");
     engine::sounds().readAhead("Audio/Music/main");
     // Listing the folders is file-system work for some milliseconds: it runs
     // beside the frame loop, and the pictures queue up once they are known.
-    engine::pictures().requestAhead([night, bear] {
+    engine::pictures().requestAhead([night, bear, hints] {
         std::vector<std::string> paths;
         const auto folder = [night, &paths](const char* name) {
             for (std::string& path : schemedPictures(name, night)) {
@@ -59,8 +63,14 @@ void preloadGameScene() {
         for (std::string& path : BearDisplay::framesToPreload(bear)) {
             paths.push_back(std::move(path));
         }
-        for (const char* name : {"Sprites/Feet", "Sprites/UI/Hints", "Sprites/UI/Warning", "Sprites/UI/Attention",
-                                 "Sprites/Obstacles", "Sprites/Creatures", "Sprites/UI/GameOver", "Sprites/UI/Icons"}) {
+        folder("Sprites/Feet");
+        for (std::string& path : schemedPictures("Sprites/UI/Hints", night)) {
+            if (path.compare(0, hints.size(), hints) == 0) {
+                paths.push_back(std::move(path));
+            }
+        }
+        for (const char* name : {"Sprites/UI/Warning", "Sprites/UI/Attention", "Sprites/Obstacles", "Sprites/Creatures",
+                                 "Sprites/UI/GameOver", "Sprites/UI/Icons"}) {
             folder(name);
         }
         // What the title's cog and a run's pause open, so that they open whole.

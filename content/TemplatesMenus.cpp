@@ -103,8 +103,10 @@ engine::GameObject& buildAchievementsBtn(engine::Scene& scene) {
     return rowButton(buildButton(scene, "achievements", BasicButton::Kind::Achievements, "Sprites/UI/Buttons/achievements", MENU_BUTTON_ORDER));
 }
 engine::GameObject& buildMenuShopBtn(engine::Scene& scene) {
-    requestShopAhead();
-    return rowButton(buildButton(scene, "shop", BasicButton::Kind::Shop, "Sprites/UI/Buttons/shop", MENU_BUTTON_ORDER));
+    engine::GameObject& button =
+        rowButton(buildButton(scene, "shop", BasicButton::Kind::Shop, "Sprites/UI/Buttons/shop", MENU_BUTTON_ORDER));
+    requestShopAhead(button);
+    return button;
 }
 engine::GameObject& buildWatchBtn(engine::Scene& scene) {
     return buildButton(scene, "watch", BasicButton::Kind::Watch, "Sprites/UI/Buttons/watch", MENU_BUTTON_ORDER);

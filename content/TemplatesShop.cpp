@@ -147,7 +147,38 @@ engine::GameObject& buildCoins(engine::Scene& scene) {
 
 }  // namespace
 
-void requestShopAhead() {
+namespace {
+
+// On a button that opens the shop: the shop's pictures are asked for when the
+// first such button comes up, and let go when the last one goes (the shop
+// itself holds what it shows while it is open).
+class ShopAhead final : public engine::Component {
+public:
+    void awake() override {
+        if (_up++ == 0) {
+            askForShop();
+        }
+    }
+    void onDestroy() override {
+        if (--_up == 0) {
+            engine::pictures().unloadFolder("Sprites/UI/Shop");
+            engine::pictures().unloadFolder("Sprites/Shop/Previews");
+        }
+    }
+
+    static void askForShop();
+
+private:
+    static inline int _up = 0;
+};
+
+}  // namespace
+
+void requestShopAhead(engine::GameObject& button) {
+    button.addComponent<ShopAhead>();
+}
+
+void ShopAhead::askForShop() {
     const bool night = GameSettings::colourScheme == GameSettings::SCHEME_NIGHT;
     const int bear = GameController::bearType();
     engine::pictures().requestAhead([night, bear] {

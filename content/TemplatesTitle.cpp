@@ -79,8 +79,10 @@ engine::GameObject& buildCopyright(engine::Scene& scene) {
 }
 
 engine::GameObject& buildShopButton(engine::Scene& scene) {
-    requestShopAhead();
-    return buttonObject(scene, "shop", BasicButton::Kind::Shop, "Sprites/UI/Buttons/shop", TITLE_BUTTON_ORDER);
+    engine::GameObject& button =
+        buttonObject(scene, "shop", BasicButton::Kind::Shop, "Sprites/UI/Buttons/shop", TITLE_BUTTON_ORDER);
+    requestShopAhead(button);
+    return button;
 }
 
 engine::GameObject& buildWatchButton(engine::Scene& scene) {

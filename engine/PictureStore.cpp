@@ -134,6 +134,16 @@ void PictureStore::unload(const std::string& path) {
     _sprites.erase(path);
 }
 
+void PictureStore::unloadFolder(const std::string& folder) {
+    const std::string prefix = folder + "/";
+    const auto under = [&prefix](const std::string& path) { return path.compare(0, prefix.size(), prefix) == 0; };
+    _sprites.erase(_sprites.lower_bound(prefix),
+                   std::find_if_not(_sprites.lower_bound(prefix), _sprites.end(),
+                                    [&under](const auto& entry) { return under(entry.first); }));
+    _aheadPaths.erase(std::remove_if(_aheadPaths.begin(), _aheadPaths.end(), under), _aheadPaths.end());
+    _aheadAwaiting.erase(std::remove_if(_aheadAwaiting.begin(), _aheadAwaiting.end(), under), _aheadAwaiting.end());
+}
+
 float PictureStore::scaleFor(const Sprite& sprite) const {
     const float density = _density;
     if (_renderer == nullptr && _decoding != Decoding::Beside) {
@@ -558,7 +568,8 @@ bool PictureStore::late(const Sprite& sprite, Clock::time_point until, bool fram
 }
 
 std::size_t PictureStore::pending() const {
-    return _soon.size() + _ahead.size() + _inWorker.size() + _aheadPaths.size();
+    // A listing still being made names one picture at least.
+    return _soon.size() + _ahead.size() + _inWorker.size() + _aheadPaths.size() + _listings.size();
 }
 
 std::shared_ptr<Sprite> PictureStore::fromImage(const platform::Image& image, const std::string& name) {

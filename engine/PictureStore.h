@@ -73,6 +73,9 @@ public:
     void requestAhead(std::function<std::vector<std::string>()> listing);
     // Drops one picture; it goes once nothing shows it.
     void unload(const std::string& path);
+    // Drops every picture under a folder ("Sprites/UI/Shop"), those asked for
+    // ahead and not yet read too; each goes once nothing shows it.
+    void unloadFolder(const std::string& folder);
     // Drops every picture (their textures go with the last sprite that shows them).
     void clear();
 
@@ -94,6 +97,8 @@ public:
     bool late(const Sprite& sprite, Clock::time_point until, bool frameWaits = false);
     // Pictures asked for and not yet textures (for tests and benchmarks).
     std::size_t pending() const;
+    // Whether the store keeps a picture (asked for, and not unloaded since).
+    bool keeps(const std::string& path) const { return _sprites.count(path) != 0; }
     // Pictures asked for whose files have not come yet (see Assets::mayArrive):
     // each is a sprite of its drawn size that waits for its file; pump() looks
     // for the files.

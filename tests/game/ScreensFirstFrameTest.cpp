@@ -135,11 +135,26 @@ TEST_F(ScreensFirstFrame, EveryScreenOpensWithItsPictures) {
     ASSERT_TRUE(playUntil([&] { return gc()->state == GC::IN_GAME; }, 600));
     EXPECT_EQ(without(), atTitle) << "the chosen bear's roll-in";
 
+    // A run cannot open the shop: its pictures are not kept for it.
+    EXPECT_FALSE(engine_->pictures().keeps("Sprites/UI/Shop/panel"));
+    EXPECT_FALSE(engine_->pictures().keeps("Sprites/UI/Shop/curtain_00"));
+    EXPECT_TRUE(engine_->pictures().keeps("Sprites/UI/GameOver/panel")) << "what the run may show next is";
+
     gc()->pauseToggle();
     play(10);
     EXPECT_EQ(without(), atTitle) << "the pause panel";
     gc()->pauseToggle();
     play(10);
+
+    // The run is over; the game-over menu's shop button asks for the shop
+    // again while the player looks at the menu.
+    gc()->quitGame();
+    ASSERT_TRUE(playUntil([&] { return scene().findByName("shop") != nullptr; }, 120));
+    lookAWhile();
+    EXPECT_TRUE(engine_->pictures().keeps("Sprites/UI/Shop/panel"));
+    gc()->showShop();
+    play(30);
+    EXPECT_EQ(without(), atTitle) << "the shop from the game-over menu";
 }
 
 
