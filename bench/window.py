@@ -20,6 +20,8 @@ floor = os.environ.get("FLOOR", f"{build}/bench/sdl_first_frame")
 # A build from before --renderer existed (a "before" measurement): OpenGL only, as it always chose.
 old_build = os.environ.get("OLD_BUILD") == "1"
 idle_seconds = min(15.0, seconds / 3)
+# FIGURES=memory: only the playing and pacing runs.
+memory_only = os.environ.get("FIGURES") == "memory"
 out = tempfile.mkdtemp(prefix="sb-window-")
 TICK = os.sysconf("SC_CLK_TCK")
 
@@ -143,7 +145,8 @@ for rnd in range(rounds):
         fm, fc = timed([floor, str(seconds), size])
         put(("floor", size), "memory", fm)
         put(("floor", size), "cpu", fc)
-        put(("floor", size), "first", first_frame([floor, "0", size]))
+        if not memory_only:
+            put(("floor", size), "first", first_frame([floor, "0", size]))
         for r in renderers:
             case = (r, size)
             m, c = timed(game_args(size, r) + ["--autoplay", "--seed", "1", "--frames", str(frames)])
@@ -151,6 +154,8 @@ for rnd in range(rounds):
             put(case, "cpu", c)
             for k, v in pacing_figures(size, r).items():
                 put(case, k, v)
+            if memory_only:
+                continue
             put(case, "first", first_frame([pacing, "0.1", "-", size] + ([] if old_build else [r])))
             put(case, "paused", idle_cores(game_args(size, r) + ["--input", f"{out}/pause.input"], 19.0))
             put(case, "hidden", idle_cores(game_args(size, r), 11.0, hide=True))

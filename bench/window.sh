@@ -22,7 +22,10 @@
 #   first frame    launch to the first frame on the screen, median of 5
 #
 # RENDERERS and SIZES narrow the set (RENDERERS=software SIZES=1920x1080);
-# OLD_BUILD=1 measures a build from before --renderer (OpenGL only).
+# FIGURES=memory measures only the playing and pacing runs (memory, textures,
+# pacing, CPU playing), for a shorter round; OLD_BUILD=1 measures a build from
+# before --renderer (OpenGL only). The private Xvfb is as large as the largest
+# size asked for (SIZES=2560x1440 for 1440p).
 set -eu
 BUILD=${1:-build}
 SECONDS_RUN=${2:-45}
@@ -33,6 +36,10 @@ done
 export SDL_AUDIODRIVER=dummy
 if [ -z "${DISPLAY:-}" ]; then
   command -v xvfb-run >/dev/null || { echo "window.sh: no display and no xvfb-run (apt-get install xvfb)" >&2; exit 1; }
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
+  screen=1920x1080
+  for size in ${SIZES:-}; do
+    if [ "${size%x*}" -gt "${screen%x*}" ] || [ "${size#*x}" -gt "${screen#*x}" ]; then screen=$size; fi
+  done
+  exec xvfb-run -a -s "-screen 0 ${screen}x24" "$0" "$@"
 fi
 exec python3 "$(dirname "$0")/window.py" "$BUILD" "$SECONDS_RUN" "$ROUNDS"
