@@ -37,6 +37,9 @@ std::vector<std::string> schemedPictures(const std::string& folder, bool night);
 // that the shop opens whole; once no such button is (a run cannot open the
 // shop), they are let go.
 void requestShopAhead(engine::GameObject& button);
+// Asks for what a run shows once it is under way (the creatures, a snowball
+// bursting, the game-over menu): called as a run's ball is made.
+void requestRunAhead();
 
 // A drawer on `object` showing `sprite` on a sorting layer and order.
 engine::SpriteRenderer& addSprite(engine::GameObject& object, std::shared_ptr<engine::Sprite> sprite,

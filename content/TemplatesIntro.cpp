@@ -17,6 +17,7 @@
 #include "ui/ZentavoIntroControl.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -32,13 +33,26 @@ constexpr int CREDITS_TILE_ORDER = 7;
 constexpr int CREDITS_PANEL_ORDER = 8;
 constexpr int CREDITS_BUTTON_ORDER = 9;
 
+// What a run shows only once it is under way (seconds after the ball rolls
+// in): the creatures, a snowball bursting and the game-over menu. They are
+// asked for when a run begins (requestRunAhead), not at the title.
+bool onceUnderWay(const std::string& path) {
+    for (const char* folder : {"Sprites/Creatures/", "Sprites/Obstacles/SnowBallBurst/",
+                               "Sprites/Obstacles/SnowBallChunks/", "Sprites/UI/GameOver/"}) {
+        if (path.compare(0, std::strlen(folder), folder) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // What the game scene shows in its first minutes, decoded while the cartoon
 // plays: the scenery and the title first, then the menus and hints of a run,
-// the ball, the bear of this launch and what the first runs send. Pictures of
-// the other colour scheme, the other bears and the other kind of input's
-// hints are not; the credits and the
-// pause panel come last, and the shop's pictures are asked for when its
-// button is up. The two music tracks (megabytes each) are read beside it.
+// the ball, the bear of this launch and what the first seconds of a run send.
+// Pictures of the other colour scheme, the other bears and the other kind of
+// input's hints are not; the credits and the pause panel come last, and the
+// shop's pictures are asked for when its button is up. The two music tracks
+// (megabytes each) are read beside it.
 void preloadGameScene() {
     const bool night = GameSettings::colourScheme == GameSettings::SCHEME_NIGHT;
     const int bear = GameController::bearType();
@@ -69,8 +83,12 @@ void preloadGameScene() {
                 paths.push_back(std::move(path));
             }
         }
-        for (const char* name : {"Sprites/UI/Warning", "Sprites/UI/Attention", "Sprites/Obstacles", "Sprites/Creatures",
-                                 "Sprites/UI/GameOver", "Sprites/UI/Icons"}) {
+        for (std::string& path : schemedPictures("Sprites/Obstacles", night)) {
+            if (!onceUnderWay(path)) {
+                paths.push_back(std::move(path));
+            }
+        }
+        for (const char* name : {"Sprites/UI/Warning", "Sprites/UI/Attention", "Sprites/UI/Icons"}) {
             folder(name);
         }
         // What the title's cog and a run's pause open, so that they open whole.
@@ -80,6 +98,25 @@ void preloadGameScene() {
         return paths;
     });
 }
+
+}  // namespace
+
+void requestRunAhead() {
+    const bool night = GameSettings::colourScheme == GameSettings::SCHEME_NIGHT;
+    engine::pictures().requestAhead([night] {
+        std::vector<std::string> paths;
+        for (const char* name : {"Sprites/Obstacles", "Sprites/Creatures", "Sprites/UI/GameOver"}) {
+            for (std::string& path : schemedPictures(name, night)) {
+                if (onceUnderWay(path)) {
+                    paths.push_back(std::move(path));
+                }
+            }
+        }
+        return paths;
+    });
+}
+
+namespace {
 
 // The cartoon, fitted to the screen (ZentavoIntroControl::fitFor): it fills a
 // 16:9 screen, scales up to reach both sides of a wider one, and on a

@@ -40,6 +40,7 @@ engine::GameObject& buildBall(engine::Scene& scene) {
         spriteObject(scene, "BallOverlay", schemed("Sprites/Ball/ballOverlay"), LAYER_BALL, 2, &ball);
     overlay.tag = tags::BALL_OVERLAY;
     ball.addComponent<BallControl>().snowWavePF = "snowWavePF";
+    requestRunAhead();
     return ball;
 }
 

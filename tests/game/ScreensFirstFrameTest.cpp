@@ -30,7 +30,8 @@ using GC = GameController;
 class SlowScreenDecoders final : public engine::platform::Decoders {
 public:
     bool decodeImage(const std::string& path, engine::platform::Image& out) override {
-        for (const char* slow : {"/UI/Pause/", "/UI/Credits/", "/UI/Shop/", "/Sprites/Shop/", "/Sprites/Bears/"}) {
+        for (const char* slow :
+             {"/UI/Pause/", "/UI/Credits/", "/UI/Shop/", "/Sprites/Shop/", "/Sprites/Bears/", "/UI/GameOver/"}) {
             if (path.find(slow) != std::string::npos) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(12));
                 break;
@@ -150,6 +151,8 @@ TEST_F(ScreensFirstFrame, EveryScreenOpensWithItsPictures) {
     // again while the player looks at the menu.
     gc()->quitGame();
     ASSERT_TRUE(playUntil([&] { return scene().findByName("shop") != nullptr; }, 120));
+    play(10);
+    EXPECT_EQ(without(), atTitle) << "the game-over menu, asked for as the run began";
     lookAWhile();
     EXPECT_TRUE(engine_->pictures().keeps("Sprites/UI/Shop/panel"));
     gc()->showShop();
