@@ -4,7 +4,11 @@
 // display's frame times are taken in the page's own requestAnimationFrame,
 // which a long game frame holds back as it holds back the picture.
 //
-//   node bench/web_pacing.mjs [--site build-web/site] [--seconds 35] [--modules build-web/node]
+//   node bench/web_pacing.mjs [--site build-web/site] [--seconds 35] [--rounds 2] [--modules build-web/node]
+//                             [--also build-base/site]
+//
+// --also plays a second build of the page (main's, before a change) in every
+// round beside this one, so that the two are measured in the same minutes.
 //
 // The game page plays ?seed=7&autoplay (the built-in player, from the intro
 // through runs); the floor is a page that draws 80 textured, blended quads a
@@ -31,6 +35,8 @@ const option = (name, fallback) => {
 const site = path.resolve(option('--site', path.join(repo, 'build-web/site')));
 const modules = path.resolve(option('--modules', path.join(repo, 'build-web/node')));
 const seconds = Number(option('--seconds', '35'));
+const rounds = Number(option('--rounds', '2'));
+const also = option('--also', '') ? path.resolve(option('--also', '')) : '';
 const browserPath = option('--chromium', '/usr/bin/chromium');
 const require = createRequire(path.join(modules, 'package.json'));
 const { chromium } = require('playwright-core');
@@ -113,15 +119,18 @@ const bareDir = fs.mkdtempSync(path.join(os.tmpdir(), 'sb-bare-webgl-'));
 fs.writeFileSync(path.join(bareDir, 'index.html'), BARE);
 const game = await startServer(site);
 const bare = await startServer(bareDir);
+const other = also ? await startServer(also) : null;
+const pages = [['bare WebGL page', bare.url], ['bare page, 4 screens of fill', `${bare.url}?fill=4`],
+               ['the game, ?seed=7&autoplay', `${game.url}?seed=7&autoplay&trace=off`]];
+if (other) pages.push([`the game, ${path.basename(path.dirname(also))}`, `${other.url}?seed=7&autoplay&trace=off`]);
 const browser = await chromium.launch({
   executablePath: browserPath, headless: true,
   args: ['--autoplay-policy=no-user-gesture-required', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
 });
 try {
   console.log(`${seconds} s each, 1280x720, headless Chromium (SwiftShader WebGL); load ${os.loadavg()[0].toFixed(1)}`);
-  for (let round = 1; round <= 2; round++) {
-    for (const [name, url] of [['bare WebGL page', bare.url], ['bare page, 4 screens of fill', `${bare.url}?fill=4`],
-                               ['the game, ?seed=7&autoplay', `${game.url}?seed=7&autoplay&trace=off`]]) {
+  for (let round = 1; round <= rounds; round++) {
+    for (const [name, url] of pages) {
       const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
       const page = await context.newPage();
       await page.addInitScript(RECORDER);
@@ -138,5 +147,6 @@ try {
   await browser.close();
   game.child.kill();
   bare.child.kill();
+  if (other) other.child.kill();
   fs.rmSync(bareDir, { recursive: true, force: true });
 }
