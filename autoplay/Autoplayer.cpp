@@ -48,6 +48,8 @@ constexpr int PRESS_FRAMES_AHEAD = 50;
 constexpr long IDLE_LOOK_FRAMES = 10;
 // A window remembered for longer than this belongs to something else.
 constexpr long WINDOW_MEMORY_FRAMES = 60;
+// Frames of an obstacle's look ahead that have gone by, kept until there are this many.
+constexpr std::size_t FRAMES_KEPT_BEHIND = 240;
 // Slack round every box, for the frame-by-frame motion the prediction smooths over.
 constexpr float BOX_MARGIN = 0.03f;
 // Fixed steps either side of a rolling snowball's arrival at which the bear must be in the air.
@@ -469,13 +471,14 @@ bool Autoplayer::watch() {
             continue;  // nothing to touch
         }
 
+        const Pose* poses = _poses.data();
         if (BirdControl* bird = w.bird) {
             bird->motion().ahead(gs, dt, _xs);
             for (std::size_t f = 0; f < _poses.size(); ++f) {
                 _poses[f] = {{_xs[f], pos.y}, rot, true};
             }
         } else if (basic != nullptr) {
-            foresee(w, basic->motion(), basic->slopeNow(), gc->state == GameController::IN_GAME, rot, dt);
+            poses = foresee(w, basic->motion(), basic->slopeNow(), gc->state == GameController::IN_GAME, rot, dt);
         } else {
             // Something that only lies on the slope and scrolls with it.
             engine::Vec2 at = pos;
@@ -492,7 +495,7 @@ bool Autoplayer::watch() {
         }
         const float far = _bearHalf.x + reach + BOX_MARGIN;
         for (int j = 1; j <= _horizon; ++j) {
-            const Pose& pose = _poses[static_cast<std::size_t>(_frameOfStep[static_cast<std::size_t>(j)])];
+            const Pose& pose = poses[_frameOfStep[static_cast<std::size_t>(j)]];
             if (pose.live && std::fabs(pose.pos.x - _bearX) <= far) {
                 addBlocked(j, _boxes, pose);
             }
@@ -536,37 +539,45 @@ Autoplayer::Watched& Autoplayer::watched(const engine::GameObject& ob) {
     return w;
 }
 
-void Autoplayer::foresee(Watched& f, const ObsticalMotion& motion, const ObsticalMotion::Slope& slope,
-                         bool canPickUp, float rot, float dt) {
+const Autoplayer::Pose* Autoplayer::foresee(Watched& f, const ObsticalMotion& motion,
+                                            const ObsticalMotion::Slope& slope, bool canPickUp, float rot, float dt) {
     const long now = engine::Time::frameCount();
     // The motion is the game's own, step for step: if the obstacle stands
     // where the last look put it by now, at the same slope, the rest of
     // that look ahead is what a fresh one would give.
     const long since = now - f.frame;
-    bool carriedOn = !f.ahead.empty() && since >= 0 && since < static_cast<long>(f.ahead.size()) && f.slope == slope &&
-                     f.canPickUp == canPickUp && engine::portable::bitsOf(f.dt) == engine::portable::bitsOf(dt);
+    const auto kept = static_cast<long>(f.ahead.size() - f.from);
+    bool carriedOn = kept > 0 && since >= 0 && since < kept && f.slope == slope && f.canPickUp == canPickUp &&
+                     engine::portable::bitsOf(f.dt) == engine::portable::bitsOf(dt);
     if (carriedOn) {
-        const ObsticalMotion::Ahead& then = f.ahead[static_cast<std::size_t>(since)];
+        const ObsticalMotion::Ahead& then = f.ahead[f.from + static_cast<std::size_t>(since)];
         carriedOn = !then.thrown && engine::portable::bitsOf(then.rot) == engine::portable::bitsOf(rot) &&
                     then.motion.movesAs(motion);
     }
     if (carriedOn) {
-        f.ahead.erase(f.ahead.begin(), f.ahead.begin() + since);
+        f.from += static_cast<std::size_t>(since);
+        // The frames gone by are let go now and then, not at every look.
+        if (f.from >= FRAMES_KEPT_BEHIND) {
+            f.ahead.erase(f.ahead.begin(), f.ahead.begin() + static_cast<std::ptrdiff_t>(f.from));
+            f.poses.erase(f.poses.begin(), f.poses.begin() + static_cast<std::ptrdiff_t>(f.from));
+            f.from = 0;
+        }
     } else {
         f.ahead.assign(1, ObsticalMotion::Ahead{motion, rot, false});
+        f.poses.assign(1, f.ahead.back().pose());
+        f.from = 0;
         f.slope = slope;
         f.canPickUp = canPickUp;
         f.dt = dt;
     }
     f.frame = now;
-    while (f.ahead.size() < _poses.size()) {
+    while (f.ahead.size() - f.from < _poses.size()) {
         ObsticalMotion::Ahead next = f.ahead.back();
         next.next(slope, canPickUp, dt);
         f.ahead.push_back(next);
+        f.poses.push_back(next.pose());
     }
-    for (std::size_t i = 0; i < _poses.size(); ++i) {
-        _poses[i] = f.ahead[i].pose();
-    }
+    return f.poses.data() + f.from;
 }
 
 // ---------------------------------------------------------------------------

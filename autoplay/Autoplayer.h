@@ -87,7 +87,9 @@ private:
         ObsticalMotion::Slope slope;
         bool canPickUp = false;
         float dt = 0;
-        std::vector<ObsticalMotion::Ahead> ahead;  // index: frames after that one
+        std::vector<ObsticalMotion::Ahead> ahead;  // index: from + frames after that one
+        std::vector<ObsticalMotion::Pose> poses;   // the same frames' poses
+        std::size_t from = 0;                      // the frames before it have gone by
     };
     using Pose = ObsticalMotion::Pose;
     // Where a jump from standing ends up: the first touch, and the landing before it.
@@ -107,9 +109,9 @@ private:
     // Fills the blocked heights and the steps the bear must be off the ball; false without a bear.
     bool watch();
     void addBlocked(int step, std::vector<LocalBox>& boxes, const Pose& pose);
-    // Fills _poses with where a ground obstacle will be, carrying on its last look ahead where it can.
-    void foresee(Watched& w, const ObsticalMotion& motion, const ObsticalMotion::Slope& slope, bool canPickUp,
-                 float rot, float dt);
+    // Where a ground obstacle will be on each frame _poses covers, carrying on its last look ahead where it can.
+    const ObsticalMotion::Pose* foresee(Watched& w, const ObsticalMotion& motion, const ObsticalMotion::Slope& slope,
+                                        bool canPickUp, float rot, float dt);
     // The object's entry, its parts looked up again if its components changed.
     Watched& watched(const engine::GameObject& ob);
     // Works out, once per look, what every press choice shares: the bear's path
