@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -70,6 +71,11 @@ constexpr int secondPress(int d) { return d == 0 ? -1 : FIRST_DOUBLE_STEPS + DOU
 constexpr int choiceOf(int second) {
     return second < 0 ? 0 : (second - FIRST_DOUBLE_STEPS) / DOUBLE_STEP_STRIDE + 1;
 }
+// The continuation's second presses as press choices.
+constexpr int CONTINUATION_CHOICES[] = {choiceOf(CONTINUATION_DOUBLES[0]), choiceOf(CONTINUATION_DOUBLES[1]),
+                                        choiceOf(CONTINUATION_DOUBLES[2]), choiceOf(CONTINUATION_DOUBLES[3]),
+                                        choiceOf(CONTINUATION_DOUBLES[4]), choiceOf(CONTINUATION_DOUBLES[5])};
+static_assert(std::size(CONTINUATION_CHOICES) == std::size(CONTINUATION_DOUBLES));
 
 engine::Vec2 rotated(engine::Vec2 v, float degrees) {
     const float r = degrees * engine::DEG2RAD;
@@ -621,6 +627,13 @@ void Autoplayer::prepare() {
             _waiting = j;
         }
     }
+    // Where the bear stands at rest until the press, as a landing leaves it, the press is a jump from standing.
+    _standsBefore.assign(steps, 0);
+    const BearMotion standing = standingAt(_ground);
+    for (int j = 1; j <= _horizon + 1; ++j) {
+        const bool rests = sameMotion(_unpressed[static_cast<std::size_t>(j - 1)], standing);
+        _standsBefore[static_cast<std::size_t>(j)] = rests ? 1 : 0;
+    }
     // Standing, from each step on.
     _nextStandingHit.assign(steps, _horizon + 1);
     for (int j = _horizon; j >= 1; --j) {
@@ -716,11 +729,11 @@ void Autoplayer::touchesFromStanding() {
 }
 
 Autoplayer::Hit Autoplayer::jumpHit(int press, int d) {
-    const BearMotion& before = _unpressed[static_cast<std::size_t>(press - 1)];
-    const BearMotion standing = standingAt(_ground);
-    if (sameMotion(before, standing)) {
+    if (_standsBefore[static_cast<std::size_t>(press)] != 0) {
         return fromStanding(press, d);
     }
+    const BearMotion& before = _unpressed[static_cast<std::size_t>(press - 1)];
+    const BearMotion standing = standingAt(_ground);
     const int second = d == 0 ? -1 : press + secondPress(d);
     if (!before.onGround) {
         // In the air a press is the double jump (or nothing, once that is
@@ -895,8 +908,13 @@ int Autoplayer::continuation(int landedAt) {
     const int standingHit = _nextStandingHit[static_cast<std::size_t>(std::min(landedAt + 1, _horizon + 1))];
     int best = 0;
     for (int c = landedAt + 1; c <= _horizon && best <= _horizon; c += 2) {
-        for (const int second : CONTINUATION_DOUBLES) {
-            const int hit = standingHit < c ? standingHit : fromStanding(c, choiceOf(second)).at;
+        if (standingHit < c) {
+            // Touched standing before this press: so is every later one.
+            best = std::max(best, standingHit);
+            break;
+        }
+        for (const int choice : CONTINUATION_CHOICES) {
+            const int hit = fromStanding(c, choice).at;
             best = std::max(best, hit);
             if (best > _horizon) {
                 break;  // clear to the horizon: nothing does better

@@ -174,6 +174,7 @@ private:
     // Shared by every press choice of one look.
     std::vector<BearMotion> _unpressed;  // index: step; the bear after it without a press (0: now)
     int _waiting = 0;                    // the first touch without a press
+    std::vector<char> _standsBefore;     // index: step; the bear stands as it was left until a press then
     std::vector<int> _nextStandingHit;   // index: step; the first touch from there on, standing
     std::vector<Hit> _hits;              // index: press step * choices + d; jumps from standing
     // The steps with anything to touch, in order, each with its ranges in
