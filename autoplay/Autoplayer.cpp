@@ -77,12 +77,14 @@ constexpr int CONTINUATION_CHOICES[] = {choiceOf(CONTINUATION_DOUBLES[0]), choic
                                         choiceOf(CONTINUATION_DOUBLES[4]), choiceOf(CONTINUATION_DOUBLES[5])};
 static_assert(std::size(CONTINUATION_CHOICES) == std::size(CONTINUATION_DOUBLES));
 
-engine::Vec2 rotated(engine::Vec2 v, float degrees) {
+engine::Vec2 turned(engine::Vec2 v, Autoplayer::Turn t) { return {v.x * t.c - v.y * t.s, v.x * t.s + v.y * t.c}; }
+
+Autoplayer::Turn turnOf(float degrees) {
     const float r = degrees * engine::DEG2RAD;
-    const float c = engine::portable::cos(r);
-    const float s = engine::portable::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
+    return {engine::portable::cos(r), engine::portable::sin(r)};
 }
+
+engine::Vec2 rotated(engine::Vec2 v, float degrees) { return turned(v, turnOf(degrees)); }
 
 // Fixed steps done once the fixed phase of a frame ending at level time t has run.
 long stepsBy(double t, double step) { return static_cast<long>(std::floor(t / step + 1e-4)); }
@@ -283,7 +285,7 @@ void Autoplayer::atGameOver(std::vector<engine::platform::InputEvent>& out) {
 // ---------------------------------------------------------------------------
 // Watching the slope
 
-void Autoplayer::addBlocked(int step, std::vector<LocalBox>& boxes, const Pose& pose) {
+void Autoplayer::addBlocked(int step, std::vector<LocalBox>& boxes, const Pose& pose, Turn* turn, char* turnKnown) {
     if (!pose.live) {
         return;
     }
@@ -296,7 +298,18 @@ void Autoplayer::addBlocked(int step, std::vector<LocalBox>& boxes, const Pose& 
             continue;
         }
         if (!box.turned || engine::portable::bitsOf(box.turnedBy) != engine::portable::bitsOf(pose.rot)) {
-            box.turnedCenter = rotated(box.center, pose.rot);
+            // The pose's own turn is kept with the pose, from look to look, where there is room for it.
+            Turn t;
+            if (turn == nullptr) {
+                t = turnOf(pose.rot);
+            } else {
+                if (*turnKnown == 0) {
+                    *turn = turnOf(pose.rot);
+                    *turnKnown = 1;
+                }
+                t = *turn;
+            }
+            box.turnedCenter = turned(box.center, t);
             const float angle = (pose.rot + box.axisAngle) * engine::DEG2RAD;
             box.turnedAxis = {engine::portable::cos(angle), engine::portable::sin(angle)};
             box.turned = true;
@@ -478,6 +491,7 @@ bool Autoplayer::watch() {
         }
 
         const Pose* poses = _poses.data();
+        bool foreseen = false;
         if (BirdControl* bird = w.bird) {
             bird->motion().ahead(gs, dt, _xs);
             for (std::size_t f = 0; f < _poses.size(); ++f) {
@@ -485,6 +499,7 @@ bool Autoplayer::watch() {
             }
         } else if (basic != nullptr) {
             poses = foresee(w, basic->motion(), basic->slopeNow(), gc->state == GameController::IN_GAME, rot, dt);
+            foreseen = true;
         } else {
             // Something that only lies on the slope and scrolls with it.
             engine::Vec2 at = pos;
@@ -503,7 +518,12 @@ bool Autoplayer::watch() {
         for (int j = 1; j <= _horizon; ++j) {
             const Pose& pose = poses[_frameOfStep[static_cast<std::size_t>(j)]];
             if (pose.live && std::fabs(pose.pos.x - _bearX) <= far) {
-                addBlocked(j, _boxes, pose);
+                const auto f = static_cast<std::size_t>(_frameOfStep[static_cast<std::size_t>(j)]);
+                if (foreseen) {
+                    addBlocked(j, _boxes, pose, w.turns.data() + w.from + f, w.turnKnown.data() + w.from + f);
+                } else {
+                    addBlocked(j, _boxes, pose, nullptr, nullptr);
+                }
             }
         }
     }
@@ -566,11 +586,15 @@ const Autoplayer::Pose* Autoplayer::foresee(Watched& f, const ObsticalMotion& mo
         if (f.from >= FRAMES_KEPT_BEHIND) {
             f.ahead.erase(f.ahead.begin(), f.ahead.begin() + static_cast<std::ptrdiff_t>(f.from));
             f.poses.erase(f.poses.begin(), f.poses.begin() + static_cast<std::ptrdiff_t>(f.from));
+            f.turns.erase(f.turns.begin(), f.turns.begin() + static_cast<std::ptrdiff_t>(f.from));
+            f.turnKnown.erase(f.turnKnown.begin(), f.turnKnown.begin() + static_cast<std::ptrdiff_t>(f.from));
             f.from = 0;
         }
     } else {
         f.ahead.assign(1, ObsticalMotion::Ahead{motion, rot, false});
         f.poses.assign(1, f.ahead.back().pose());
+        f.turns.assign(1, Turn{});
+        f.turnKnown.assign(1, 0);
         f.from = 0;
         f.slope = slope;
         f.canPickUp = canPickUp;
@@ -582,6 +606,8 @@ const Autoplayer::Pose* Autoplayer::foresee(Watched& f, const ObsticalMotion& mo
         next.next(slope, canPickUp, dt);
         f.ahead.push_back(next);
         f.poses.push_back(next.pose());
+        f.turns.push_back(Turn{});
+        f.turnKnown.push_back(0);
     }
     return f.poses.data() + f.from;
 }

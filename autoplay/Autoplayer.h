@@ -54,6 +54,11 @@ public:
 
     // A range of bear heights (its position's y) that touch an obstacle.
     using Range = JumpTouches::Range;
+    // The cosine and sine of a turn.
+    struct Turn {
+        float c = 1;
+        float s = 0;
+    };
 
 private:
     // An obstacle's trigger box relative to its object, so the box can be moved with it.
@@ -89,6 +94,8 @@ private:
         float dt = 0;
         std::vector<ObsticalMotion::Ahead> ahead;  // index: from + frames after that one
         std::vector<ObsticalMotion::Pose> poses;   // the same frames' poses
+        std::vector<Turn> turns;                   // and their turns, once a box needed them
+        std::vector<char> turnKnown;
         std::size_t from = 0;                      // the frames before it have gone by
     };
     using Pose = ObsticalMotion::Pose;
@@ -108,7 +115,8 @@ private:
     engine::GameObject* tagged(engine::Ref<engine::GameObject>& held, const char* tag);
     // Fills the blocked heights and the steps the bear must be off the ball; false without a bear.
     bool watch();
-    void addBlocked(int step, std::vector<LocalBox>& boxes, const Pose& pose);
+    // `turn` keeps the pose's turn from look to look (worked out once `turnKnown` is set), if not null.
+    void addBlocked(int step, std::vector<LocalBox>& boxes, const Pose& pose, Turn* turn, char* turnKnown);
     // Where a ground obstacle will be on each frame _poses covers, carrying on its last look ahead where it can.
     const ObsticalMotion::Pose* foresee(Watched& w, const ObsticalMotion& motion, const ObsticalMotion::Slope& slope,
                                         bool canPickUp, float rot, float dt);
