@@ -653,6 +653,10 @@ void Autoplayer::prepare() {
             _waiting = j;
         }
     }
+}
+
+void Autoplayer::preparePresses() {
+    const auto steps = static_cast<std::size_t>(_horizon + 2);
     // Where the bear stands at rest until the press, as a landing leaves it, the press is a jump from standing.
     _standsBefore.assign(steps, 0);
     const BearMotion standing = standingAt(_ground);
@@ -993,6 +997,7 @@ void Autoplayer::inGame(std::vector<engine::platform::InputEvent>& out) {
         _nextLook = now + IDLE_LOOK_FRAMES;  // whatever comes next is still far off
         return;
     }
+    preparePresses();
     // The best outcome of a press made w frames from now, a single jump counting a little more.
     const int clearSingle = (_horizon + 1) * 4 + 3;
     const int clearDouble = (_horizon + 1) * 4 + 2;

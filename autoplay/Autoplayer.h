@@ -122,9 +122,11 @@ private:
                                         bool canPickUp, float rot, float dt);
     // The object's entry, its parts looked up again if its components changed.
     Watched& watched(const engine::GameObject& ob);
-    // Works out, once per look, what every press choice shares: the bear's path
-    // without a press, where standing is touched, and the jumps from standing.
+    // Works out, once per look, the bear's path without a press and its first touch.
     void prepare();
+    // Then, if a press is called for, what every press choice shares: where
+    // standing is touched and the jumps from standing.
+    void preparePresses();
     // The jumps from standing, when the ground, the step or the tuning changed.
     void readyJumps();
     // The first step each jump from standing touches, for every press step at once.
