@@ -116,6 +116,39 @@ TEST(Pictures, DigitPicturesAreTightRoundTheirFigures) {
     }
 }
 
+// The slope is one tile and its copy, the copy a tile's width to the left and
+// half its height lower, scrolled along the incline: where they meet, the
+// tile's left edge from its middle down lies against its own right edge from
+// the top. Any difference there is a seam the player sees scroll past.
+TEST(Pictures, TheSlopeTileJoinsItsCopyWithoutASeam) {
+    auto decoders = engine::platform::createSdlDecoders();
+    for (const char* name : {"slopeTile", "slopeTile_night"}) {
+        const std::string file = std::string(SB_ASSETS_DIR) + "/Sprites/World/" + name + ".png";
+        engine::platform::Image image;
+        ASSERT_TRUE(decoders->decodeImage(file, image)) << file;
+        const int w = image.width;
+        const int half = image.height / 2;
+        const auto at = [&](int x, int y, int c) { return int(image.rgba[(size_t(y) * size_t(w) + size_t(x)) * 4 + c]); };
+        double total = 0;
+        int worst = 0;
+        int worstRow = 0;
+        for (int k = 0; k < half; ++k) {
+            for (int c = 0; c < 4; ++c) {
+                const int d = std::abs(at(0, half + k, c) - at(w - 1, k, c));
+                total += d;
+                if (d > worst) {
+                    worst = d;
+                    worstRow = k;
+                }
+            }
+        }
+        const double mean = total / (half * 4.0);
+        EXPECT_LT(mean, 2.0) << name << ": the joined edges differ by " << mean << " on average";
+        EXPECT_LE(worst, 40) << name << ": the joined edges differ by " << worst << " at " << worstRow
+                             << " rows below the right edge's top";
+    }
+}
+
 TEST(Sounds, EveryEffectIsAudibleUnclippedAndShort) {
     for (const auto& entry : fs::directory_iterator(fs::path(SB_ASSETS_DIR) / "Audio" / "SFX")) {
         const std::string name = entry.path().stem().string();

@@ -49,8 +49,10 @@ void slopeBody(cairo_t* cr, double w, double h, bool decorate, Rng& rng) {
     cairo_line_to(cr, x1, h / 2 + 0.01);
     cairo_line_to(cr, x0, h / 2 + 0.01);
     cairo_close_path(cr);
-    // Shading that follows the incline: bright at the surface, deep blue lower down.
-    const double nx = SLOPE / std::sqrt(1 + SLOPE * SLOPE) * 0.5, ny = 1 / std::sqrt(1 + SLOPE * SLOPE);
+    // Shading that follows the incline: bright at the surface, deep blue lower
+    // down, along the surface's own normal, so every point the same depth under
+    // the surface has the same shade and the tile meets its copy without a seam.
+    const double nx = SLOPE / std::sqrt(1 + SLOPE * SLOPE), ny = 1 / std::sqrt(1 + SLOPE * SLOPE);
     const double sx = 0, sy = surfaceY(0, w, h);
     cairo_pattern_t* pat = cairo_pattern_create_linear(sx, sy, sx + nx * 0.45, sy + ny * 0.45);
     cairo_pattern_add_color_stop_rgba(pat, 0, 1, 1, 1, 1);
