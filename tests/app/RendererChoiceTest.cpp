@@ -11,14 +11,9 @@
 #include "engine/Assets.h"
 #include "engine/platform/Backends.h"
 #include "services/ServicesInstallation.h"
-#include "support/OwnXServer.h"
+#include "support/RealWindows.h"
 
 #include <gtest/gtest.h>
-
-#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
-#include <sanitizer/lsan_interface.h>
-#define SB_LEAK_CHECKED 1
-#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -82,7 +77,8 @@ std::string rendererEvent(const std::string& display, const std::string& args, c
     // launch for bad accesses, not for leaks. Three frames take a second; a
     // launch that has not ended in two minutes has hung, and fails here.
     const std::string command = std::string("DISPLAY=") + display + " SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 " +
-                                environment + " timeout -k 5 120 " +
+                                "DBUS_SESSION_BUS_ADDRESS=" + OwnXServer::NO_SESSION_BUS + " " + environment +
+                                " timeout -k 5 120 " +
                                 SB_EXECUTABLE + " --frames 3 --data-dir " + (dir / "data").string() + " --trace " +
                                 trace.string() + " " + args + " >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
@@ -137,12 +133,7 @@ engine::platform::Image gameFrame(engine::platform::RendererKind kind, long fram
     options.height = 360;
     options.renderer = kind;
     std::string error;
-    auto window = engine::platform::createDesktopWindow(options, &error);
-    // A loaded machine's X server may be slow to take a connection: try again before failing.
-    for (int attempt = 0; attempt < 5 && !window; ++attempt) {
-        usleep(300 * 1000);
-        window = engine::platform::createDesktopWindow(options, &error);
-    }
+    auto window = RealWindows::open(options, &error);
     engine::platform::Image image;
     if (!window) {
         ADD_FAILURE() << error;
@@ -174,16 +165,10 @@ engine::platform::Image gameFrame(engine::platform::RendererKind kind, long fram
 }
 
 TEST(RendererChoice, OpenGlAndSoftwareDrawTheSameRun) {
-    OwnXServer server;
-    if (server.display.empty()) {
-        GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh --tests installs it)";
+    RealWindows windows;
+    if (!windows.ready()) {
+        GTEST_SKIP() << RealWindows::NO_SERVER;
     }
-#ifdef SB_LEAK_CHECKED
-    // The session bus and the GL driver keep allocations of their own for the life of the process.
-    __lsan::ScopedDisabler driverAllocations;
-#endif
-    setenv("DISPLAY", server.display.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
     // A run in play: the ball turning with an obstacle on it, the bear, the score, snow over the slope.
     constexpr long IN_PLAY = 900;
     const std::string tapOnTheTitle = "650 press 0 -0.3\n652 release 0 -0.3\n";
@@ -192,7 +177,6 @@ TEST(RendererChoice, OpenGlAndSoftwareDrawTheSameRun) {
     const engine::platform::Image gl = gameFrame(engine::platform::RendererKind::Gl, IN_PLAY, glName, tapOnTheTitle);
     const engine::platform::Image software =
         gameFrame(engine::platform::RendererKind::Software, IN_PLAY, softwareName, tapOnTheTitle);
-    unsetenv("SDL_VIDEODRIVER");
     EXPECT_EQ(glName, "opengl");
     EXPECT_EQ(softwareName, "software");
     ASSERT_EQ(gl.width, software.width);

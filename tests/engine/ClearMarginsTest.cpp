@@ -8,14 +8,9 @@
 #include "engine/ImageResample.h"
 #include "engine/platform/Backends.h"
 #include "engine/platform/Platform.h"
-#include "support/OwnXServer.h"
+#include "support/RealWindows.h"
 
 #include <gtest/gtest.h>
-
-#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
-#include <sanitizer/lsan_interface.h>
-#define SB_LEAK_CHECKED 1
-#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -216,17 +211,10 @@ TEST(ClearMargins, OffscreenTheKeptPixelsDrawWhatTheWholePictureDoes) {
 }
 
 TEST(ClearMargins, InAWindowTheKeptPixelsDrawWhatTheWholePictureDoes) {
-    OwnXServer server;
-    if (server.display.empty()) {
-        GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh --tests installs it)";
+    RealWindows windows;
+    if (!windows.ready()) {
+        GTEST_SKIP() << RealWindows::NO_SERVER;
     }
-#ifdef SB_LEAK_CHECKED
-    // The session bus and the GL driver keep allocations of their own for the
-    // life of the process; the other tests check ours, with the dummy driver.
-    __lsan::ScopedDisabler driverAllocations;
-#endif
-    setenv("DISPLAY", server.display.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
     const struct {
         const char* name;
         engine::platform::RendererKind kind;
@@ -241,16 +229,10 @@ TEST(ClearMargins, InAWindowTheKeptPixelsDrawWhatTheWholePictureDoes) {
         options.height = 360;
         options.renderer = r.kind;
         std::string error;
-        auto window = engine::platform::createDesktopWindow(options, &error);
-        // A loaded machine's X server may be slow to take a connection: try again before failing.
-        for (int attempt = 0; attempt < 5 && !window; ++attempt) {
-            usleep(300 * 1000);
-            window = engine::platform::createDesktopWindow(options, &error);
-        }
+        auto window = RealWindows::open(options, &error);
         ASSERT_NE(window, nullptr) << r.name << ": " << error;
         checkKeptPixelsDrawAsTheWhole(window->renderer(), r.name, 480, 360, r.roundingAllowed);
     }
-    unsetenv("SDL_VIDEODRIVER");
 }
 
 }  // namespace

@@ -6,14 +6,9 @@
 #include "engine/ImageResample.h"
 #include "engine/platform/Backends.h"
 #include "engine/platform/Platform.h"
-#include "support/OwnXServer.h"
+#include "support/RealWindows.h"
 
 #include <gtest/gtest.h>
-
-#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
-#include <sanitizer/lsan_interface.h>
-#define SB_LEAK_CHECKED 1
-#endif
 
 #include <algorithm>
 #include <csignal>
@@ -121,23 +116,15 @@ TEST(ImageParts, OpaqueSmallOrEverywhereSoftPicturesAreDrawnWhole) {
 }
 
 TEST(ImageParts, AWindowDrawingThePartsShowsThePixelsOfTheWholePicture) {
-    OwnXServer server;
-    if (server.display.empty()) {
-        GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh --tests installs it)";
+    RealWindows windows;
+    if (!windows.ready()) {
+        GTEST_SKIP() << RealWindows::NO_SERVER;
     }
-#ifdef SB_LEAK_CHECKED
-    // The session bus and the GL driver keep allocations of their own for the
-    // life of the process; the other tests check ours, with the dummy driver.
-    __lsan::ScopedDisabler driverAllocations;
-#endif
-    setenv("DISPLAY", server.display.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
     engine::platform::WindowOptions options;
     options.width = 320;
     options.height = 240;
     std::string error;
-    auto window = engine::platform::createDesktopWindow(options, &error);
-    unsetenv("SDL_VIDEODRIVER");
+    auto window = RealWindows::open(options, &error);
     ASSERT_NE(window, nullptr) << error;
     engine::platform::Renderer& renderer = window->renderer();
 

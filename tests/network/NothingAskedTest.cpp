@@ -9,14 +9,9 @@
 #include "app/Launcher.h"
 #include "content/BuildSettings.h"
 #include "engine/platform/Backends.h"
-#include "support/OwnXServer.h"
+#include "support/RealWindows.h"
 
 #include <gtest/gtest.h>
-
-#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
-#include <sanitizer/lsan_interface.h>
-#define SB_LEAK_CHECKED 1
-#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -64,23 +59,16 @@ TEST_P(NothingAsked, AWholeSessionInAWindowHandsLibcurlNoRequest) {
     if (c.name == std::string("desktopDefaults") && content::build::ADS_CONFIG_URL[0] != '\0') {
         GTEST_SKIP() << "this build names an advert policy address (SB_ADS_CONFIG_URL), so its defaults ask for it";
     }
-    OwnXServer server;
-    if (server.display.empty()) {
-        GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh --tests installs it)";
+    RealWindows windows;
+    if (!windows.ready()) {
+        GTEST_SKIP() << RealWindows::NO_SERVER;
     }
-#ifdef SB_LEAK_CHECKED
-    // The GL driver and the session bus keep allocations for the life of the
-    // process; the other suites check the game's own, with the dummy driver.
-    __lsan::ScopedDisabler driverAllocations;
-#endif
     const fs::path dir = fs::path(::testing::TempDir()) /
                          ("sb-nothing-asked-" + std::to_string(::getpid()) + "-" + c.name);
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
     std::ofstream(dir / "session.input") << SESSION;
 
-    setenv("DISPLAY", server.display.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
     std::vector<std::string> args = {"--window", "640x360", "--seed", "11", "--frames", std::to_string(c.frames),
                                      "--input", (dir / "session.input").string(),
                                      "--data-dir", (dir / "data").string(), "--assets", SB_ASSETS_DIR,
@@ -89,7 +77,6 @@ TEST_P(NothingAsked, AWholeSessionInAWindowHandsLibcurlNoRequest) {
     const std::uint64_t before = engine::platform::curlRequestsStarted();
     const int code = app::launch(args, SB_EXECUTABLE);
     const std::uint64_t asked = engine::platform::curlRequestsStarted() - before;
-    unsetenv("SDL_VIDEODRIVER");
     std::ifstream traceFile(dir / "trace.jsonl");
     const std::string trace((std::istreambuf_iterator<char>(traceFile)), std::istreambuf_iterator<char>());
     fs::remove_all(dir);

@@ -71,7 +71,8 @@ TEST(WatchInAWindow, TheReplayMarkShowsAtEveryShapeAndNoSaveChanges) {
     std::ofstream(still) << "5 press 0 0\n6 release 0 0\n";
     // A real window's D-Bus and GL driver keep blocks for good: a sanitizer
     // build checks the windowed game for bad accesses, not for leaks.
-    const std::string display = "env -u WAYLAND_DISPLAY DISPLAY=" + server.display + " ASAN_OPTIONS=detect_leaks=0";
+    const std::string display = "env -u WAYLAND_DISPLAY DISPLAY=" + server.display +
+                                " DBUS_SESSION_BUS_ADDRESS=" + OwnXServer::NO_SESSION_BUS + " ASAN_OPTIONS=detect_leaks=0";
     for (const Shape& shape : {Shape{"4x3", 1024, 768, "2026-01-10T21:00"}, Shape{"16x9", 1280, 720, "2026-06-01T12:00"},
                               Shape{"2.4", 1728, 720, "2026-06-01T12:00"}}) {
         SCOPED_TRACE(shape.name);

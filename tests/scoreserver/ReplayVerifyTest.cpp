@@ -414,6 +414,7 @@ TEST(ReplayWindowRuns, AWindowRunIsProvenByItsReplay) {
     // (A real window brings the system's D-Bus and GL libraries, which keep blocks for good:
     // the sanitizer build's leak check is left out of this one launch; its other checks stay.)
     const std::string command = "env -u WAYLAND_DISPLAY DISPLAY=" + display.display +
+                                " DBUS_SESSION_BUS_ADDRESS=" + OwnXServer::NO_SESSION_BUS +
                                 " ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy " + SB_EXECUTABLE +
                                 " --window 640x360 --seed 5 --frames 1100 --input " + (dir / "input.txt").string() +
                                 " --data-dir " + (dir / "data").string() + " --record-dir " + (dir / "runs").string() +

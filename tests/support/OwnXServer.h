@@ -31,6 +31,14 @@ public:
 
     std::string display;
 
+    // No session bus goes with this server. Without an address the D-Bus
+    // library SDL opens starts one for the display, by forking; in the
+    // sanitizer build a fork of a process with threads now and then hangs in
+    // its allocator (one launch in about fifty here). An address where no bus
+    // is makes it give up at once. For windows opened by this process and by
+    // the programs it launches on this server.
+    static constexpr const char* NO_SESSION_BUS = "unix:path=/nonexistent";
+
 private:
     void start(const char* screen) {
         int fds[2];
