@@ -25,13 +25,13 @@ namespace {
 
 using GC = GameController;
 
-// The real decoders, slow for the pictures of the screens a player opens later
-// and of the bears' runs (slower than a frame waits), at their own speed for the rest.
-class SlowScreenDecoders final : public engine::platform::Decoders {
+// The real decoders, slower than a frame waits for a late picture for the
+// pictures in the folders given, at their own speed for the rest.
+class SlowDecoders final : public engine::platform::Decoders {
 public:
+    explicit SlowDecoders(std::vector<std::string> slowFolders) : _slow(std::move(slowFolders)) {}
     bool decodeImage(const std::string& path, engine::platform::Image& out) override {
-        for (const char* slow :
-             {"/UI/Pause/", "/UI/Credits/", "/UI/Shop/", "/Sprites/Shop/", "/Sprites/Bears/", "/UI/GameOver/"}) {
+        for (const std::string& slow : _slow) {
             if (path.find(slow) != std::string::npos) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(12));
                 break;
@@ -47,8 +47,15 @@ public:
     }
 
 private:
+    std::vector<std::string> _slow;
     std::unique_ptr<engine::platform::Decoders> _inner = engine::platform::createSdlDecoders();
 };
+
+// Slow for the pictures of the screens a player opens later and of the bears' runs.
+std::unique_ptr<SlowDecoders> slowScreenDecoders() {
+    return std::make_unique<SlowDecoders>(std::vector<std::string>{
+        "/UI/Pause/", "/UI/Credits/", "/UI/Shop/", "/Sprites/Shop/", "/Sprites/Bears/", "/UI/GameOver/"});
+}
 
 class ScreensFirstFrame : public titletest::GameScene {
 protected:
@@ -64,7 +71,7 @@ protected:
         engine_ = std::make_unique<engine::Engine>(
             std::move(window), engine::platform::makeSilentAudioDevice(), engine::platform::createSdlDecoders(),
             config,
-            std::make_unique<engine::PictureStore>(std::make_unique<SlowScreenDecoders>(),
+            std::make_unique<engine::PictureStore>(slowScreenDecoders(),
                                                    engine::PictureStore::Decoding::Beside));
         ShopControl::resetStatics();
     }
@@ -163,24 +170,9 @@ TEST_F(ScreensFirstFrame, EveryScreenOpensWithItsPictures) {
 
 // The title's pictures and the slope's decode slower than a frame waits for a
 // late one, as on the page, where pictures are decoded in the frame loop itself.
-class SlowTitleDecoders final : public engine::platform::Decoders {
-public:
-    bool decodeImage(const std::string& path, engine::platform::Image& out) override {
-        if (path.find("/UI/Title/") != std::string::npos || path.find("/World/") != std::string::npos) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(12));
-        }
-        return _inner->decodeImage(path, out);
-    }
-    bool encodePng(const std::string& path, const engine::platform::Image& image) override {
-        return _inner->encodePng(path, image);
-    }
-    bool renderText(const std::string& text, int pixelSize, bool bold, engine::platform::Image& out) override {
-        return _inner->renderText(text, pixelSize, bold, out);
-    }
-
-private:
-    std::unique_ptr<engine::platform::Decoders> _inner = engine::platform::createSdlDecoders();
-};
+std::unique_ptr<SlowDecoders> slowTitleDecoders() {
+    return std::make_unique<SlowDecoders>(std::vector<std::string>{"/UI/Title/", "/World/"});
+}
 
 class HeldForLatePictures : public titletest::GameScene {
 protected:
@@ -196,7 +188,7 @@ protected:
         engine_ = std::make_unique<engine::Engine>(
             std::move(window), engine::platform::makeSilentAudioDevice(), engine::platform::createSdlDecoders(),
             config,
-            std::make_unique<engine::PictureStore>(std::make_unique<SlowTitleDecoders>(),
+            std::make_unique<engine::PictureStore>(slowTitleDecoders(),
                                                    engine::PictureStore::Decoding::Beside));
     }
     // Display frames at about 60 a second, as the page runs them: a held frame
